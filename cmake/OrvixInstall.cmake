@@ -1,0 +1,15 @@
+# Installed package: headers, libraries and an OrvixConfig.cmake for find_package(Orvix).
+include(CMakePackageConfigHelpers)
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/core/
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/core
+        FILES_MATCHING PATTERN "*.h")
+install(EXPORT OrvixTargets NAMESPACE Orvix:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrvixConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/OrvixConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/OrvixConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/OrvixConfig.cmake ${PROJECT_BINARY_DIR}/OrvixConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)

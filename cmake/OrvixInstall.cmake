@@ -4,6 +4,10 @@ include(CMakePackageConfigHelpers)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/core/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/core
         FILES_MATCHING PATTERN "*.h")
+foreach(dir logging driver bridge)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/${dir}
+          FILES_MATCHING PATTERN "*.h")
+endforeach()
 install(EXPORT OrvixTargets NAMESPACE Orvix:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrvixConfig.cmake.in

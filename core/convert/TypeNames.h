@@ -43,7 +43,7 @@ constexpr bool isSignatureLiteral(std::string_view s) {
   template <>                                                                                    \
   struct Morvane::Lumo::Internal::CtTypeExtractor<Type> {                                        \
     static TypeNameRecord n() {                                                                  \
-      return {SIGNATURE + ::Morvane::Lumo::Internal::kCtTypeExtractorPrefix.size(),              \
+      return {&(SIGNATURE)[::Morvane::Lumo::Internal::kCtTypeExtractorPrefix.size()],            \
               ::Morvane::Lumo::Internal::kCtTypeExtractorSuffix.size()};                         \
     }                                                                                            \
   };

@@ -85,6 +85,8 @@ std::string FormatLogArgument(const char* name, const std::vector<T>& value) {
 }
 
 // Several pairs => the one-pair texts joined by ", ": ("a", true, "b", "x") => "a=True, b=x".
+// It reaches the one-pair overloads declared above it (and those in a value type's own
+// namespace), so new one-pair overloads belong above this point.
 template <class V, class... More>
   requires(sizeof...(More) >= 2 && sizeof...(More) % 2 == 0)
 std::string FormatLogArgument(const char* name, const V& value, const More&... more) {

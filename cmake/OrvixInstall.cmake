@@ -4,9 +4,10 @@ include(CMakePackageConfigHelpers)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/core/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/core
         FILES_MATCHING PATTERN "*.h")
+# *.def: row tables that the driver's headers expand (driver/api/enums.def).
 foreach(dir logging driver bridge)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/${dir}
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h" PATTERN "*.def")
 endforeach()
 install(EXPORT OrvixTargets NAMESPACE Orvix:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)
 

@@ -128,14 +128,14 @@ std::string DefiniteLengthBlockParserFormatter<T>::Format(std::vector<T> values)
 }
 
 template <class T>
-std::string DefiniteLengthBlockParserFormatter<T>::ElementBytes(T value) const {
+std::string DefiniteLengthBlockParserFormatter<T>::ValueToBytes(T value) {
   std::string bytes(sizeof(T), '\0');
   detail::encodeElements(&value, 1, bytes.data(), bigEndian_);
   return bytes;
 }
 
 template <class T>
-T DefiniteLengthBlockParserFormatter<T>::ElementValue(const std::string& bytes) const {
+T DefiniteLengthBlockParserFormatter<T>::BytesToValue(std::string bytes) {
   if (bytes.size() < sizeof(T)) detail::throwInvalidStringPosition();
   T value;
   detail::decodeElements(bytes.data(), 1, &value, bigEndian_);

@@ -118,7 +118,7 @@ static_assert(sizeof(WellKnownType) == 2);
 // Integer and boolean complex values: real then imaginary, nothing between, so an array of
 // n values is also an array of 2n components.
 template <class T, class = void>
-class Complex {
+class LUMO_API Complex {
  public:
   T real;
   T imaginary;
@@ -128,7 +128,7 @@ class Complex {
 
 // Seconds and a fraction of a second. The library stores, copies, compares and prints the two
 // words and never interprets them.
-class Duration {
+class LUMO_API Duration {
  public:
   std::int64_t seconds;
   std::uint64_t fraction;
@@ -137,7 +137,7 @@ class Duration {
 };
 
 // The same layout as Duration; only the code differs.
-class TimePoint {
+class LUMO_API TimePoint {
  public:
   std::int64_t seconds;
   std::uint64_t fraction;

@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "core/PropertyPath.h"
 #include "core/ZString.h"
 #include "core/convert/ElementDataByType.h"
 #include "core/convert/detail/TypeCodeDispatch.h"
@@ -104,10 +105,8 @@ template IVariantData* convertNonCountedScalarDataTo<std::string>(
 template IVariantData* convertVectorDataTo<std::string>(WellKnownType,
                                                         const VectorVariantData<std::string>&,
                                                         ConversionMode);
-#if LUMO_VARIANT_HAS_PROPERTY_PATH
 template IVariantData* convertStdVectorDataTo<PropertyPath>(WellKnownType,
                                                             const StdVectorVariantData<PropertyPath>&,
                                                             ConversionMode);
-#endif
 
 }  // namespace Morvane::Lumo::Internal

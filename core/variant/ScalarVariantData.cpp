@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "core/PropertyPath.h"
+
 #include "core/convert/detail/TypeCodeDispatch.h"
 #include "core/variant/ZVariant.h"
 #include "core/variant/detail/VariantTypeLists.h"

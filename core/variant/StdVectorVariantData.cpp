@@ -1,5 +1,6 @@
 #include "core/variant/StdVectorVariantData.h"
 
+#include "core/PropertyPath.h"
 #include "core/ZString.h"
 #include "core/variant/detail/VariantTypeLists.h"
 
@@ -18,8 +19,6 @@ IVariantData* constructVariantDataFromMovedVector(std::vector<T> elements, Array
 LUMO_FOR_EACH_ELEMENT_TYPE(LUMO_INSTANTIATE_STD_VECTORS)
 #undef LUMO_INSTANTIATE_STD_VECTORS
 
-#if LUMO_VARIANT_HAS_PROPERTY_PATH
 template class StdVectorVariantData<PropertyPath>;
-#endif
 
 }  // namespace Morvane::Lumo::Internal

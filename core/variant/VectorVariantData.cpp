@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/PropertyPath.h"
 #include "core/ZString.h"
 #include "core/variant/detail/VariantTypeLists.h"
 

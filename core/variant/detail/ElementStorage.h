@@ -10,6 +10,7 @@
 
 #include "core/ElementTypes.h"
 #include "core/LumoExport.h"
+#include "core/PropertyPath.h"
 #include "core/variant/IVariantData.h"
 
 namespace Morvane::Lumo::Internal {
@@ -55,6 +56,13 @@ struct CustomComparatorSlot {
     else
       return nullptr;
   }
+};
+
+template <>
+struct CustomComparatorSlot<PropertyPath> {
+  static constexpr bool exists = true;
+  static inline const CustomTypeComparator value = &equalPropertyPathArrays;
+  static const CustomTypeComparator* address() noexcept { return &value; }
 };
 
 template <>

@@ -4,7 +4,7 @@
 // list, in its order, minus a few members; a family that also holds std::string adds it by hand.
 //
 //   LUMO_VARIANT_IF_IN(SET, E, ...) expands to ... unless the enumerator E is left out by SET:
-//     All            nothing left out (PropertyPath until it exists, see below)
+//     All            nothing left out
 //     NoPath         PropertyPath left out (in-buffer scalars, the vector factories)
 //     NoPathNoString PropertyPath and ZString left out (moveVariantScalar)
 //     NoPathNoBool   PropertyPath and bool left out (the std-vector factory)
@@ -23,9 +23,6 @@
 #define LUMO_VARIANT_PP_KEEP_0(...) __VA_ARGS__
 #define LUMO_VARIANT_PP_KEEP_1(...)
 
-// PropertyPath is not built yet: the whole list leaves it out until it is.
-#define LUMO_VARIANT_HAS_PROPERTY_PATH 0
-#define LUMO_VARIANT_LEFT_OUT_All_CustomType ~, 1
 #define LUMO_VARIANT_LEFT_OUT_NoPath_CustomType ~, 1
 #define LUMO_VARIANT_LEFT_OUT_NoPathNoString_CustomType ~, 1
 #define LUMO_VARIANT_LEFT_OUT_NoPathNoString_String ~, 1

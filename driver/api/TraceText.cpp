@@ -1,0 +1,92 @@
+#include "driver/api/TraceText.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
+
+namespace Morvane::Orvix {
+namespace {
+
+// Large enough for any double in fixed notation with 15 decimals (309 digits before the point).
+constexpr std::size_t kDoubleTextSize = 400;
+
+std::string ToChars(double value, std::chars_format format, int precision) {
+  char buffer[kDoubleTextSize];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+  if (error != std::errc{}) throw std::length_error("double text too long");
+  return std::string(buffer, end);
+}
+
+// "1000.000000000000000" => "1000"; "0.500000000000000" => "0.5".
+std::string FixedForm(double value) {
+  std::string text = ToChars(value, std::chars_format::fixed, 15);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// "1.000000000000000e+06" => "1e+06"; "2.500000000000000e-07" => "2.5e-07".
+std::string ScientificForm(double value) {
+  std::string text = ToChars(value, std::chars_format::scientific, 15);
+  std::size_t e = text.rfind('e');
+  std::size_t keep = text.find_last_not_of('0', e - 1) + 1;
+  if (text[keep - 1] == '.') --keep;
+  text.erase(keep, e - keep);
+  return text;
+}
+
+// The default notation of an output stream: "%g" with 6 significant digits.
+void AppendGeneral(std::string& out, double value) {
+  out += ToChars(value, std::chars_format::general, 6);
+}
+
+}  // namespace
+
+std::string FormatDouble(double value) {
+  // The SCPI double format has no form for these; the traced call fails as sending it would.
+  if (!std::isfinite(value)) throw std::out_of_range("invalid string position");
+  std::string fixed = FixedForm(value);
+  std::string scientific = ScientificForm(value);
+  if (fixed == "0" || scientific.size() < fixed.size()) return scientific;
+  return fixed;
+}
+
+std::string FormatLogArgument(const char* name, const char* value) {
+  return std::string(name) + '=' + value;
+}
+
+std::string FormatLogArgument(const char* name, const std::string& value) {
+  return std::string(name) + '=' + value;
+}
+
+std::string FormatLogArgument(const char* name, bool value) {
+  return std::string(name) + (value ? "=True" : "=False");
+}
+
+std::string FormatLogArgument(const char* name, int value) {
+  return std::string(name) + '=' + std::to_string(value);
+}
+
+std::string FormatLogArgument(const char* name, double value) {
+  return std::string(name) + '=' + FormatDouble(value);
+}
+
+std::string FormatLogArgument(const char* name, std::chrono::duration<double> value) {
+  std::string out = std::string(name) + '=';
+  AppendGeneral(out, value.count());
+  out += 's';
+  return out;
+}
+
+void AppendTraceElement(std::string& out, unsigned char value) {
+  out += static_cast<char>(value);
+}
+
+void AppendTraceElement(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendTraceElement(std::string& out, float value) { AppendGeneral(out, value); }
+
+void AppendTraceElement(std::string& out, double value) { AppendGeneral(out, value); }
+
+}  // namespace Morvane::Orvix

@@ -1,0 +1,152 @@
+#include "driver/io/DefiniteLengthBlock.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include "driver/io/detail/ScpiNumbers.h"
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+namespace detail {
+
+namespace {
+
+// The one-digit header can frame byte counts of at most nine digits.
+constexpr std::size_t kMaxBlockBytes = 999'999'999;
+
+template <std::size_t Size>
+struct UnsignedOfSize;
+template <> struct UnsignedOfSize<1> { using type = uint8_t; };
+template <> struct UnsignedOfSize<4> { using type = uint32_t; };
+template <> struct UnsignedOfSize<8> { using type = uint64_t; };
+
+template <class U>
+U byteSwap(U value) noexcept {
+  if constexpr (sizeof(U) == 1) return value;
+  else if constexpr (sizeof(U) == 4) return __builtin_bswap32(value);
+  else return __builtin_bswap64(value);
+}
+
+// Copies count elements of sizeof(T) bytes from in to out, reversing each element's bytes
+// when the wanted order is not the host's. Written as a plain loop so the compiler can
+// vectorise the swap; memcpy keeps it free of alignment and aliasing assumptions.
+template <class T>
+void copyElements(const void* in, void* out, std::size_t count, bool bigEndian) noexcept {
+  using U = typename UnsignedOfSize<sizeof(T)>::type;
+  const bool swap = sizeof(T) > 1 && bigEndian != (std::endian::native == std::endian::big);
+  if (!swap) {
+    if (count != 0) std::memcpy(out, in, count * sizeof(T));
+    return;
+  }
+  const auto* src = static_cast<const unsigned char*>(in);
+  auto* dst = static_cast<unsigned char*>(out);
+  for (std::size_t i = 0; i < count; ++i) {
+    U word;
+    std::memcpy(&word, src + i * sizeof(U), sizeof(U));
+    word = byteSwap(word);
+    std::memcpy(dst + i * sizeof(U), &word, sizeof(U));
+  }
+}
+
+}  // namespace
+
+template <class T>
+void encodeElements(const T* values, std::size_t count, char* out, bool bigEndian) noexcept {
+  copyElements<T>(values, out, count, bigEndian);
+}
+
+template <class T>
+void decodeElements(const char* bytes, std::size_t count, T* out, bool bigEndian) noexcept {
+  copyElements<T>(bytes, out, count, bigEndian);
+}
+
+template <class T>
+void appendBlock(std::string& out, const T* values, std::size_t count, bool bigEndian) {
+  if (count > kMaxBlockBytes / sizeof(T))
+    throw std::length_error("definite-length block data must be shorter than 1000000000 bytes");
+  const std::size_t byteCount = count * sizeof(T);
+  char header[12] = {'#'};
+  char* const countEnd = std::to_chars(header + 2, header + sizeof header, byteCount).ptr;
+  header[1] = static_cast<char>('0' + (countEnd - (header + 2)));
+  const std::size_t headerSize = static_cast<std::size_t>(countEnd - header);
+
+  const std::size_t start = out.size();
+  out.resize(start + headerSize + byteCount);
+  std::memcpy(out.data() + start, header, headerSize);
+  encodeElements(values, count, out.data() + start + headerSize, bigEndian);
+}
+
+template <class T>
+std::vector<T> parseBlock(std::string& text, bool bigEndian) {
+  const std::size_t hash = text.find('#');
+  if (hash == std::string::npos) return {};
+  if (hash + 1 >= text.size()) throwInvalidStringPosition();
+  const char digit = text[hash + 1];
+  // "#0" (indefinite length) and anything that is no count length are refused alike.
+  if (digit < '1' || digit > '9') throwInvalid(kStoi);
+  const std::size_t digits = static_cast<std::size_t>(digit - '0');
+  const int32_t declared = parseInt32(std::string_view(text).substr(hash + 2, digits));
+  if (declared < 0) {
+    text.erase(hash);
+    return {};
+  }
+  const std::size_t byteCount = static_cast<std::size_t>(declared);
+  const std::size_t dataStart = hash + 2 + digits;
+  const std::size_t count = byteCount / sizeof(T);
+  // Only whole elements are decoded: data that ends early is refused, not padded.
+  if (count != 0 && (dataStart > text.size() || text.size() - dataStart < count * sizeof(T)))
+    throwInvalidStringPosition();
+
+  std::vector<T> values(count);
+  decodeElements(text.data() + dataStart, count, values.data(), bigEndian);
+  text.erase(hash, 2 + digits + byteCount);
+  return values;
+}
+
+#define ORVIX_SCPI_BLOCK_FUNCTIONS(T)                                                          \
+  template void encodeElements<T>(const T* values, std::size_t count, char* out, bool bigEndian) noexcept; \
+  template void decodeElements<T>(const char* bytes, std::size_t count, T* out, bool bigEndian) noexcept; \
+  template void appendBlock<T>(std::string & out, const T* values, std::size_t count, bool bigEndian); \
+  template std::vector<T> parseBlock<T>(std::string & text, bool bigEndian);
+ORVIX_SCPI_ARRAY_TYPES(ORVIX_SCPI_BLOCK_FUNCTIONS)
+#undef ORVIX_SCPI_BLOCK_FUNCTIONS
+
+}  // namespace detail
+
+template <class T>
+std::vector<T> DefiniteLengthBlockParserFormatter<T>::Parse(std::string& text) {
+  return detail::parseBlock<T>(text, bigEndian_);
+}
+
+template <class T>
+std::string DefiniteLengthBlockParserFormatter<T>::Format(std::vector<T> values) {
+  std::string text;
+  detail::appendBlock(text, values.data(), values.size(), bigEndian_);
+  return text;
+}
+
+template <class T>
+std::string DefiniteLengthBlockParserFormatter<T>::ElementBytes(T value) const {
+  std::string bytes(sizeof(T), '\0');
+  detail::encodeElements(&value, 1, bytes.data(), bigEndian_);
+  return bytes;
+}
+
+template <class T>
+T DefiniteLengthBlockParserFormatter<T>::ElementValue(const std::string& bytes) const {
+  if (bytes.size() < sizeof(T)) detail::throwInvalidStringPosition();
+  T value;
+  detail::decodeElements(bytes.data(), 1, &value, bigEndian_);
+  return value;
+}
+
+#define ORVIX_SCPI_BLOCK_CODECS(T)                          \
+  template class DefiniteLengthBlockParserFormatter<T>;     \
+  template class Block1DParserFormater<T>;                  \
+  template class Block1DBigEndianParserFormater<T>;
+ORVIX_SCPI_ARRAY_TYPES(ORVIX_SCPI_BLOCK_CODECS)
+#undef ORVIX_SCPI_BLOCK_CODECS
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport

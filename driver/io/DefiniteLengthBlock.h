@@ -1,0 +1,69 @@
+#pragma once
+
+// IEEE 488.2 definite-length arbitrary blocks: "#", one digit giving the length of the byte
+// count, the byte count in decimal, then the raw element bytes. The header alone says where
+// the data ends, so the data may hold any byte ("#", ";", line feeds, zeros).
+
+#include <string>
+#include <vector>
+
+#include "driver/OrvixApiExport.h"
+#include "driver/io/ParserFormatters.h"
+#include "driver/io/detail/ScpiValues.h"
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+template <class T>
+class ORVIX_API DefiniteLengthBlockParserFormatter : public IParserFormater<std::vector<T>> {
+ public:
+  // The first block in text; the text loses the block and keeps what stood before and after.
+  // No "#": an empty vector, text unchanged. Header errors: "invalid string position"
+  // (std::out_of_range) when the header is cut off, "invalid stoi argument" (std::invalid_argument)
+  // for a count without digits (as in the indefinite form "#0") or a header digit other than
+  // 1 to 9, "stoi argument out of range" beyond the int range; "invalid string position" when
+  // the data ends before its last element does. A negative count gives an empty vector and
+  // removes everything from the "#" on.
+  std::vector<T> Parse(std::string& text) override;
+  // "#13ABC" for the bytes of "ABC", "#10" for no element; std::length_error for 10^9 bytes or more.
+  std::string Format(std::vector<T> values) override;
+  virtual std::string ValueToBytes(T value) = 0;
+  // The first sizeof(T) bytes; a shorter text throws std::out_of_range "invalid string position".
+  virtual T BytesToValue(std::string bytes) = 0;
+  virtual int GetElementSize() { return static_cast<int>(sizeof(T)); }
+
+ protected:
+  explicit DefiniteLengthBlockParserFormatter(bool bigEndian) : bigEndian_(bigEndian) {}
+  ~DefiniteLengthBlockParserFormatter() = default;
+  std::string ElementBytes(T value) const;
+  T ElementValue(const std::string& bytes) const;
+
+ private:
+  bool bigEndian_;
+};
+
+// Elements least significant byte first.
+template <class T>
+class ORVIX_API Block1DParserFormater final : public DefiniteLengthBlockParserFormatter<T> {
+ public:
+  Block1DParserFormater() : DefiniteLengthBlockParserFormatter<T>(false) {}
+  std::string ValueToBytes(T value) override { return this->ElementBytes(value); }
+  T BytesToValue(std::string bytes) override { return this->ElementValue(bytes); }
+};
+
+// Elements most significant byte first: the double 1.0 is 3F F0 00 00 00 00 00 00.
+template <class T>
+class ORVIX_API Block1DBigEndianParserFormater final : public DefiniteLengthBlockParserFormatter<T> {
+ public:
+  Block1DBigEndianParserFormater() : DefiniteLengthBlockParserFormatter<T>(true) {}
+  std::string ValueToBytes(T value) override { return this->ElementBytes(value); }
+  T BytesToValue(std::string bytes) override { return this->ElementValue(bytes); }
+};
+
+#define ORVIX_SCPI_BLOCK_CODECS(T)                                  \
+  extern template class DefiniteLengthBlockParserFormatter<T>;      \
+  extern template class Block1DParserFormater<T>;                   \
+  extern template class Block1DBigEndianParserFormater<T>;
+ORVIX_SCPI_ARRAY_TYPES(ORVIX_SCPI_BLOCK_CODECS)
+#undef ORVIX_SCPI_BLOCK_CODECS
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport

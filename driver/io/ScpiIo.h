@@ -1,0 +1,59 @@
+#pragma once
+
+// The instrument I/O interface: every byte the driver exchanges with an instrument passes
+// through it. Implemented by the VISA connection, the simulation and the tracing wrapper.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/OrvixApiExport.h"
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+// What the connection is. Callers compare resourceClass with "SOCKET" and interfaceType with
+// "ASRL" to learn whether service requests are available; a simulation gives three empty texts.
+struct ResourceInfo {
+  std::string resourceName;   // as opened
+  std::string resourceClass;  // for example "SOCKET"
+  std::string interfaceType;  // "GPIB", "VXI", "GPIB_VXI", "ASRL", "PXI", "TCPIP", "USB" or empty
+};
+
+// Called with the registered instance and the status byte, on the I/O library's own thread.
+using SrqHandler = void (*)(void* instance, int statusByte);
+
+// Contract for callers: reads return one whole response without its terminator; writes send one
+// whole command and add the terminator themselves; time-outs are in milliseconds; failures are
+// exceptions, never codes. No lock of its own: callers serialise through the driver mutex.
+class ORVIX_API IScpiIo {
+ public:
+  virtual ~IScpiIo() = default;
+  virtual ResourceInfo GetResourceInfo() = 0;
+  virtual void SetTimeout(int timeoutMs) = 0;
+  virtual int GetTimeout() = 0;
+  virtual std::string ReadString() = 0;
+  // initialBufferSize is the first buffer size of the read, at least 1.
+  virtual std::vector<uint8_t> ReadBytes(int initialBufferSize) = 0;
+  virtual std::vector<uint8_t> ReadBytes() = 0;  // ReadBytes(4096)
+  virtual void WriteString(const std::string& text) = 0;
+  virtual void WriteBytes(const std::vector<uint8_t>& data) = 0;
+  virtual void Clear() = 0;
+  virtual void Close() = 0;
+  virtual void EnableSrqEvent() = 0;
+  virtual void DisableSrqEvent() = 0;
+  virtual bool IsSrqEventEnabled() = 0;
+  virtual void InstallSrqHandler(void* instance, SrqHandler handler) = 0;
+  virtual void UninstallSrqHandler(void* instance, SrqHandler handler) = 0;
+  // The IEEE 488.2 status byte by serial poll.
+  virtual int ReadStatusByte() = 0;
+  // As ReadStatusByte, refused on connections without an out-of-band serial poll.
+  virtual int SafeReadStatusByte() = 0;
+  virtual bool IsIeee4882Protocol() = 0;
+  virtual uint32_t GetSessionHandle() = 0;  // 0 when there is none
+  virtual bool IsOpen() = 0;
+};
+
+// The buffer size of ReadBytes() without argument.
+inline constexpr int kDefaultReadBufferSize = 4096;
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -1,0 +1,30 @@
+#pragma once
+
+// Splitting of SCPI program messages and lists. The simulated instrument treats the data of
+// a definite-length block as opaque: a waveform's ";", quote or blank bytes must neither
+// split a command nor be unquoted or trimmed away.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport::detail {
+
+// If a definite-length block header ("#", a digit 1-9, that many digits) starts at pos, the
+// position just past its data (at most text.size()); otherwise npos.
+std::size_t definiteBlockEnd(std::string_view text, std::size_t pos) noexcept;
+
+struct SplitToken {
+  std::string text;
+  // The characters before this position end in block data and must not be trimmed.
+  std::size_t opaqueEnd = 0;
+};
+
+// SplitList's rules (see ScpiText.h); with opaqueBlocks, block data is copied as it stands.
+std::vector<SplitToken> splitTokens(std::string_view text, char delimiter, bool opaqueBlocks);
+
+// The first c at or after from, skipping block data when opaqueBlocks; npos when none.
+std::size_t findOutsideBlocks(std::string_view text, char c, std::size_t from, bool opaqueBlocks) noexcept;
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport::detail

@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <limits>
+#include <memory>
+#if defined(__GNUC__) && !defined(__clang__)
+// libstdc++'s <regex> trips this false positive under the sanitizer build.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "driver/io/ScpiFormattedIo.h"
+#include "driver/io/SimulationInstrumentIo.h"
+#include "tests/driver/io/ScpiTestHelpers.h"
+#include "tests/support/RecordingScpiIo.h"
+
+using namespace Morvane::OstrelLibraries::ScpiIoSupport;
+using Morvane::Quenly::AnyVector;
+using Morvane::Test::RecordingScpiIo;
+
+namespace {
+
+class FormattedIoTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<RecordingScpiIo> io = std::make_shared<RecordingScpiIo>();
+  ScpiFormattedIo command{io, ScpiIoSettings(false, 2000, nullptr, 100)};
+
+  // The text one SendCommand wrote.
+  std::string Sent(const std::function<void(ScpiFormattedIo&)>& build) {
+    io->written.clear();
+    build(command);
+    command.SendCommand();
+    EXPECT_EQ(1u, io->written.size());
+    return io->written.empty() ? std::string() : io->written.back();
+  }
+
+  void Respond(const std::string& response) {
+    io->responses.push_back(response);
+    command.ReadResponse();
+  }
+};
+
+TEST_F(FormattedIoTest, BuildsCommandText) {
+  using C = ScpiFormattedIo&;
+  const struct { std::function<void(C)> build; std::string text; } cases[] = {
+      {[](C c) { c.SetCommand("   *CLS"); }, "*CLS"},
+      {[](C c) { c.SetCommand("\t*CLS"); }, "\t*CLS"},
+      {[](C c) { c.SetCommand("VOLT"); c.AddArgument(1.5); c.AddArgument(2LL); c.AddArgument("DEF"); }, "VOLT 1.5,2,DEF"},
+      {[](C c) { c.SetCommand("FREQ"); c.AddArgument(1000.0); c.AddArgument(2LL); }, "FREQ 1000,2"},
+      {[](C c) { c.SetCommand("X"); c.AddArgument(1000000.0); c.AddArgument(0.0); }, "X 1e+06,0e+00"},
+      {[](C c) { c.AddArgument("X"); }, "X"},
+      {[](C c) { c.SetCommand("SOUR{0}:VOLT"); c.AddArgument(2LL); c.AddArgument(1.5); }, "SOUR2:VOLT 1.5"},
+      {[](C c) { c.SetCommand("X{1}Y{1}"); c.AddArgument(7LL); }, "X7Y7"},
+      {[](C c) { c.SetCommand("A{0}B{2}"); for (long long v : {1, 2, 3, 4}) c.AddArgument(v); }, "A1B3 4"},
+      {[](C c) { c.SetCommand("X{0}"); c.AddArgument(2.5); }, "X{0} 2.5"},
+      {[](C c) { c.SetCommand("X{0}"); c.AddArgument((1LL << 32) + 5); }, "X5"},
+      {[](C c) { c.SetCommand("X{0}"); c.AddArgument(-1LL); }, "X-1"},
+      {[](C c) { c.SetCommand("X"); c.AddArgument((1LL << 32) + 5); }, "X 4294967301"},
+      {[](C c) { c.SetCommand("X{10}"); c.AddArgument(3LL); }, "X{10} 3"},
+      {[](C c) { c.SetCommand("{{0}}"); c.AddArgument(1LL); }, "{1}"},
+      {[](C c) { c.SetCommand("C{3}:D{4}"); c.AddArgument(8LL); c.AddArgument(9LL); c.AddArgument(1LL); }, "C8:D9 1"},
+      {[](C c) { c.SetCommand("N"); c.AddArgument(std::string("a b")); c.AddArgument(std::string()); }, "N a b,"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, Sent(c.build));
+}
+
+// The placeholder rules written with the regular expressions "\{\d\}" and "\{N\}".
+std::string RegexReferenceCommand(const std::string& templ, int integerArguments) {
+  const std::regex anyPlaceholder("\\{\\d\\}");
+  int low = INT_MAX, high = 0;
+  for (auto it = std::sregex_iterator(templ.begin(), templ.end(), anyPlaceholder); it != std::sregex_iterator(); ++it) {
+    low = std::min(low, it->str()[1] - '0');
+    high = std::max(high, it->str()[1] - '0');
+  }
+  int count = low == INT_MAX ? 0 : high - low + 1;
+  int next = low == INT_MAX ? 0 : low;
+  std::string command = templ.substr(std::min(templ.find_first_not_of(' '), templ.size()));
+  std::string separator = " ";
+  for (int i = 0; i < integerArguments; ++i) {
+    const std::string value = std::to_string(10 + i);
+    if (count > 0) {
+      command = std::regex_replace(command, std::regex("\\{" + std::to_string(next) + "\\}"), value);
+      --count;
+      ++next;
+    } else {
+      command += separator + value;
+      separator = ",";
+    }
+  }
+  return command;
+}
+
+TEST_F(FormattedIoTest, PlaceholdersMatchTheRegularExpressionRules) {
+  const std::string alphabet = "{}013 ";
+  std::vector<std::string> templates{""};
+  for (std::size_t begin = 0, length = 0; length < 5; ++length) {
+    const std::size_t end = templates.size();
+    for (std::size_t i = begin; i < end; ++i)
+      for (char c : alphabet) templates.push_back(templates[i] + c);
+    begin = end;
+  }
+  for (const std::string& templ : templates) {
+    const std::string sent = Sent([&](ScpiFormattedIo& io) {
+      io.SetCommand(templ);
+      for (int i = 0; i < 4; ++i) io.AddArgument(static_cast<long long>(10 + i));
+    });
+    ASSERT_EQ(RegexReferenceCommand(templ, 4), sent) << "template \"" << templ << "\"";
+  }
+}
+
+TEST_F(FormattedIoTest, ArraysAsListOrBlock) {
+  using C = ScpiFormattedIo&;
+  const struct { std::function<void(C)> build; std::string text; } cases[] = {
+      {[](C c) { c.SetCommand("D"); c.AddArgument(std::vector<double>{1.0, -2.5}); },
+       Bytes("D #216\x3F\xF0\0\0\0\0\0\0\xC0\x04\0\0\0\0\0\0", 22)},
+      {[](C c) { c.mArrayFormat = 0; c.SetCommand("L"); c.AddArgument(std::vector<double>{1000.0, 0.5}); }, "L 1000,0.5"},
+      {[](C c) { c.mArrayFormat = 0; c.SetCommand("L"); c.AddArgument(std::vector<double>{}); }, "L "},
+      {[](C c) { c.mArrayFormat = 1; c.SetCommand("L"); c.AddArgument(std::vector<double>{}); }, "L #10"},
+      {[](C c) { c.mArrayFormat = 0; c.SetCommand("F"); c.AddArgument(std::vector<float>{0.1f, 2.0f}); c.AddArgument(1LL); }, "F 0.1,2,1"},
+      {[](C c) {
+         std::vector<unsigned char> bytes{'A', 'B', 'C'};
+         c.mArrayFormat = 1; c.SetCommand("W"); c.AddArgument("name"); c.AddArgument(AnyVector<unsigned char>(bytes));
+       }, "W name,#13ABC"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, Sent(c.build));
+}
+
+TEST_F(FormattedIoTest, FailedArgumentsAppendNothing) {
+  command.SetCommand("X");
+  ExpectThrowWithText<std::out_of_range>([&] { command.AddArgument(std::numeric_limits<double>::infinity()); },
+                                         "invalid string position");
+  // 10^9 bytes cannot be framed by a one-digit header: refused before anything is written.
+  double one = 1.0;
+  EXPECT_THROW(command.AddArgument(AnyVector<double>(&one, 125'000'000, {})), std::length_error);
+  command.mArrayFormat = 7;
+  EXPECT_THROW(command.AddArgument(std::vector<double>{1.0}), std::logic_error);
+  command.mArrayFormat = 1;
+  command.AddArgument(1LL);
+  command.SendCommand();
+  EXPECT_EQ("X 1", io->written.back());
+}
+
+TEST_F(FormattedIoTest, FailedWriteKeepsTheCommand) {
+  io->failWrites = true;
+  command.SetCommand("A");
+  EXPECT_THROW(command.SendCommand(), std::runtime_error);
+  io->failWrites = false;
+  command.AddArgument(1LL);
+  command.SendCommand();
+  EXPECT_EQ("A 1", io->written.back());
+}
+
+TEST_F(FormattedIoTest, TypedReadsWalkThroughTheResponse) {
+  Respond("+1.5E+03,+2");
+  double value = 0;
+  command.ReadDouble(value);
+  EXPECT_EQ(1500.0, value);
+  EXPECT_EQ(2, command.ReadInt64());
+  ExpectThrowWithText<std::runtime_error>([&] { command.ReadInt64(); }, "No response read from instrument.");
+
+  Respond(", 5;#HFF; 'A;B',NEXT");
+  EXPECT_EQ(5, command.ReadInt64());
+  EXPECT_EQ(255, command.ReadInt64());
+  std::string text;
+  command.ReadString(text);
+  EXPECT_EQ("A;B", text);
+  command.ReadString(text);
+  EXPECT_EQ("NEXT", text);
+
+  const struct { const char* response; bool value; } bools[] = {{"1", true}, {"0", false}, {"2", false}, {"+1", true}};
+  for (const auto& b : bools) {
+    Respond(b.response);
+    EXPECT_EQ(b.value, command.ReadBool()) << b.response;
+  }
+  Respond("ON");
+  ExpectThrowWithText<std::invalid_argument>([&] { command.ReadBool(); }, "invalid stoll argument");
+  Respond("INF");
+  ExpectThrowWithText<std::invalid_argument>([&] { command.ReadDouble(value); }, "invalid stod argument");
+}
+
+TEST_F(FormattedIoTest, ReadResponseDiscardsTheUnreadRest) {
+  Respond("1,2,3");
+  EXPECT_EQ(1, command.ReadInt64());
+  Respond("9");
+  EXPECT_EQ(9, command.ReadInt64());
+}
+
+TEST_F(FormattedIoTest, ArrayReads) {
+  Respond("X,#15HELLO");
+  std::vector<unsigned char> bytes;
+  command.ReadByteArray(bytes);
+  EXPECT_EQ("HELLO", std::string(bytes.begin(), bytes.end()));
+
+  Respond(Bytes("#216\x3F\xF0\0\0\0\0\0\0\xC0\x04\0\0\0\0\0\0", 20));
+  std::vector<double> doubles;
+  command.ReadDoubleArray(doubles);
+  EXPECT_EQ((std::vector<double>{1.0, -2.5}), doubles);
+
+  command.mArrayFormat = 0;
+  Respond("+1.0E+03,+2.5E+03");
+  command.ReadDoubleArray(doubles);
+  EXPECT_EQ((std::vector<double>{1000.0, 2500.0}), doubles);
+  ExpectThrowWithText<std::runtime_error>([&] { command.ReadInt64(); }, "No response read from instrument.");
+}
+
+TEST_F(FormattedIoTest, ArrayReadsIntoCallerMemory) {
+  // A larger target keeps its size and its tail.
+  std::vector<unsigned char> storage(20, 'z');
+  AnyVector<unsigned char> large(storage);
+  Respond("#15HELLO");
+  command.ReadByteArray(large);
+  EXPECT_EQ(20, large.Size());
+  EXPECT_EQ("HELLOzzzzzzzzzzzzzzz", std::string(storage.begin(), storage.end()));
+
+  // A smaller one grows through its callback, once.
+  std::vector<double> block(1);
+  int calls = 0;
+  AnyVector<double> growing(block.data(), 1, [&](void*, int count) {
+    ++calls;
+    block.resize(static_cast<std::size_t>(count));
+    return static_cast<void*>(block.data());
+  });
+  Respond(Bytes("#216\x3F\xF0\0\0\0\0\0\0\xC0\x04\0\0\0\0\0\0", 20));
+  command.ReadDoubleArray(growing);
+  EXPECT_EQ(1, calls);
+  EXPECT_EQ((std::vector<double>{1.0, -2.5}), block);
+
+  // One that cannot grow fails as its Resize does.
+  double one = 0;
+  AnyVector<double> fixed(&one, 1, {});
+  Respond(Bytes("#216\x3F\xF0\0\0\0\0\0\0\xC0\x04\0\0\0\0\0\0", 20));
+  ExpectThrowWithText<std::runtime_error>([&] { command.ReadDoubleArray(fixed); }, "vector/memory is not resizable");
+}
+
+TEST(FormattedIoCodecs, FactoryChoosesByFormatAndOrder) {
+  auto list = ScpiFormattedIo::CreateArrayParserFormatter<double>(0, 1);
+  auto little = ScpiFormattedIo::CreateArrayParserFormatter<double>(1, 0);
+  auto big = ScpiFormattedIo::CreateArrayParserFormatter<double>(1, 1);
+  EXPECT_EQ("1,2", list->Format({1.0, 2.0}));
+  EXPECT_EQ(Bytes("#18\0\0\0\0\0\0\xF0\x3F", 11), little->Format({1.0}));
+  EXPECT_EQ(Bytes("#18\x3F\xF0\0\0\0\0\0\0", 11), big->Format({1.0}));
+  EXPECT_EQ(nullptr, (ScpiFormattedIo::CreateArrayParserFormatter<double>(2, 1)));
+}
+
+TEST(FormattedIoSimulated, SettingsAreAnsweredAndMissingValuesReadAsDefaults) {
+  auto simulation = std::make_shared<SimulationInstrumentIo>();
+  ScpiFormattedIo command(simulation, ScpiIoSettings(true, 2000, nullptr, 100));
+  auto query = [&](const char* header) {
+    command.SetCommand(header);
+    command.SendCommand();
+    command.ReadResponse();
+  };
+  command.SetCommand("VOLT");
+  command.AddArgument(2.0);
+  command.SendCommand();
+  double value = -1;
+  query("VOLT?");
+  command.ReadDouble(value);
+  EXPECT_EQ(2.0, value);
+  query("FREQ?");
+  command.ReadDouble(value);
+  EXPECT_EQ(0.0, value);
+  query("COUN?");
+  EXPECT_EQ(0, command.ReadInt64());
+  query("OUTP?");
+  EXPECT_FALSE(command.ReadBool());
+  std::string name;
+  query("NAME?");
+  command.ReadString(name);
+  EXPECT_EQ("0", name);
+  std::vector<double> data;
+  query("DATA?");
+  command.ReadDoubleArray(data);
+  EXPECT_EQ(std::vector<double>(10, 0.0), data);
+  std::vector<unsigned char> bytes;
+  query("DATA?");
+  command.ReadByteArray(bytes);
+  EXPECT_EQ(std::vector<unsigned char>(10, 0), bytes);
+  // Past the end of an answer, too.
+  query("VOLT?");
+  command.ReadDouble(value);
+  EXPECT_EQ(0, command.ReadInt64());
+}
+
+TEST(FormattedIoSimulated, BlocksTravelWhole) {
+  auto simulation = std::make_shared<SimulationInstrumentIo>();
+  ScpiFormattedIo command(simulation, ScpiIoSettings(true, 2000, nullptr, 100));
+  const std::string waveform = Bytes("a;b \"c\"; ;\0\n ", 13);
+  command.SetCommand("DATA:ARB");
+  command.AddArgument("wave");
+  command.AddArgument(std::vector<unsigned char>(waveform.begin(), waveform.end()));
+  command.SendCommand();
+  command.SetCommand("DATA:ARB?;FREQ?");
+  command.SendCommand();
+  command.ReadResponse();
+  std::string name;
+  command.ReadString(name);
+  EXPECT_EQ("wave", name);
+  std::vector<unsigned char> bytes;
+  command.ReadByteArray(bytes);
+  EXPECT_EQ(waveform, std::string(bytes.begin(), bytes.end()));
+}
+
+TEST(SendCommandWithArgument, BooleanAsDigit) {
+  auto io = std::make_shared<RecordingScpiIo>();
+  ScpiFormattedIo command(io, ScpiIoSettings(false, 2000, nullptr, 100));
+  SendCommandWithArgument(command, "OUTP", true);
+  SendCommandWithArgument(command, "OUTP", false);
+  EXPECT_EQ((std::vector<std::string>{"OUTP 1", "OUTP 0"}), io->written);
+}
+
+}  // namespace

@@ -69,7 +69,7 @@ struct State {
   std::vector<ViUInt32> readRequests;
   std::vector<ViSession> closeCalls;
   std::map<std::string, int> callCounts;
-  std::map<std::string, ViStatus> failures;
+  std::map<std::string, std::pair<int, ViStatus>> failures;  // calls to skip, then the status
 };
 
 State& state() {
@@ -83,8 +83,8 @@ std::optional<ViStatus> enter(const char* function) {
   std::lock_guard guard(s.lock);
   ++s.callCounts[function];
   auto failure = s.failures.find(function);
-  if (failure == s.failures.end()) return std::nullopt;
-  ViStatus status = failure->second;
+  if (failure == s.failures.end() || failure->second.first-- > 0) return std::nullopt;
+  ViStatus status = failure->second.second;
   s.failures.erase(failure);
   return status;
 }
@@ -534,9 +534,9 @@ std::vector<ViSession> CloseCalls() {
   return state().closeCalls;
 }
 
-void FailNext(const std::string& function, ViStatus status) {
+void FailNext(const std::string& function, ViStatus status, int skip) {
   std::lock_guard guard(state().lock);
-  state().failures[function] = status;
+  state().failures[function] = {skip, status};
 }
 
 int CallCount(const std::string& function) {

@@ -38,8 +38,9 @@ FAKEVISA_API std::vector<ViUInt32> ReadRequests();
 // Every handle given to viClose, in order (also the refused ones).
 FAKEVISA_API std::vector<ViSession> CloseCalls();
 
-// The next call of `function` (a VISA function name) returns `status` and does nothing else.
-FAKEVISA_API void FailNext(const std::string& function, ViStatus status);
+// After `skip` more calls of `function` (a VISA function name) have run normally, the next one
+// returns `status` and does nothing else.
+FAKEVISA_API void FailNext(const std::string& function, ViStatus status, int skip = 0);
 // How often `function` was called since the last Reset.
 FAKEVISA_API int CallCount(const std::string& function);
 

@@ -14,16 +14,17 @@
 #include "driver/framework/IviResults.h"
 #include "driver/framework/MvEvent.h"
 #include "driver/framework/OrvixZad.h"
+#include "driver/framework/SessionNode.h"
 
 namespace Morvane::Orvix {
 
 using OstrelLibraries::DriverNode;
 using Zad::OrvixZad;
 
-class ORVIX_API IviDriverIdentityImplSuper : public DriverNode {
+class ORVIX_API IviDriverIdentityImplSuper : public OstrelLibraries::WithSession<> {
  public:
   IviDriverIdentityImplSuper(const std::shared_ptr<DriverNode>& parent, const std::shared_ptr<OrvixZad>& session)
-      : DriverNode(parent), session(session.get()) {}
+      : WithSession(session, parent) {}
   virtual std::vector<std::string> GetSupportedInstrumentModels() = 0;
   virtual std::string GetInstrumentManufacturer() = 0;
   virtual std::string GetInstrumentFirmwareRevision() = 0;
@@ -32,8 +33,6 @@ class ORVIX_API IviDriverIdentityImplSuper : public DriverNode {
   virtual std::string GetRevision() = 0;
   virtual std::string GetVendor() = 0;
 
- protected:
-  OrvixZad* session;  // not owned: the driver node owns the session
 };
 
 class ORVIX_API IviDriverIdentityImpl final : public IviDriverIdentityImplSuper {
@@ -50,10 +49,10 @@ class ORVIX_API IviDriverIdentityImpl final : public IviDriverIdentityImplSuper 
   std::string GetVendor() override;
 };
 
-class ORVIX_API IviDriverOperationImplSuper : public DriverNode {
+class ORVIX_API IviDriverOperationImplSuper : public OstrelLibraries::WithSession<> {
  public:
   IviDriverOperationImplSuper(const std::shared_ptr<DriverNode>& parent, const std::shared_ptr<OrvixZad>& session)
-      : DriverNode(parent), session(session.get()) {}
+      : WithSession(session, parent) {}
   virtual std::string GetIOResourceDescriptor() = 0;
   virtual bool GetQueryInstrumentStatus() = 0;
   virtual void SetQueryInstrumentStatus(bool value) = 0;
@@ -62,8 +61,6 @@ class ORVIX_API IviDriverOperationImplSuper : public DriverNode {
   virtual std::string GetDriverSetup() = 0;
   virtual OstrelLibraries::MvEventT<OstrelLibraries::IviWarningEventArgs>& GetWarning() = 0;
 
- protected:
-  OrvixZad* session;
 };
 
 class ORVIX_API IviDriverOperationImpl final : public IviDriverOperationImplSuper {
@@ -85,18 +82,16 @@ class ORVIX_API IviDriverOperationImpl final : public IviDriverOperationImplSupe
   OstrelLibraries::MvEventT<OstrelLibraries::IviWarningEventArgs> warning;
 };
 
-class ORVIX_API IviDriverUtilityImplSuper : public DriverNode {
+class ORVIX_API IviDriverUtilityImplSuper : public OstrelLibraries::WithSession<> {
  public:
   IviDriverUtilityImplSuper(const std::shared_ptr<DriverNode>& parent, const std::shared_ptr<OrvixZad>& session)
-      : DriverNode(parent), session(session.get()) {}
+      : WithSession(session, parent) {}
   virtual OstrelLibraries::IviErrorQueryResult ErrorQuery() = 0;
   virtual OstrelLibraries::IviSelfTestResult SelfTest() = 0;
   virtual void Disable() = 0;
   virtual void ResetWithDefaults() = 0;
   virtual void Reset() = 0;
 
- protected:
-  OrvixZad* session;
 };
 
 class ORVIX_API IviDriverUtilityImpl final : public IviDriverUtilityImplSuper {

@@ -10,6 +10,7 @@
 #include "driver/io/ScpiText.h"
 #include "driver/io/detail/ScpiNumbers.h"
 #include "driver/io/detail/ScpiValues.h"
+#include "logging/ILogger.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
@@ -163,6 +164,7 @@ bool ScpiFormattedIo::NextResponseToken() {
   }
   if (!mResponse.empty()) return true;
   if (mSettings.simulate) return false;
+  if (mSettings.logger) mSettings.logger->Log(Quenly::LogLevel::Error, kNoResponse);
   throw std::runtime_error(kNoResponse);
 }
 

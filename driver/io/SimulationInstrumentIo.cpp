@@ -45,7 +45,9 @@ void SimulationInstrumentIo::Execute(std::string command, std::size_t opaqueEnd)
     // A query parameter such as "MAX" is ignored.
     pendingQueries_.push_back(command.substr(start, headerEnd - 1 - start));
   } else if (blank != std::string::npos && blank + 1 < command.size()) {
-    values_.insert_or_assign(command.substr(start, headerEnd - start), command.substr(blank + 1));
+    std::string header = command.substr(start, headerEnd - start);
+    command.erase(0, blank + 1);  // the value in place: a waveform block is not copied again
+    values_.insert_or_assign(std::move(header), std::move(command));
   }
   // A command without value ("*CLS", "*RST") changes nothing.
 }

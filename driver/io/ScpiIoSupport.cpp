@@ -1,0 +1,44 @@
+#include "driver/io/ScpiIoSupport.h"
+
+#include <stdexcept>
+
+#include "driver/io/LoggingInstrumentIo.h"
+#include "driver/io/SimulationInstrumentIo.h"
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+namespace {
+
+// The VISA connection is the other bottom link of the chain; this build has none yet, so a
+// session that asks for a real instrument is refused rather than silently simulated.
+std::shared_ptr<IScpiIo> CreateVisaInstrumentIo(const std::string&, const ScpiIoSettings&) {
+  throw std::runtime_error("VISA instrument I/O is not available in this build");
+}
+
+}  // namespace
+
+std::shared_ptr<IScpiIo> CreateInstrumentIo(const std::string& resourceName, const ScpiIoSettings& settings) {
+  if (settings.simulate) return std::make_shared<SimulationInstrumentIo>();
+  return CreateVisaInstrumentIo(resourceName, settings);
+}
+
+std::shared_ptr<IScpiIo> CreateLoggedInstrumentIo(const std::string& resourceName, const ScpiIoSettings& settings) {
+  std::shared_ptr<IScpiIo> io = CreateInstrumentIo(resourceName, settings);
+  if (!settings.logger) return io;
+  return std::make_shared<LoggingInstrumentIo>(std::move(io), settings.logger, settings.traceArraySizeMax);
+}
+
+ScpiIoSupportImpl::ScpiIoSupportImpl(const std::string& resourceName, const ScpiIoSettings& settings)
+    : io_(CreateLoggedInstrumentIo(resourceName, settings)) {
+  ResourceInfo info = io_->GetResourceInfo();
+  resourceName_ = std::move(info.resourceName);
+  resourceClass_ = std::move(info.resourceClass);
+  interfaceType_ = std::move(info.interfaceType);
+  formattedIo_ = std::make_shared<ScpiFormattedIo>(io_, settings);
+  io_->SetTimeout(static_cast<int>(settings.timeoutMs));
+}
+
+ScpiIoSupport::ScpiIoSupport(const std::string& resourceName, const ScpiIoSettings& settings)
+    : mpImpl(std::make_shared<ScpiIoSupportImpl>(resourceName, settings)) {}
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport

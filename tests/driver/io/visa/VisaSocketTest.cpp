@@ -17,7 +17,7 @@ class VisaSocketTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FakeVisa::Reset();
-    io = OpenVisa(emulator.SocketResource(), log.logger);
+    io = OpenVisa(emulator.SocketResource(), log);
   }
   void TearDown() override {
     io.reset();
@@ -30,7 +30,7 @@ class VisaSocketTest : public ::testing::Test {
   }
 
   ScpiEmulator emulator{"Morvane,Emulator,1234,1.0"};
-  ErrorLog log;
+  std::shared_ptr<RecordingLogger> log = std::make_shared<RecordingLogger>();
   std::shared_ptr<Io::VisaInstrumentIo> io;
 };
 
@@ -102,7 +102,7 @@ TEST_F(VisaSocketTest, ServiceRequestsAndSafePollAreRefusedWithoutIeee4882) {
   ExpectThrowText<std::runtime_error>([&] { io->UninstallSrqHandler(&instance, handler); }, srq);
   ExpectThrowText<std::runtime_error>([&] { io->SafeReadStatusByte(); },
                                       "Out of band (safe) serial poll is not supported for non-488.2 I/O protocols.");
-  EXPECT_EQ(log.lines->seen.size(), 5u);
+  EXPECT_EQ(log->lines.size(), 5u);
   for (const char* function : {"viEnableEvent", "viDisableEvent", "viInstallHandler", "viUninstallHandler", "viReadSTB"})
     EXPECT_EQ(FakeVisa::CallCount(function), 0) << function;
 }

@@ -18,10 +18,10 @@ class VisaInstrumentIoTest : public ::testing::Test {
   void TearDown() override { FakeVisa::Reset(); }
 
   std::shared_ptr<Io::VisaInstrumentIo> Open(const std::string& resource = "GPIB0::5::INSTR") {
-    return OpenVisa(resource, log.logger);
+    return OpenVisa(resource, log);
   }
 
-  ErrorLog log;
+  std::shared_ptr<RecordingLogger> log = std::make_shared<RecordingLogger>();
 };
 
 struct ReadCase {
@@ -87,7 +87,7 @@ TEST_F(VisaInstrumentIoTest, ReadOfNonPositiveSizeIsRefusedBeforeAnyRead) {
   const std::string text = "'initialBufferSize' to hold the read bytes must be greater than 0.";
   ExpectThrowText<std::invalid_argument>([&] { io->ReadBytes(0); }, text);
   EXPECT_EQ(FakeVisa::CallCount("viRead"), 0);
-  EXPECT_EQ(log.lines->seen, std::vector<std::string>{text});
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>{text});
 }
 
 TEST_F(VisaInstrumentIoTest, WritesAddOneNewlineAndEmptyWritesNothing) {
@@ -105,7 +105,7 @@ TEST_F(VisaInstrumentIoTest, VisaFailureRaisesAndLogsVisasDescription) {
   FakeVisa::FailNext("viWrite", VI_ERROR_IO);
   ExpectThrowText<std::runtime_error>([&] { io->WriteString("*CLS"); }, Describe(VI_ERROR_IO));
   ExpectThrowText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));  // nothing queued
-  EXPECT_EQ(log.lines->seen, (std::vector<std::string>{Describe(VI_ERROR_IO), Describe(VI_ERROR_TMO)}));
+  EXPECT_EQ(FailureLines(*log), (std::vector<std::string>{Describe(VI_ERROR_IO), Describe(VI_ERROR_TMO)}));
   // A warning status is a success.
   FakeVisa::FailNext("viClear", VI_SUCCESS_MAX_CNT);
   EXPECT_NO_THROW(io->Clear());
@@ -138,7 +138,7 @@ TEST_F(VisaInstrumentIoTest, InterfaceTypeNames) {
 
 TEST_F(VisaInstrumentIoTest, SerialResourceIsClosedAgainAndRefused) {
   ExpectThrowText<std::runtime_error>([&] { Open("ASRL1::INSTR"); }, "VISA ASRL connection is not supported.");
-  EXPECT_EQ(log.lines->seen, std::vector<std::string>{"VISA ASRL connection is not supported."});
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>{"VISA ASRL connection is not supported."});
   EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);
   EXPECT_EQ(FakeVisa::CloseCalls().size(), 2u);  // instrument, then resource manager, once each
 }
@@ -252,10 +252,10 @@ TEST_F(VisaServiceRequestTest, CallbackNeverUnwindsIntoVisa) {
   FakeVisa::RaiseServiceRequest(io->GetSessionHandle(), 0x40);
   FakeVisa::FailNext("viReadSTB", VI_ERROR_IO);
   FakeVisa::RaiseServiceRequest(io->GetSessionHandle(), 0x40);
-  ASSERT_EQ(log.lines->seen.size(), 3u);
-  EXPECT_EQ(log.lines->seen[0], "Service request handling failed: subscriber failed");
-  EXPECT_EQ(log.lines->seen[1], Describe(VI_ERROR_IO));  // the failed serial poll, then the callback's line
-  EXPECT_EQ(log.lines->seen[2], "Service request handling failed: " + Describe(VI_ERROR_IO));
+  // The failed serial poll logs VISA's description, then the callback its own line.
+  EXPECT_EQ(FailureLines(*log), (std::vector<std::string>{"Service request handling failed: subscriber failed",
+                                                          Describe(VI_ERROR_IO),
+                                                          "Service request handling failed: " + Describe(VI_ERROR_IO)}));
 }
 
 TEST_F(VisaServiceRequestTest, NullRegistrationsAreRefused) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared pieces of the VISA I/O tests: a logger that keeps the text of every failure line (level 70
-// and above), and the description the test VISA library gives for a status.
+// Shared pieces of the VISA I/O tests: the failure lines of a recording logger, the description the
+// test VISA library gives for a status, and opening a VISA I/O the way the chain does.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,7 @@
 #include <string>
 
 #include "driver/io/VisaInstrumentIo.h"
-#include "logging/Logger.h"
-#include "tests/logging/LoggingTestSupport.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
 extern "C" Morvane::Visa::ViStatus viStatusDesc(Morvane::Visa::ViObject, Morvane::Visa::ViStatus, Morvane::Visa::ViChar*);
@@ -19,14 +18,11 @@ namespace Morvane::Test {
 
 namespace Io = Morvane::OstrelLibraries::ScpiIoSupport;
 
-struct ErrorLog {
-  ErrorLog() : logger(std::make_shared<Quenly::Logger>()), lines(std::make_shared<Quenly::Test::RecordingAppender>()) {
-    logger->SetLevel(Quenly::LogLevel::Error);
-    logger->AddAppender(lines);
-  }
-  std::shared_ptr<Quenly::Logger> logger;
-  std::shared_ptr<Quenly::Test::RecordingAppender> lines;
-};
+// The texts of the logged lines, each of which must be a failure line (level 70).
+inline std::vector<std::string> FailureLines(const RecordingLogger& log) {
+  for (const auto& [level, text] : log.lines) EXPECT_EQ(level, Quenly::LogLevel::Error) << text;
+  return log.Texts();
+}
 
 // What VISA says about `status`: the text the driver must raise and log.
 inline std::string Describe(Visa::ViStatus status) {

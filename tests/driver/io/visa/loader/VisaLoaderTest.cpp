@@ -9,9 +9,9 @@
 #include <boost/system/system_error.hpp>
 #include <stdexcept>
 
+#include "driver/io/ScpiIoSupport.h"
 #include "driver/io/VisaInstrumentIo.h"
-#include "logging/Logger.h"
-#include "tests/logging/LoggingTestSupport.h"
+#include "tests/support/RecordingLogger.h"
 
 namespace Morvane::Test {
 namespace {
@@ -32,20 +32,18 @@ TEST(WithoutVisaLibrary, LoaderIsBuiltButNothingIsLoaded) {
     EXPECT_THROW(loader.viOpenDefaultRM(&rm), boost::bad_function_call);
   }  // destroying it releases nothing and does not fail
 
-  auto logger = std::make_shared<Quenly::Logger>();
-  auto lines = std::make_shared<Quenly::Test::RecordingAppender>();
-  logger->SetLevel(Quenly::LogLevel::Error);
-  logger->AddAppender(lines);
+  auto logger = std::make_shared<RecordingLogger>();
   const std::string text = "VISA is not detected. Please install VISA first.";
   for (const auto& log : {std::shared_ptr<Quenly::ILogger>(), std::shared_ptr<Quenly::ILogger>(logger)}) {
     try {
-      Io::CreateVisaInstrumentIo("GPIB0::1::INSTR", log);
+      Io::ScpiIoSupport("GPIB0::1::INSTR", Io::ScpiIoSettings(false, 2000, log, 100));
       ADD_FAILURE() << "opened without VISA";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(e.what(), text);
     }
   }
-  EXPECT_EQ(lines->seen, std::vector<std::string>{text});
+  ASSERT_EQ(logger->lines.size(), 1u);
+  EXPECT_EQ(logger->lines[0], std::make_pair(Quenly::LogLevel::Error, text));
 }
 
 TEST(VisaLibraryWithoutViFlush, CannotBeBound) {
@@ -61,7 +59,8 @@ TEST(VisaLibraryWithoutViFlush, CannotBeBound) {
   Morvane::Visa::ViSession rm = 0;
   EXPECT_EQ(loader.viOpenDefaultRM(&rm), Morvane::Visa::VI_SUCCESS);
   EXPECT_THROW(loader.viClose(rm), boost::bad_function_call);
-  EXPECT_THROW(Io::CreateVisaInstrumentIo("GPIB0::1::INSTR", nullptr), boost::system::system_error);
+  EXPECT_THROW(Io::ScpiIoSupport("GPIB0::1::INSTR", Io::ScpiIoSettings(false, 2000, nullptr, 100)),
+               boost::system::system_error);
 }
 
 }  // namespace

@@ -180,10 +180,12 @@ class ORVIX_API StringArrayRemoteMarshaler final
   [[nodiscard]] int GetBufferSize() const override;
 };
 
-// int32 code, then the message's string form.
-template <class Result>
-class ResultRemoteMarshaler : public ICustomMarshaler<Result> {
+// int32 code, then the message through TextMarshaler; read values are set only once both are read.
+template <class Result, class TextMarshaler>
+class CodeMessageMarshaler : public ICustomMarshaler<Result> {
  public:
+  CodeMessageMarshaler() = default;
+  explicit CodeMessageMarshaler(TextMarshaler texts) : texts(std::move(texts)) {}
   void BytesToCpp(Marshal::MarshalBuffer& buffer, Result& value) override {
     int code = 0;
     std::string message;
@@ -196,14 +198,20 @@ class ResultRemoteMarshaler : public ICustomMarshaler<Result> {
     codes.CppToBytes(value.Code, buffer);
     texts.CppToBytes(value.Message, buffer);
   }
+
+ protected:
+  BasicMarshaler<int> codes;
+  TextMarshaler texts;
+};
+
+// The code, then the message's string form.
+template <class Result>
+class ResultRemoteMarshaler : public CodeMessageMarshaler<Result, StringRemoteMarshaler> {
+ public:
   [[nodiscard]] int GetBufferSize() const override { throw std::runtime_error("Should not be called here!"); }
   [[nodiscard]] int GetBufferSizeForRPC(const Result& value) const override {
-    return Marshal::detail::CheckedSize(4 + static_cast<std::int64_t>(texts.GetBufferSizeForRPC(value.Message)));
+    return Marshal::detail::CheckedSize(4 + static_cast<std::int64_t>(this->texts.GetBufferSizeForRPC(value.Message)));
   }
-
- private:
-  BasicMarshaler<int> codes;
-  StringRemoteMarshaler texts;
 };
 
 class ORVIX_API IviErrorQueryResultRemoteMarshaler final : public ResultRemoteMarshaler<IviErrorQueryResult> {};
@@ -270,28 +278,13 @@ class ORVIX_API StringMarshaler final : public ICustomMarshaler<std::string> {
   AnyVectorMarshaler<unsigned char> arrays;
 };
 
-// int32 code, then the message as StringMarshaler writes it.
+// The code, then the message as StringMarshaler writes it.
 template <class Result>
-class ResultMarshaler : public ICustomMarshaler<Result> {
+class ResultMarshaler : public CodeMessageMarshaler<Result, StringMarshaler> {
  public:
-  explicit ResultMarshaler(StringMarshaler::ByteArrayFactory createByteArray) : texts(std::move(createByteArray)) {}
-  void BytesToCpp(Marshal::MarshalBuffer& buffer, Result& value) override {
-    int code = 0;
-    std::string message;
-    codes.BytesToCpp(buffer, code);
-    texts.BytesToCpp(buffer, message);
-    value.Code = code;
-    value.Message = std::move(message);
-  }
-  void CppToBytes(const Result& value, Marshal::MarshalBuffer& buffer) override {
-    codes.CppToBytes(value.Code, buffer);
-    texts.CppToBytes(value.Message, buffer);
-  }
+  explicit ResultMarshaler(StringMarshaler::ByteArrayFactory createByteArray)
+      : CodeMessageMarshaler<Result, StringMarshaler>(StringMarshaler(std::move(createByteArray))) {}
   [[nodiscard]] int GetBufferSize() const override { return 28; }
-
- private:
-  BasicMarshaler<int> codes;
-  StringMarshaler texts;
 };
 
 class IviErrorQueryResultMarshaler final : public ResultMarshaler<IviErrorQueryResult> {

@@ -201,12 +201,13 @@ TEST(Marshalers, ArraysTravelAsAddresses) {
 
 TEST(Marshalers, StringsAsCallerByteArrays) {
   std::vector<unsigned char> managed;  // stands for the calling run time's memory
-  StringMarshaler marshaler([&] {
+  const auto createByteArray = [&] {
     return Quenly::AnyVector<unsigned char>(nullptr, 0, [&](void*, int count) -> void* {
       managed.resize(static_cast<std::size_t>(count));
       return managed.data();
     });
-  });
+  };
+  StringMarshaler marshaler(createByteArray);
   unsigned char block[28] = {28, 0, 0, 0};
   MarshalBuffer buffer(block);
   marshaler.CppToBytes("hello", buffer);
@@ -222,12 +223,7 @@ TEST(Marshalers, StringsAsCallerByteArrays) {
   marshaler.BytesToCpp(second, back);
   EXPECT_EQ(back, "hello");
 
-  IviErrorQueryResultMarshaler results([&] {
-    return Quenly::AnyVector<unsigned char>(nullptr, 0, [&](void*, int count) -> void* {
-      managed.resize(static_cast<std::size_t>(count));
-      return managed.data();
-    });
-  });
+  IviErrorQueryResultMarshaler results(createByteArray);
   unsigned char resultBlock[32] = {32, 0, 0, 0};
   MarshalBuffer third(resultBlock);
   results.CppToBytes(IviErrorQueryResult{-100, "\"Command error\""}, third);

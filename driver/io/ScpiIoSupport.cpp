@@ -1,25 +1,14 @@
 #include "driver/io/ScpiIoSupport.h"
 
-#include <stdexcept>
-
 #include "driver/io/LoggingInstrumentIo.h"
 #include "driver/io/SimulationInstrumentIo.h"
+#include "driver/io/VisaInstrumentIo.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
-namespace {
-
-// The VISA connection is the other bottom link of the chain; this build has none yet, so a
-// session that asks for a real instrument is refused rather than silently simulated.
-std::shared_ptr<IScpiIo> CreateVisaInstrumentIo(const std::string&, const ScpiIoSettings&) {
-  throw std::runtime_error("VISA instrument I/O is not available in this build");
-}
-
-}  // namespace
-
 std::shared_ptr<IScpiIo> CreateInstrumentIo(const std::string& resourceName, const ScpiIoSettings& settings) {
   if (settings.simulate) return std::make_shared<SimulationInstrumentIo>();
-  return CreateVisaInstrumentIo(resourceName, settings);
+  return CreateVisaInstrumentIo(resourceName, settings.logger);
 }
 
 std::shared_ptr<IScpiIo> CreateLoggedInstrumentIo(const std::string& resourceName, const ScpiIoSettings& settings) {

@@ -13,7 +13,8 @@
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
-// The bare implementation: the simulation when settings.simulate is set.
+// The bare implementation: the simulation when settings.simulate is set, else the VISA connection
+// (CreateVisaInstrumentIo), which needs a VISA library.
 ORVIX_API std::shared_ptr<IScpiIo> CreateInstrumentIo(const std::string& resourceName, const ScpiIoSettings& settings);
 
 // CreateInstrumentIo, wrapped in a LoggingInstrumentIo when the settings carry a logger.

@@ -1,0 +1,368 @@
+#include "driver/io/VisaInstrumentIo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "logging/ILogger.h"
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+using namespace Morvane::Visa;
+
+namespace {
+
+constexpr const char* kOpenResourceManagerFailed = "Failed to open Resource manager";
+constexpr const char* kCloseResourceManagerFailed = "Failed to close Resource manager.";
+constexpr const char* kAsrlNotSupported = "VISA ASRL connection is not supported.";
+constexpr const char* kSrqNotSupported = "SRQ event is not supported for non-488.2 I/O protocols.";
+constexpr const char* kSafePollNotSupported =
+    "Out of band (safe) serial poll is not supported for non-488.2 I/O protocols.";
+constexpr const char* kNullInstance = "'instance' for registering SRQ event is null.";
+constexpr const char* kNullHandler = "'handler' for registering SRQ event is null.";
+constexpr const char* kBadInitialBufferSize = "'initialBufferSize' to hold the read bytes must be greater than 0.";
+
+constexpr const char* kVisaNotDetected = "VISA is not detected. Please install VISA first.";
+
+constexpr std::size_t kResourceClassBufferSize = 1024;
+constexpr std::size_t kStatusDescriptionSize = 256;
+constexpr std::size_t kFirstGrowStep = 32 * 1024;
+constexpr std::size_t kLargestGrowStep = 1024 * 1024;
+constexpr uint8_t kNewline = 0x0A;
+
+// Names of VI_ATTR_INTF_TYPE codes, indexed by code; other codes have no name.
+constexpr const char* kInterfaceTypeNames[] = {"", "GPIB", "VXI", "GPIB_VXI", "ASRL", "PXI", "TCPIP", "USB"};
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+VisaInstrumentIo::VisaInstrumentIo(const std::string& name, std::shared_ptr<VisaLoader> visaLoader,
+                                   std::shared_ptr<Quenly::ILogger> traceLogger)
+    : loader(std::move(visaLoader)), logger(std::move(traceLogger)), resourceName(name) {
+  ViSession manager = 0;
+  if (loader->viOpenDefaultRM(&manager) < 0) Fail(kOpenResourceManagerFailed);
+  resourceManager = manager;
+  try {
+    Open();
+  } catch (...) {
+    CloseQuietly();
+    throw;
+  }
+}
+
+VisaInstrumentIo::~VisaInstrumentIo() { CloseQuietly(); }
+
+void VisaInstrumentIo::Open() {
+  ViSession session = 0;
+  CheckStatus(loader->viOpen(resourceManager, resourceName.c_str(), VI_NO_LOCK, VI_TMO_IMMEDIATE, &session));
+  instrumentSession = session;
+  isOpen = true;
+  char resourceClassText[kResourceClassBufferSize] = {};
+  CheckStatus(loader->viGetAttribute(instrumentSession, VI_ATTR_RSRC_CLASS, resourceClassText));
+  resourceClass.assign(resourceClassText, strnlen(resourceClassText, sizeof resourceClassText));
+  interfaceType = GetInterfaceTypeName();
+  if (interfaceType == "ASRL") {
+    LogError(kAsrlNotSupported);
+    Close();
+    throw std::runtime_error(kAsrlNotSupported);
+  }
+  // Raw sockets have no end-of-message signal: reads end at the newline instead.
+  if (resourceClass == "SOCKET") SetTermCharEnabled(true);
+}
+
+void VisaInstrumentIo::CloseQuietly() noexcept {
+  if (closed) return;
+  closed = true;
+  try {
+    if (isOpen) loader->viClose(instrumentSession);
+    if (resourceManager != 0) loader->viClose(resourceManager);
+  } catch (...) {  // nothing may leave a destructor; the statuses are ignored anyway
+  }
+}
+
+ViSession VisaInstrumentIo::Session() {
+  if (closed) CheckStatus(VI_ERROR_INV_OBJECT);
+  return instrumentSession;
+}
+
+void VisaInstrumentIo::LogError(const std::string& text) {
+  if (logger) logger->Log(Quenly::LogLevel::Error, text);
+}
+
+void VisaInstrumentIo::Fail(const std::string& text) {
+  LogError(text);
+  throw std::runtime_error(text);
+}
+
+void VisaInstrumentIo::CheckStatus(ViStatus status) {
+  if (status >= VI_SUCCESS) return;  // warnings and completion codes are successes
+  char description[kStatusDescriptionSize] = {};
+  loader->viStatusDesc(instrumentSession, status, description);
+  Fail(std::string(description, strnlen(description, sizeof description)));
+}
+
+void VisaInstrumentIo::RefuseWithoutIeee4882(const char* text) {
+  if (!IsIeee4882Protocol()) Fail(text);
+}
+
+std::string VisaInstrumentIo::GetInterfaceTypeName() {
+  ViUInt16 type = 0;
+  CheckStatus(loader->viGetAttribute(instrumentSession, VI_ATTR_INTF_TYPE, &type));
+  return type < std::size(kInterfaceTypeNames) ? kInterfaceTypeNames[type] : "";
+}
+
+void VisaInstrumentIo::SetTermCharEnabled(bool enabled) {
+  CheckStatus(loader->viSetAttribute(Session(), VI_ATTR_TERMCHAR_EN, enabled ? VI_TRUE : VI_FALSE));
+}
+
+ResourceInfo VisaInstrumentIo::GetResourceInfo() { return {resourceName, resourceClass, interfaceType}; }
+
+void VisaInstrumentIo::SetTimeout(int timeoutMs) {
+  CheckStatus(loader->viSetAttribute(Session(), VI_ATTR_TMO_VALUE, static_cast<ViUInt32>(timeoutMs)));
+}
+
+int VisaInstrumentIo::GetTimeout() {
+  ViUInt32 timeoutMs = 0;
+  CheckStatus(loader->viGetAttribute(Session(), VI_ATTR_TMO_VALUE, &timeoutMs));
+  return static_cast<int>(timeoutMs);
+}
+
+// --- Reading ---------------------------------------------------------------------------------
+
+std::string VisaInstrumentIo::ReadString() {
+  std::size_t length = ReadResponse(kDefaultReadBufferSize);
+  return std::string(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+std::vector<uint8_t> VisaInstrumentIo::ReadBytes(int initialBufferSize) {
+  std::size_t length = ReadResponse(initialBufferSize);
+  return std::vector<uint8_t>(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+std::vector<uint8_t> VisaInstrumentIo::ReadBytes() { return ReadBytes(kDefaultReadBufferSize); }
+
+int VisaInstrumentIo::ReadRaw(uint8_t* buffer, int offset, std::size_t count) {
+  ViUInt32 got = 0;
+  auto request = static_cast<ViUInt32>(std::min<std::size_t>(count, UINT32_MAX));
+  CheckStatus(loader->viRead(Session(), buffer + offset, request, &got));
+  return static_cast<int>(got);
+}
+
+// Reads one response into readBuffer and returns its length without the final newline. A response
+// ends only at a newline that ends a read and lies outside every definite-length block.
+std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
+  if (initialBufferSize < 1) {
+    LogError(kBadInitialBufferSize);
+    throw std::invalid_argument(kBadInitialBufferSize);
+  }
+  if (readBuffer.size() < static_cast<std::size_t>(initialBufferSize)) readBuffer.assign(initialBufferSize, 0);
+  std::size_t total = 0;
+  std::size_t searchStart = 0;
+  std::size_t step = 0;
+  for (;;) {
+    int got = 0;
+    while (got == 0) got = ReadRaw(readBuffer.data(), static_cast<int>(total), readBuffer.size() - total);
+    total += static_cast<std::size_t>(got);
+    if (readBuffer[total - 1] == kNewline) {
+      std::int64_t blockEnd = -1;
+      bool pending = IsBlockPending(readBuffer, searchStart, total, blockEnd);
+      if (blockEnd >= 1) searchStart = static_cast<std::size_t>(blockEnd);
+      if (!pending) return total - 1;
+      ReadBlockData(total, static_cast<std::size_t>(blockEnd), step);
+    }
+    if (total == readBuffer.size()) GrowReadBuffer(step);
+  }
+}
+
+// Reads the rest of a block whose data held the newline that ended the last read, with exactly the
+// bytes that remain. The buffer grows as the data arrives, never by what the header claims, so a
+// header announcing a gigabyte costs memory only for bytes actually received.
+void VisaInstrumentIo::ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step) {
+  const bool switchTermChar = !IsIeee4882Protocol();
+  if (switchTermChar) SetTermCharEnabled(false);
+  try {
+    while (total < blockEnd) {
+      if (total == readBuffer.size()) GrowReadBuffer(step);
+      std::size_t count = std::min(readBuffer.size(), blockEnd) - total;
+      total += static_cast<std::size_t>(ReadRaw(readBuffer.data(), static_cast<int>(total), count));
+    }
+  } catch (...) {
+    // A failed block read must not leave later responses without their termination character.
+    if (switchTermChar) {
+      try {
+        SetTermCharEnabled(true);
+      } catch (...) {  // the first failure is the one to report
+      }
+    }
+    throw;
+  }
+  if (switchTermChar) SetTermCharEnabled(true);
+}
+
+// Steps of 32 KiB, doubling up to 1 MiB, counted afresh in each read.
+void VisaInstrumentIo::GrowReadBuffer(std::size_t& step) {
+  step = step == 0 ? kFirstGrowStep : std::min(step * 2, kLargestGrowStep);
+  readBuffer.resize(readBuffer.size() + step, 0);
+}
+
+// Whether the newline ending data[0, end) lies inside a definite-length block: the last "#" at or
+// after searchStart must start a complete, well-formed header outside a quoted string. blockEnd is
+// then the index just past the block's data, else -1. "#0" (indefinite length) is no block.
+bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
+                                      std::int64_t& blockEnd) {
+  blockEnd = -1;
+  if (searchStart >= end) return false;
+  auto first = data.begin() + static_cast<std::ptrdiff_t>(searchStart);
+  auto last = data.begin() + static_cast<std::ptrdiff_t>(end);
+  auto hash = std::find(std::make_reverse_iterator(last), std::make_reverse_iterator(first), '#');
+  if (hash == std::make_reverse_iterator(first)) return false;
+  std::size_t p = static_cast<std::size_t>(hash.base() - data.begin()) - 1;
+  if (p + 1 >= end || data[p + 1] < '1' || data[p + 1] > '9') return false;
+  std::size_t digits = data[p + 1] - '0';
+  if (p + 1 + digits >= end) return false;
+  std::int64_t length = 0;
+  for (std::size_t i = p + 2; i <= p + 1 + digits; ++i) {
+    if (!IsDigit(data[i])) return false;
+    length = length * 10 + (data[i] - '0');
+  }
+  if (std::count(first, data.begin() + static_cast<std::ptrdiff_t>(p), '"') % 2 != 0) return false;
+  blockEnd = static_cast<std::int64_t>(p + 2 + digits) + length;
+  return static_cast<std::int64_t>(end) <= blockEnd;
+}
+
+// --- Writing and control ---------------------------------------------------------------------
+
+void VisaInstrumentIo::WriteString(const std::string& text) {
+  WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) { WriteWithNewline(data.data(), data.size()); }
+
+// One viWrite of the data and a newline; empty data writes nothing at all.
+void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  std::vector<uint8_t> message(data, data + size);
+  message.push_back(kNewline);
+  ViUInt32 written = 0;
+  CheckStatus(loader->viWrite(Session(), message.data(), static_cast<ViUInt32>(message.size()), &written));
+}
+
+void VisaInstrumentIo::Clear() { CheckStatus(loader->viClear(Session())); }
+
+void VisaInstrumentIo::Close() {
+  if (closed) CheckStatus(VI_ERROR_INV_OBJECT);
+  closed = true;
+  // Both handles are released even when the first close fails: neither is used again.
+  ViStatus instrumentStatus = loader->viClose(instrumentSession);
+  ViStatus managerStatus = loader->viClose(resourceManager);
+  CheckStatus(instrumentStatus);
+  if (managerStatus < VI_SUCCESS) Fail(kCloseResourceManagerFailed);
+}
+
+bool VisaInstrumentIo::IsIeee4882Protocol() { return resourceClass != "SOCKET" && interfaceType != "ASRL"; }
+
+uint32_t VisaInstrumentIo::GetSessionHandle() { return instrumentSession; }
+
+bool VisaInstrumentIo::IsOpen() { return isOpen; }
+
+// --- Service requests ------------------------------------------------------------------------
+
+void VisaInstrumentIo::EnableSrqEvent() {
+  RefuseWithoutIeee4882(kSrqNotSupported);
+  CheckStatus(loader->viEnableEvent(Session(), VI_EVENT_SERVICE_REQ, VI_HNDLR, 0));
+  srqEnabled = true;
+}
+
+void VisaInstrumentIo::DisableSrqEvent() {
+  RefuseWithoutIeee4882(kSrqNotSupported);
+  CheckStatus(loader->viDisableEvent(Session(), VI_EVENT_SERVICE_REQ, VI_HNDLR));
+  srqEnabled = false;
+}
+
+bool VisaInstrumentIo::IsSrqEventEnabled() { return srqEnabled; }
+
+int VisaInstrumentIo::ReadStatusByte() {
+  ViUInt16 statusByte = 0;
+  CheckStatus(loader->viReadSTB(Session(), &statusByte));
+  return statusByte;
+}
+
+int VisaInstrumentIo::SafeReadStatusByte() {
+  RefuseWithoutIeee4882(kSafePollNotSupported);
+  return ReadStatusByte();
+}
+
+void VisaInstrumentIo::InstallSrqHandler(void* instance, SrqHandler handler) {
+  RefuseWithoutIeee4882(kSrqNotSupported);
+  if (instance == nullptr) Fail(kNullInstance);
+  if (handler == nullptr) Fail(kNullHandler);
+  const bool first = srqRegistry.empty();
+  srqRegistry[instance].push_back(handler);
+  if (!first) return;
+  try {
+    CheckStatus(loader->viInstallHandler(Session(), VI_EVENT_SERVICE_REQ, &VisaEventHandler, this));
+    installedHandler = &VisaEventHandler;
+  } catch (...) {
+    srqRegistry.clear();  // VISA has no handler: registrations would wait for requests that never come
+    throw;
+  }
+}
+
+void VisaInstrumentIo::UninstallSrqHandler(void* instance, SrqHandler handler) {
+  RefuseWithoutIeee4882(kSrqNotSupported);
+  auto entry = srqRegistry.find(instance);
+  if (entry == srqRegistry.end()) return;
+  auto& handlers = entry->second;
+  auto match = std::find(handlers.begin(), handlers.end(), handler);
+  if (match != handlers.end()) handlers.erase(match);
+  if (handlers.empty()) srqRegistry.erase(entry);
+  // Only the registration that empties the registry gives the handler back to VISA.
+  if (!srqRegistry.empty() || installedHandler == nullptr) return;
+  CheckStatus(loader->viUninstallHandler(Session(), VI_EVENT_SERVICE_REQ, installedHandler, this));
+  installedHandler = nullptr;
+}
+
+// Runs on VISA's callback thread. Nothing may unwind into the C library: every failure (the serial
+// poll, a subscriber) is logged and the event still counts as handled.
+ViStatus VisaInstrumentIo::VisaEventHandler(ViSession, ViEventType eventType, ViEvent, ViAddr userHandle) noexcept {
+  if (eventType != VI_EVENT_SERVICE_REQ) return VI_SUCCESS;
+  auto* self = static_cast<VisaInstrumentIo*>(userHandle);
+  try {
+    self->DispatchServiceRequest();
+  } catch (const std::exception& e) {
+    try {
+      self->LogError(std::string("Service request handling failed: ") + e.what());
+    } catch (...) {
+    }
+  } catch (...) {
+    try {
+      self->LogError("Service request handling failed.");
+    } catch (...) {
+    }
+  }
+  return VI_SUCCESS;
+}
+
+// One serial poll (which also clears the request), then every handler of every instance, in the
+// order of the instances' addresses and of registration.
+void VisaInstrumentIo::DispatchServiceRequest() {
+  int statusByte = ReadStatusByte();
+  for (const auto& [instance, handlers] : srqRegistry) {
+    std::vector<SrqHandler> snapshot = handlers;
+    for (SrqHandler handler : snapshot) handler(instance, statusByte);
+  }
+}
+
+std::shared_ptr<IScpiIo> CreateVisaInstrumentIo(const std::string& resourceName,
+                                                const std::shared_ptr<Quenly::ILogger>& logger) {
+  auto loader = std::make_shared<VisaLoader>();
+  if (!loader->IsLoaded()) {
+    if (logger) logger->Log(Quenly::LogLevel::Error, kVisaNotDetected);
+    throw std::runtime_error(kVisaNotDetected);
+  }
+  loader->Load();
+  return std::make_shared<VisaInstrumentIo>(resourceName, std::move(loader), logger);
+}
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -1,0 +1,106 @@
+#pragma once
+
+// The instrument I/O of a real instrument, through the VISA functions the loader bound. Reads
+// return whole SCPI responses, definite-length blocks with newline bytes inside included; writes add
+// the newline; VISA errors become exceptions with VISA's own description, logged at level 70 first;
+// service requests reach the registered handlers on VISA's callback thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/OrvixApiExport.h"
+#include "driver/io/ScpiIo.h"
+#include "driver/io/VisaLoader.h"
+
+namespace Morvane::Quenly {
+class ILogger;
+}
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+class ORVIX_API VisaInstrumentIo : public IScpiIo {
+ public:
+  // Opens the default resource manager and the resource. A SOCKET resource gets its termination
+  // character switched on, so its reads end at each newline; an ASRL resource is refused. A failed
+  // construction closes what it had opened.
+  VisaInstrumentIo(const std::string& resourceName, std::shared_ptr<Visa::VisaLoader> loader,
+                   std::shared_ptr<Quenly::ILogger> logger);
+  // Closes the sessions if Close was not called, before the loader can unload the library, so VISA
+  // never calls back into unloaded code. Errors are ignored.
+  ~VisaInstrumentIo() override;
+  VisaInstrumentIo(const VisaInstrumentIo&) = delete;
+  VisaInstrumentIo& operator=(const VisaInstrumentIo&) = delete;
+
+  ResourceInfo GetResourceInfo() override;
+  void SetTimeout(int timeoutMs) override;
+  int GetTimeout() override;
+  std::string ReadString() override;
+  std::vector<uint8_t> ReadBytes(int initialBufferSize) override;
+  std::vector<uint8_t> ReadBytes() override;
+  void WriteString(const std::string& text) override;
+  void WriteBytes(const std::vector<uint8_t>& data) override;
+  void Clear() override;
+  // Closes the instrument session, then the resource manager. The handles are never given to VISA
+  // again (VISA may reuse their values): a second Close, and every call after it, fails with
+  // VISA's description of an invalid session. IsOpen stays true.
+  void Close() override;
+  void EnableSrqEvent() override;
+  void DisableSrqEvent() override;
+  bool IsSrqEventEnabled() override;
+  void InstallSrqHandler(void* instance, SrqHandler handler) override;
+  void UninstallSrqHandler(void* instance, SrqHandler handler) override;
+  int ReadStatusByte() override;
+  int SafeReadStatusByte() override;
+  bool IsIeee4882Protocol() override;
+  uint32_t GetSessionHandle() override;
+  bool IsOpen() override;
+
+  // One viRead into buffer + offset of at most count bytes; the count read.
+  int ReadRaw(uint8_t* buffer, int offset, std::size_t count);
+
+ private:
+  void Open();
+  void CloseQuietly() noexcept;
+  Visa::ViSession Session();
+  void CheckStatus(Visa::ViStatus status);
+  void LogError(const std::string& text);
+  [[noreturn]] void Fail(const std::string& text);
+  void RefuseWithoutIeee4882(const char* text);
+  std::string GetInterfaceTypeName();
+  void SetTermCharEnabled(bool enabled);
+  void WriteWithNewline(const uint8_t* data, std::size_t size);
+  std::size_t ReadResponse(int initialBufferSize);
+  void ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step);
+  void GrowReadBuffer(std::size_t& step);
+  static bool IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
+                             std::int64_t& blockEnd);
+  void DispatchServiceRequest();
+  static Visa::ViStatus VisaEventHandler(Visa::ViSession session, Visa::ViEventType eventType,
+                                         Visa::ViEvent event, Visa::ViAddr userHandle) noexcept;
+
+  std::shared_ptr<Visa::VisaLoader> loader;
+  std::shared_ptr<Quenly::ILogger> logger;
+  Visa::ViSession resourceManager = 0;
+  Visa::ViSession instrumentSession = 0;
+  bool isOpen = false;
+  bool closed = false;  // the handles were given to viClose; never use them again
+  bool srqEnabled = false;
+  std::vector<uint8_t> readBuffer;
+  std::string resourceName;
+  std::string resourceClass;
+  std::string interfaceType;
+  Visa::ViHndlr installedHandler = nullptr;
+  std::map<void*, std::vector<SrqHandler>> srqRegistry;
+};
+
+// The VISA end of the I/O chain: loads the VISA library, binds its functions and opens the resource.
+// Without a library: "VISA is not detected. Please install VISA first." (logged at level 70 when
+// there is a logger, then std::runtime_error); a missing function: the loader's error.
+ORVIX_API std::shared_ptr<IScpiIo> CreateVisaInstrumentIo(const std::string& resourceName,
+                                                          const std::shared_ptr<Quenly::ILogger>& logger);
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -1,0 +1,278 @@
+// VISA instrument I/O over the scripted instrument of the test VISA library: the read loop,
+// writes, errors, opening and closing, and service requests.
+
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/driver/io/visa/VisaTestSupport.h"
+
+namespace Morvane::Test {
+namespace {
+
+using namespace Morvane::Visa;
+
+class VisaInstrumentIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FakeVisa::Reset(); }
+  void TearDown() override { FakeVisa::Reset(); }
+
+  std::shared_ptr<Io::VisaInstrumentIo> Open(const std::string& resource = "GPIB0::5::INSTR") {
+    return OpenVisa(resource, log);
+  }
+
+  std::shared_ptr<RecordingLogger> log = std::make_shared<RecordingLogger>();
+};
+
+struct ReadCase {
+  const char* name;
+  std::vector<std::string> chunks;  // what each viRead delivers
+  std::string response;
+};
+
+TEST_F(VisaInstrumentIoTest, ReadsOneWholeResponseWhateverTheChunks) {
+  const std::string blockWithNewlines = "#210\n\n\n\n\n\n\n\n\n\n";
+  const ReadCase cases[] = {
+      {"one read", {"1.234\n"}, "1.234"},
+      {"block with a newline, as a socket splits it", {"#15ab\n", "cd\n"}, "#15ab\ncd"},
+      {"# inside a quoted string", {"\"x#15\"\n"}, "\"x#15\""},
+      {"read without newline is followed by another", {"1,", "2,", "3\n"}, "1,2,3"},
+      {"empty read is retried", {"", "7\n"}, "7"},
+      {"two blocks in one response", {"#12\n", "\n", ";#11\n", "\n"}, "#12\n\n;#11\n"},
+      {"block of newlines", {blockWithNewlines.substr(0, 5), blockWithNewlines.substr(5), "\n"}, blockWithNewlines},
+      {"indefinite block is no block", {"#0ab\n"}, "#0ab"},
+      {"header cut by the newline", {"#3\n"}, "#3"},
+  };
+  auto io = Open();
+  for (const auto& c : cases) {
+    FakeVisa::QueueChunks(c.chunks);
+    EXPECT_EQ(io->ReadString(), c.response) << c.name;
+  }
+}
+
+TEST_F(VisaInstrumentIoTest, BlockReadAsksForExactlyTheRemainingBytes) {
+  auto io = Open();
+  FakeVisa::QueueChunks({"#15ab\n", "cd\n"});
+  auto bytes = io->ReadBytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "#15ab\ncd");
+  auto requests = FakeVisa::ReadRequests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0], 4096u);  // ReadBytes() is ReadBytes(4096)
+  EXPECT_EQ(requests[1], 2u);     // blockEnd 8 less the 6 bytes read
+}
+
+TEST_F(VisaInstrumentIoTest, LargeBlockGrowsTheBufferAsDataArrives) {
+  std::string data(300000, 'x');
+  for (std::size_t i = 7; i < data.size(); i += 97) data[i] = '\n';
+  const std::string block = "#6300000" + data;
+  auto io = Open();
+  FakeVisa::QueueChunks({block.substr(0, 16), block.substr(16), "\n"});
+  EXPECT_EQ(io->ReadString(), block);
+  for (ViUInt32 request : FakeVisa::ReadRequests()) EXPECT_LE(request, 1024u * 1024u);
+}
+
+TEST_F(VisaInstrumentIoTest, HugeBlockHeaderDoesNotAllocateWhatItClaims) {
+  auto io = Open();
+  FakeVisa::QueueChunks({"#9999999999\n", std::string(4096 - 12, 'z')});
+  ExpectThrowText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  auto requests = FakeVisa::ReadRequests();
+  // 4096 - 12 bytes fill the first buffer; the next read asks for what one step of growth adds.
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(requests[1], 4096u - 12u);
+  EXPECT_EQ(requests[2], 32u * 1024u);
+}
+
+TEST_F(VisaInstrumentIoTest, ReadOfNonPositiveSizeIsRefusedBeforeAnyRead) {
+  auto io = Open();
+  const std::string text = "'initialBufferSize' to hold the read bytes must be greater than 0.";
+  ExpectThrowText<std::invalid_argument>([&] { io->ReadBytes(0); }, text);
+  EXPECT_EQ(FakeVisa::CallCount("viRead"), 0);
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>{text});
+}
+
+TEST_F(VisaInstrumentIoTest, WritesAddOneNewlineAndEmptyWritesNothing) {
+  auto io = Open();
+  io->WriteString("");
+  io->WriteBytes({});
+  EXPECT_EQ(FakeVisa::CallCount("viWrite"), 0);
+  io->WriteString("*RST");
+  io->WriteBytes({0x01, 0x0A, 0x02});
+  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"*RST\n", std::string("\x01\n\x02\n", 4)}));
+}
+
+TEST_F(VisaInstrumentIoTest, VisaFailureRaisesAndLogsVisasDescription) {
+  auto io = Open();
+  FakeVisa::FailNext("viWrite", VI_ERROR_IO);
+  ExpectThrowText<std::runtime_error>([&] { io->WriteString("*CLS"); }, Describe(VI_ERROR_IO));
+  ExpectThrowText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));  // nothing queued
+  EXPECT_EQ(FailureLines(*log), (std::vector<std::string>{Describe(VI_ERROR_IO), Describe(VI_ERROR_TMO)}));
+  // A warning status is a success.
+  FakeVisa::FailNext("viClear", VI_SUCCESS_MAX_CNT);
+  EXPECT_NO_THROW(io->Clear());
+}
+
+TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {
+  auto io = Open();
+  io->SetTimeout(1234);
+  EXPECT_EQ(FakeVisa::Attribute(FakeVisa::LastInstrumentSession(), VI_ATTR_TMO_VALUE), 1234u);
+  EXPECT_EQ(io->GetTimeout(), 1234);
+  auto info = io->GetResourceInfo();
+  EXPECT_EQ(info.resourceName, "GPIB0::5::INSTR");
+  EXPECT_EQ(info.resourceClass, "INSTR");
+  EXPECT_EQ(info.interfaceType, "GPIB");
+  EXPECT_TRUE(io->IsIeee4882Protocol());
+  EXPECT_TRUE(io->IsOpen());
+  EXPECT_EQ(io->GetSessionHandle(), FakeVisa::LastInstrumentSession());
+  // Instruments without a termination character: reads end at the end of the message.
+  EXPECT_EQ(FakeVisa::Attribute(io->GetSessionHandle(), VI_ATTR_TERMCHAR_EN), VI_FALSE);
+}
+
+TEST_F(VisaInstrumentIoTest, InterfaceTypeNames) {
+  const std::pair<ViUInt16, const char*> names[] = {{0, ""},      {1, "GPIB"},  {2, "VXI"},   {3, "GPIB_VXI"},
+                                                    {5, "PXI"},   {6, "TCPIP"}, {7, "USB"},   {8, ""}};
+  for (auto [code, name] : names) {
+    FakeVisa::SetScriptedResource("INSTR", code);
+    EXPECT_EQ(Open()->GetResourceInfo().interfaceType, name) << code;
+  }
+}
+
+TEST_F(VisaInstrumentIoTest, SerialResourceIsClosedAgainAndRefused) {
+  ExpectThrowText<std::runtime_error>([&] { Open("ASRL1::INSTR"); }, "VISA ASRL connection is not supported.");
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>{"VISA ASRL connection is not supported."});
+  EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);
+  EXPECT_EQ(FakeVisa::CloseCalls().size(), 2u);  // instrument, then resource manager, once each
+}
+
+TEST_F(VisaInstrumentIoTest, FailedOpeningClosesWhatItOpened) {
+  const std::pair<const char*, std::string> failures[] = {
+      {"viOpenDefaultRM", "Failed to open Resource manager"},
+      {"viOpen", Describe(VI_ERROR_RSRC_NFOUND)},
+      {"viGetAttribute", Describe(VI_ERROR_RSRC_NFOUND)},
+  };
+  for (const auto& [function, text] : failures) {
+    FakeVisa::Reset();
+    FakeVisa::FailNext(function, VI_ERROR_RSRC_NFOUND);
+    ExpectThrowText<std::runtime_error>([&] { Open(); }, text);
+    EXPECT_EQ(FakeVisa::OpenSessionCount(), 0) << function;
+  }
+}
+
+TEST_F(VisaInstrumentIoTest, CloseReleasesBothHandlesOnceAndNeverUsesThemAgain) {
+  auto io = Open();
+  ViSession instrument = io->GetSessionHandle();
+  io->Close();
+  EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);
+  EXPECT_TRUE(io->IsOpen());  // Close does not clear it
+  ASSERT_EQ(FakeVisa::CloseCalls().size(), 2u);
+  EXPECT_EQ(FakeVisa::CloseCalls()[0], instrument);
+  // VISA may hand the same values to new sessions: they are not touched again.
+  ExpectThrowText<std::runtime_error>([&] { io->Close(); }, Describe(VI_ERROR_INV_OBJECT));
+  ExpectThrowText<std::runtime_error>([&] { io->WriteString("*RST"); }, Describe(VI_ERROR_INV_OBJECT));
+  io.reset();
+  EXPECT_EQ(FakeVisa::CloseCalls().size(), 2u);
+  EXPECT_EQ(FakeVisa::CallCount("viWrite"), 0);
+}
+
+TEST_F(VisaInstrumentIoTest, DestructionClosesSessionsLeftOpen) {
+  Open().reset();
+  EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);
+  EXPECT_EQ(FakeVisa::CloseCalls().size(), 2u);
+}
+
+TEST_F(VisaInstrumentIoTest, FailedCloseOfTheResourceManager) {
+  auto io = Open();
+  FakeVisa::FailNext("viClose", VI_ERROR_INV_OBJECT, 1);
+  ExpectThrowText<std::runtime_error>([&] { io->Close(); }, "Failed to close Resource manager.");
+}
+
+// --- Service requests ------------------------------------------------------------------------
+
+struct Delivery {
+  void* instance;
+  int statusByte;
+  int handler;
+  std::thread::id thread;
+};
+std::vector<Delivery> deliveries;
+
+void FirstHandler(void* instance, int statusByte) {
+  deliveries.push_back({instance, statusByte, 1, std::this_thread::get_id()});
+}
+void SecondHandler(void* instance, int statusByte) {
+  deliveries.push_back({instance, statusByte, 2, std::this_thread::get_id()});
+}
+void ThrowingHandler(void*, int) { throw std::runtime_error("subscriber failed"); }
+
+class VisaServiceRequestTest : public VisaInstrumentIoTest {
+ protected:
+  void SetUp() override {
+    VisaInstrumentIoTest::SetUp();
+    deliveries.clear();
+  }
+  int a = 0, b = 0;
+};
+
+TEST_F(VisaServiceRequestTest, OneVisaHandlerServesEveryRegistration) {
+  auto io = Open();
+  io->InstallSrqHandler(&a, FirstHandler);
+  io->InstallSrqHandler(&b, SecondHandler);
+  io->InstallSrqHandler(&a, SecondHandler);
+  EXPECT_EQ(FakeVisa::CallCount("viInstallHandler"), 1);
+  io->EnableSrqEvent();
+  EXPECT_TRUE(io->IsSrqEventEnabled());
+
+  EXPECT_EQ(FakeVisa::RaiseServiceRequest(io->GetSessionHandle(), 0x51), 1);
+  EXPECT_EQ(FakeVisa::CallCount("viReadSTB"), 1);  // one serial poll per request
+  ASSERT_EQ(deliveries.size(), 3u);
+  void* low = std::min<void*>(&a, &b);
+  EXPECT_EQ(deliveries[0].instance, low);  // instances in address order, handlers in registration order
+  EXPECT_EQ(deliveries[2].instance, low == &a ? &b : &a);
+  for (const auto& d : deliveries) {
+    EXPECT_EQ(d.statusByte, 0x51);
+    EXPECT_NE(d.thread, std::this_thread::get_id());
+  }
+
+  io->UninstallSrqHandler(&a, FirstHandler);
+  io->UninstallSrqHandler(&a, SecondHandler);
+  EXPECT_EQ(FakeVisa::CallCount("viUninstallHandler"), 0);
+  io->UninstallSrqHandler(&b, SecondHandler);
+  EXPECT_EQ(FakeVisa::CallCount("viUninstallHandler"), 1);
+  io->UninstallSrqHandler(&b, SecondHandler);  // nothing left: nothing given back to VISA
+  EXPECT_EQ(FakeVisa::CallCount("viUninstallHandler"), 1);
+
+  io->DisableSrqEvent();
+  EXPECT_FALSE(io->IsSrqEventEnabled());
+}
+
+TEST_F(VisaServiceRequestTest, CallbackNeverUnwindsIntoVisa) {
+  auto io = Open();
+  io->InstallSrqHandler(&a, ThrowingHandler);
+  io->InstallSrqHandler(&b, FirstHandler);
+  io->EnableSrqEvent();
+  FakeVisa::RaiseServiceRequest(io->GetSessionHandle(), 0x40);
+  FakeVisa::FailNext("viReadSTB", VI_ERROR_IO);
+  FakeVisa::RaiseServiceRequest(io->GetSessionHandle(), 0x40);
+  // The failed serial poll logs VISA's description, then the callback its own line.
+  EXPECT_EQ(FailureLines(*log), (std::vector<std::string>{"Service request handling failed: subscriber failed",
+                                                          Describe(VI_ERROR_IO),
+                                                          "Service request handling failed: " + Describe(VI_ERROR_IO)}));
+}
+
+TEST_F(VisaServiceRequestTest, NullRegistrationsAreRefused) {
+  auto io = Open();
+  ExpectThrowText<std::runtime_error>([&] { io->InstallSrqHandler(nullptr, FirstHandler); },
+                                      "'instance' for registering SRQ event is null.");
+  ExpectThrowText<std::runtime_error>([&] { io->InstallSrqHandler(&a, nullptr); },
+                                      "'handler' for registering SRQ event is null.");
+  EXPECT_EQ(FakeVisa::CallCount("viInstallHandler"), 0);
+}
+
+TEST_F(VisaServiceRequestTest, StatusBytePolls) {
+  auto io = Open();
+  FakeVisa::RaiseServiceRequest(io->GetSessionHandle(), 0x50);
+  EXPECT_EQ(io->SafeReadStatusByte(), 0x50);
+  EXPECT_EQ(io->ReadStatusByte(), 0x10);  // the poll cleared the request bit
+}
+
+}  // namespace
+}  // namespace Morvane::Test

@@ -1,0 +1,60 @@
+#pragma once
+
+// Control of the test VISA library (libvisa.so, built only with the tests). The library exports
+// the fifteen VISA functions the driver binds; "TCPIP[board]::host::port::SOCKET" resources speak
+// over real TCP, every other resource ("...::INSTR", "ASRL...") is served by one scripted
+// instrument that the functions below drive. A test links the library, so the driver's dlopen of
+// "libvisa.so" finds this same, already loaded copy and both share one state.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/io/VisaTypes.h"
+
+#define FAKEVISA_API __attribute__((visibility("default")))
+
+namespace Morvane::Test::FakeVisa {
+
+using namespace Morvane::Visa;
+
+// Closes every session and forgets scripts, counters, records and injected failures.
+FAKEVISA_API void Reset();
+
+// Scripted sessions opened from now on report this resource class and interface type instead of
+// the ones derived from the resource name ("GPIB0::1::INSTR" => "INSTR", VI_INTF_GPIB).
+FAKEVISA_API void SetScriptedResource(const std::string& resourceClass, ViUInt16 interfaceType);
+
+// Queues bytes for the scripted instrument; each viRead returns at most one chunk (and at most
+// its count), so the chunks are the reads the driver sees. An empty chunk is a read of 0 bytes.
+// With nothing queued a read fails with VI_ERROR_TMO at once.
+FAKEVISA_API void QueueChunks(const std::vector<std::string>& chunks);
+FAKEVISA_API void QueueResponse(const std::string& bytes);  // one chunk
+
+// Payload of each viWrite to a scripted session, in order.
+FAKEVISA_API std::vector<std::string> Written();
+// The count argument of every viRead, in order (all sessions).
+FAKEVISA_API std::vector<ViUInt32> ReadRequests();
+// Every handle given to viClose, in order (also the refused ones).
+FAKEVISA_API std::vector<ViSession> CloseCalls();
+
+// After `skip` more calls of `function` (a VISA function name) have run normally, the next one
+// returns `status` and does nothing else.
+FAKEVISA_API void FailNext(const std::string& function, ViStatus status, int skip = 0);
+// How often `function` was called since the last Reset.
+FAKEVISA_API int CallCount(const std::string& function);
+
+// Open sessions (resource managers included); whether one handle is open.
+FAKEVISA_API int OpenSessionCount();
+FAKEVISA_API bool IsSessionOpen(ViSession session);
+// The last instrument session that viOpen returned.
+FAKEVISA_API ViSession LastInstrumentSession();
+// VI_ATTR_TMO_VALUE, VI_ATTR_TERMCHAR_EN or VI_ATTR_TERMCHAR of an open session.
+FAKEVISA_API ViAttrState Attribute(ViSession session, ViAttr attribute);
+
+// Sets the session's status byte and, from a thread of the library's own, calls every handler
+// installed for VI_EVENT_SERVICE_REQ when that event is enabled for handlers; waits for the thread.
+// Returns how many handlers were called.
+FAKEVISA_API int RaiseServiceRequest(ViSession session, ViUInt16 statusByte);
+
+}  // namespace Morvane::Test::FakeVisa

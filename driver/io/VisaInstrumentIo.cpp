@@ -132,7 +132,7 @@ int VisaInstrumentIo::GetTimeout() {
 
 std::string VisaInstrumentIo::ReadString() {
   std::size_t length = ReadResponse(kDefaultReadBufferSize);
-  return std::string(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+  return std::string(reinterpret_cast<const char*>(readBuffer.data()), length);
 }
 
 std::vector<uint8_t> VisaInstrumentIo::ReadBytes(int initialBufferSize) {

@@ -16,7 +16,9 @@
 #include "driver/io/DefiniteLengthBlock.h"
 #include "driver/io/ParserFormatters.h"
 #include "driver/io/ScpiFormattedIo.h"
+#include "driver/io/ScpiIoSupport.h"
 #include "driver/io/SimulationInstrumentIo.h"
+#include "logging/Logger.h"
 
 using namespace Morvane::OstrelLibraries::ScpiIoSupport;
 
@@ -98,9 +100,13 @@ void BM_BlockDecode(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_BlockDecode, unsigned char)->Arg(k16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_BlockDecode, double)->Arg(k1MDoubles)->Unit(benchmark::kMillisecond);
 
-// A typical setting: template with a channel placeholder, two arguments, one write.
+// A typical setting: template with a channel placeholder, two arguments, one write, through
+// the session's chain with tracing off (the logger at Off, as without the Trace option).
 void BM_SimulatedSetCommand(benchmark::State& state) {
-  ScpiFormattedIo command(std::make_shared<SimulationInstrumentIo>(), ScpiIoSettings(true, 2000, nullptr, 100));
+  auto logger = std::make_shared<Morvane::Quenly::Logger>();
+  logger->SetLevel(Morvane::Quenly::LogLevel::Off);
+  ScpiIoSupport support("SIM", ScpiIoSettings(true, 2000, logger, 100));
+  ScpiFormattedIo& command = *support.GetFormattedIo();
   for (auto _ : state) {
     command.SetCommand("SOUR{0}:FREQ");
     command.AddArgument(2LL);

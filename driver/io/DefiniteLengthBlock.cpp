@@ -67,15 +67,13 @@ void appendBlock(std::string& out, const T* values, std::size_t count, bool bigE
   if (count > kMaxBlockBytes / sizeof(T))
     throw std::length_error("definite-length block data must be shorter than 1000000000 bytes");
   const std::size_t byteCount = count * sizeof(T);
-  char header[12] = {'#'};
-  char* const countEnd = std::to_chars(header + 2, header + sizeof header, byteCount).ptr;
-  header[1] = static_cast<char>('0' + (countEnd - (header + 2)));
-  const std::size_t headerSize = static_cast<std::size_t>(countEnd - header);
-
   const std::size_t start = out.size();
-  out.resize(start + headerSize + byteCount);
-  std::memcpy(out.data() + start, header, headerSize);
-  encodeElements(values, count, out.data() + start + headerSize, bigEndian);
+  out += "#0";  // the digit count follows once the byte count is written
+  appendDecimal(out, byteCount);
+  out[start + 1] = static_cast<char>('0' + (out.size() - start - 2));
+  const std::size_t dataStart = out.size();
+  out.resize(dataStart + byteCount);
+  encodeElements(values, count, out.data() + dataStart, bigEndian);
 }
 
 template <class T>
@@ -128,14 +126,14 @@ std::string DefiniteLengthBlockParserFormatter<T>::Format(std::vector<T> values)
 }
 
 template <class T>
-std::string DefiniteLengthBlockParserFormatter<T>::ElementBytes(T value) const {
+std::string DefiniteLengthBlockParserFormatter<T>::ValueToBytes(T value) {
   std::string bytes(sizeof(T), '\0');
   detail::encodeElements(&value, 1, bytes.data(), bigEndian_);
   return bytes;
 }
 
 template <class T>
-T DefiniteLengthBlockParserFormatter<T>::ElementValue(const std::string& bytes) const {
+T DefiniteLengthBlockParserFormatter<T>::BytesToValue(std::string bytes) {
   if (bytes.size() < sizeof(T)) detail::throwInvalidStringPosition();
   T value;
   detail::decodeElements(bytes.data(), 1, &value, bigEndian_);

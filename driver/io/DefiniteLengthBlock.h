@@ -26,16 +26,16 @@ class ORVIX_API DefiniteLengthBlockParserFormatter : public IParserFormater<std:
   std::vector<T> Parse(std::string& text) override;
   // "#13ABC" for the bytes of "ABC", "#10" for no element; std::length_error for 10^9 bytes or more.
   std::string Format(std::vector<T> values) override;
-  virtual std::string ValueToBytes(T value) = 0;
+  // One element's bytes in the codec's byte order.
+  virtual std::string ValueToBytes(T value);
   // The first sizeof(T) bytes; a shorter text throws std::out_of_range "invalid string position".
-  virtual T BytesToValue(std::string bytes) = 0;
+  virtual T BytesToValue(std::string bytes);
   virtual int GetElementSize() { return static_cast<int>(sizeof(T)); }
 
  protected:
+  // The concrete codecs only choose the byte order.
   explicit DefiniteLengthBlockParserFormatter(bool bigEndian) : bigEndian_(bigEndian) {}
   ~DefiniteLengthBlockParserFormatter() = default;
-  std::string ElementBytes(T value) const;
-  T ElementValue(const std::string& bytes) const;
 
  private:
   bool bigEndian_;
@@ -46,8 +46,6 @@ template <class T>
 class ORVIX_API Block1DParserFormater final : public DefiniteLengthBlockParserFormatter<T> {
  public:
   Block1DParserFormater() : DefiniteLengthBlockParserFormatter<T>(false) {}
-  std::string ValueToBytes(T value) override { return this->ElementBytes(value); }
-  T BytesToValue(std::string bytes) override { return this->ElementValue(bytes); }
 };
 
 // Elements most significant byte first: the double 1.0 is 3F F0 00 00 00 00 00 00.
@@ -55,8 +53,6 @@ template <class T>
 class ORVIX_API Block1DBigEndianParserFormater final : public DefiniteLengthBlockParserFormatter<T> {
  public:
   Block1DBigEndianParserFormater() : DefiniteLengthBlockParserFormatter<T>(true) {}
-  std::string ValueToBytes(T value) override { return this->ElementBytes(value); }
-  T BytesToValue(std::string bytes) override { return this->ElementValue(bytes); }
 };
 
 #define ORVIX_SCPI_BLOCK_CODECS(T)                                  \

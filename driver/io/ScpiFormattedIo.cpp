@@ -53,7 +53,7 @@ ScpiFormattedIo::ScpiFormattedIo(const std::shared_ptr<IScpiIo>& io, const ScpiI
 
 void ScpiFormattedIo::SetCommand(const std::string& commandTemplate) {
   mCommand.assign(commandTemplate, std::min(commandTemplate.find_first_not_of(' '), commandTemplate.size()));
-  mSeparator = " ";
+  mSeparator.assign(1, ' ');
   int low = INT_MAX;
   int high = 0;
   forEachPlaceholder(commandTemplate, [&](std::size_t, int digit) {
@@ -101,7 +101,7 @@ void ScpiFormattedIo::AddArgument(double value) {
     mCommand.resize(mark);  // nothing is appended for a value that cannot be formatted
     throw;
   }
-  mSeparator = ",";
+  mSeparator.assign(1, ',');
 }
 
 void ScpiFormattedIo::AddArgument(const char* text) { AppendText(text, std::char_traits<char>::length(text)); }
@@ -109,7 +109,7 @@ void ScpiFormattedIo::AddArgument(const std::string& text) { AppendText(text.dat
 
 void ScpiFormattedIo::AppendText(const char* text, std::size_t length) {
   mCommand.append(mSeparator).append(text, length);
-  mSeparator = ",";
+  mSeparator.assign(1, ',');
 }
 
 template <class T>
@@ -127,7 +127,7 @@ void ScpiFormattedIo::AddArray(const T* values, std::size_t count) {
     mCommand.resize(mark);
     throw;
   }
-  mSeparator = ",";
+  mSeparator.assign(1, ',');
 }
 
 #define ORVIX_SCPI_ADD_ARRAY(T)                                                                            \

@@ -11,6 +11,7 @@
 using namespace Morvane::Quenly;
 using Morvane::Quenly::Test::Props;
 using Morvane::Quenly::Test::RecordingAppender;
+using Morvane::Quenly::Test::ThrownText;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -151,12 +152,8 @@ TEST(CachingLogger, CapacityZeroDeliversAtOnce) {
 TEST(CachingLogger, CapacityLimits) {
   CachingLogger logger;
   EXPECT_EQ(logger.GetCapacity(), 100000u);
-  try {
-    logger.SetCapacity(4294967296ULL);
-    ADD_FAILURE();
-  } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "Invalid capacity for CachingLogger.  Must be < 2^32");
-  }
+  EXPECT_EQ(ThrownText<std::invalid_argument>([&] { logger.SetCapacity(4294967296ULL); }),
+            "Invalid capacity for CachingLogger.  Must be < 2^32");
   logger.SetCapacity(4294967295ULL);  // slots are taken as events arrive
   EXPECT_EQ(logger.GetCapacity(), 4294967295ULL);
 }
@@ -199,12 +196,7 @@ TEST(Logger, ConfigureErrors) {
   };
   for (const auto& [properties, text] : cases) {
     Logger logger;
-    try {
-      logger.Configure(properties);
-      ADD_FAILURE() << text;
-    } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(), text);
-    }
+    EXPECT_EQ(ThrownText<std::logic_error>([&] { logger.Configure(properties); }), text);
   }
 }
 

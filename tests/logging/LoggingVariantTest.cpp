@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "LoggingTestSupport.h"
 #include "logging/Appender.h"
 #include "logging/Layout.h"
 #include "logging/LogManager.h"
@@ -13,6 +14,7 @@ using Morvane::Lumo::ConversionMode;
 using Morvane::Lumo::DataOrdering;
 using Morvane::Lumo::WellKnownType;
 using Morvane::Lumo::ZVariant;
+using Morvane::Quenly::Test::ThrownText;
 using Morvane::Lumo::ArrayDimensionsView;
 using Morvane::Lumo::Internal::IVariantData;
 using Morvane::Lumo::Internal::VectorVariantData;
@@ -39,15 +41,8 @@ TEST(LoggingVariant, FactoriesHoldTheirObjectAsTheInterface) {
   EXPECT_EQ(layout.wellKnownDataType(), WellKnownType(WellKnownTypeValue::CustomType));
   EXPECT_EQ(*layout.typeInfo(), typeid(std::shared_ptr<ILayout>));
   EXPECT_NE(dynamic_cast<SimpleLayout*>(ReadFactoryResult<ILayout>(layout).get()), nullptr);
-  for (const auto& read : {+[](const ZVariant& v) { ReadFactoryResult<IAppender>(v); },
-                           +[](const ZVariant& v) { ReadFactoryResult<IRenderer>(v); }}) {
-    try {
-      read(layout);
-      ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "unknown type");
-    }
-  }
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { ReadFactoryResult<IAppender>(layout); }), "unknown type");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { ReadFactoryResult<IRenderer>(layout); }), "unknown type");
   EXPECT_THROW(ReadFactoryResult<ILayout>(ZVariant()), std::runtime_error);
 }
 
@@ -81,12 +76,10 @@ TEST(LoggingVariant, TargetCodesAreCheckedFirst) {
   const std::pair<std::uint16_t, const char*> cases[] = {{0x0020, "unknown type"}, {0x0000, "unknown type"},
                                                          {0x0003, "not a numeric type"}};
   for (const auto& [code, text] : cases) {
-    try {
-      null.data->convertDataTo(WellKnownType(code), ConversionMode::Unchecked);
-      ADD_FAILURE() << code;
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), text) << code;
-    }
+    EXPECT_EQ(ThrownText<std::runtime_error>(
+                  [&] { ZVariant(null.data->convertDataTo(WellKnownType(code), ConversionMode::Unchecked)); }),
+              text)
+        << code;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "LoggingTestSupport.h"
 #include "logging/LogManager.h"
@@ -255,6 +256,28 @@ TEST(Logger, StampsItsNameOnDeliveredEvents) {
   std::ostringstream out;
   logger.FlushTo(out);
   EXPECT_EQ(appender->name, "MvLogger");
+}
+
+TEST(CachingLogger, ThreadsLoggingAtOnceLoseNothingBelowCapacity) {
+  auto memory = std::make_shared<MemoryAppender>();
+  memory->SetLayout(std::make_shared<SimpleLayout>());
+  auto logger = std::make_shared<CachingLogger>();
+  logger->SetLevel(LogLevel::All);
+  logger->AddAppender(memory);
+  logger->SetCapacity(10000);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&logger] {
+      for (int i = 0; i < 1000; ++i) logger->Log(LogLevel::Info, "event %1%", i);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(logger->GetCount(), 4000u);
+  std::ostringstream out;
+  logger->FlushTo(out);
+  std::size_t lines = 0;
+  for (char c : out.str()) lines += c == '\n';
+  EXPECT_EQ(lines, 4001u);  // every event, then the flush request
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/ZStringData.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -15,6 +16,8 @@ struct ZStringData {
   std::uint64_t length;
   char* text() noexcept { return reinterpret_cast<char*>(this + 1); }
 };
+// Tests and debuggers read the count at offset 0 and the text right after the header.
+static_assert(sizeof(ZStringData) == 16 && offsetof(ZStringData, length) == 8);
 
 namespace {
 

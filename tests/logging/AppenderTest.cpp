@@ -14,6 +14,7 @@ using namespace Morvane::Quenly;
 using Morvane::Quenly::Test::CaptureStream;
 using Morvane::Quenly::Test::PlainLayout;
 using Morvane::Quenly::Test::Props;
+using Morvane::Quenly::Test::ThrownText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,22 +67,13 @@ TEST_F(AppenderTest, ConfigureNeedsARegisteredLayout) {
   };
   for (const auto& [properties, text] : cases) {
     MemoryAppender appender;
-    try {
-      appender.Configure(properties);
-      ADD_FAILURE() << text;
-    } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(), text);
-    }
+    EXPECT_EQ(ThrownText<std::logic_error>([&] { appender.Configure(properties); }), text);
   }
   auto appender = std::make_shared<SystemDiagnosticsAppender>();
   appender->Configure(Props({{"Name", "console"}, {"Layout", "simple"}}));
   appender->SetLayout(nullptr);
-  try {
-    appender->Append(Event("x"));
-    ADD_FAILURE();
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "InvalidOperationException: The Appender console does not have a Layout");
-  }
+  EXPECT_EQ(ThrownText<std::logic_error>([&] { appender->Append(Event("x")); }),
+            "InvalidOperationException: The Appender console does not have a Layout");
 }
 
 TEST_F(AppenderTest, MemoryFlushWritesHeldEventsThenTheFlushRequest) {

@@ -1,0 +1,112 @@
+#include "core/convert/ConvertVariantData.h"
+
+#include <string>
+#include <type_traits>
+
+#include "core/PropertyPath.h"
+#include "core/ZString.h"
+#include "core/convert/ElementDataByType.h"
+#include "core/convert/detail/TypeCodeDispatch.h"
+#include "core/variant/ScalarVariantData.h"
+#include "core/variant/StdVectorVariantData.h"
+#include "core/variant/VectorVariantData.h"
+#include "core/variant/detail/VariantTypeLists.h"
+
+namespace Morvane::Lumo::Internal {
+namespace {
+
+// A value converted to its own type is a copy in every valid mode; the other pairs wait for
+// the conversion engine and give null.
+template <class S>
+IVariantData* convertScalarValue(WellKnownType code, const S& value, ConversionMode mode) {
+  return dispatchTypeCode(code, [&]<class D>() -> IVariantData* {
+    if constexpr (std::is_same_v<D, S>) {
+      if (isValidConversionMode(mode)) return constructScalarByType(code, &value);
+    }
+    return nullptr;
+  });
+}
+
+// No text is parsed: under Checked an empty string is the zero value of any type but ZString.
+IVariantData* convertStdStringValue(WellKnownType code, const std::string& value,
+                                    ConversionMode mode) {
+  return dispatchTypeCode(code, [&]<class D>() -> IVariantData* {
+    if constexpr (!std::is_same_v<D, ZString>) {
+      if (mode == ConversionMode::Checked && value.empty()) return new ScalarVariantDataRefCounted<D>(D{});
+    }
+    return nullptr;
+  });
+}
+
+// An array converted to its own type copies the elements its shape covers (the first ones of
+// the storage); an empty array converts in any mode.
+template <class T>
+IVariantData* convertArray(WellKnownType code, const IVariantData& source, ConversionMode mode) {
+  return dispatchTypeCode(code, [&]<class D>() -> IVariantData* {
+    if constexpr (std::is_same_v<D, T>) {
+      const ArrayDimensionsView dims = source.dimensions();
+      if (checkedElementCount(dims) == 0 || isValidConversionMode(mode))
+        return VectorVariantData<T>::createFilledFrom(source, dims, source.dataOrdering());
+    }
+    return nullptr;
+  });
+}
+
+}  // namespace
+
+template <class S>
+IVariantData* convertScalarDataTo(WellKnownType code,
+                                  const ScalarVariantData<S, IVariantDataRefCounted>& source,
+                                  ConversionMode mode) {
+  return convertScalarValue<S>(code, source.value, mode);
+}
+
+template <class S>
+IVariantData* convertNonCountedScalarDataTo(
+    WellKnownType code, const ScalarVariantData<S, IVariantDataNonRefCounted>& source,
+    ConversionMode mode) {
+  if constexpr (std::is_same_v<S, std::string>)
+    return convertStdStringValue(code, source.value, mode);
+  else
+    return convertScalarValue<S>(code, source.value, mode);
+}
+
+template <class T>
+IVariantData* convertVectorDataTo(WellKnownType code, const VectorVariantData<T>& source,
+                                  ConversionMode mode) {
+  return convertArray<T>(code, source, mode);
+}
+
+template <class S>
+IVariantData* convertStdVectorDataTo(WellKnownType code, const StdVectorVariantData<S>& source,
+                                     ConversionMode mode) {
+  return convertArray<S>(code, source, mode);
+}
+
+#define LUMO_INSTANTIATE_CONVERSIONS(T, E, C)                                                  \
+  LUMO_VARIANT_IF_IN(All, E,                                                                  \
+                     template IVariantData* convertScalarDataTo<T>(                           \
+                         WellKnownType, const ScalarVariantData<T, IVariantDataRefCounted>&,  \
+                         ConversionMode);                                                     \
+                     template IVariantData* convertVectorDataTo<T>(                           \
+                         WellKnownType, const VectorVariantData<T>&, ConversionMode);)        \
+  LUMO_VARIANT_IF_IN(NoPath, E,                                                               \
+                     template IVariantData* convertNonCountedScalarDataTo<T>(                 \
+                         WellKnownType, const ScalarVariantData<T, IVariantDataNonRefCounted>&, \
+                         ConversionMode);)                                                    \
+  LUMO_VARIANT_IF_IN(NoPathNoBool, E,                                                         \
+                     template IVariantData* convertStdVectorDataTo<T>(                        \
+                         WellKnownType, const StdVectorVariantData<T>&, ConversionMode);)
+LUMO_FOR_EACH_ELEMENT_TYPE(LUMO_INSTANTIATE_CONVERSIONS)
+#undef LUMO_INSTANTIATE_CONVERSIONS
+
+template IVariantData* convertNonCountedScalarDataTo<std::string>(
+    WellKnownType, const ScalarVariantData<std::string, IVariantDataNonRefCounted>&, ConversionMode);
+template IVariantData* convertVectorDataTo<std::string>(WellKnownType,
+                                                        const VectorVariantData<std::string>&,
+                                                        ConversionMode);
+template IVariantData* convertStdVectorDataTo<PropertyPath>(WellKnownType,
+                                                            const StdVectorVariantData<PropertyPath>&,
+                                                            ConversionMode);
+
+}  // namespace Morvane::Lumo::Internal

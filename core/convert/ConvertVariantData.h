@@ -1,0 +1,44 @@
+#pragma once
+
+// The conversion entry points behind convertDataTo of the scalar and array data classes.
+// Each returns a new object with one share for the caller, or null when the mode rejects the
+// data; a target code that names no element type throws std::runtime_error ("not a numeric
+// type" when its low four bits are not zero, "unknown type" otherwise), whatever the mode.
+//
+// Today they convert a value to its own type (a copy), and a std::string scalar to the zero
+// value of a type under Checked when it is empty; every other pair gives null until the
+// conversion engine takes them over.
+
+#include "core/ElementTypes.h"
+#include "core/LumoExport.h"
+#include "core/convert/ConversionMode.h"
+#include "core/variant/VariantDataFwd.h"
+
+namespace Morvane::Lumo::Internal {
+
+// Counted scalars (the 26 element types).
+template <class S>
+LUMO_API IVariantData* convertScalarDataTo(WellKnownType code,
+                                           const ScalarVariantData<S, IVariantDataRefCounted>& source,
+                                           ConversionMode mode);
+
+// In-buffer scalars (25 element types without PropertyPath, and std::string). The result is
+// always a counted heap scalar.
+template <class S>
+LUMO_API IVariantData* convertNonCountedScalarDataTo(
+    WellKnownType code, const ScalarVariantData<S, IVariantDataNonRefCounted>& source,
+    ConversionMode mode);
+
+// Arrays (26 element types and std::string): the result keeps the source's dimensions and
+// ordering and converts only the elements its shape covers.
+template <class T>
+LUMO_API IVariantData* convertVectorDataTo(WellKnownType code, const VectorVariantData<T>& source,
+                                           ConversionMode mode);
+
+// Std-vector arrays (24 element types and PropertyPath); the result is a VectorVariantData.
+template <class S>
+LUMO_API IVariantData* convertStdVectorDataTo(WellKnownType code,
+                                              const StdVectorVariantData<S>& source,
+                                              ConversionMode mode);
+
+}  // namespace Morvane::Lumo::Internal

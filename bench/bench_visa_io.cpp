@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <memory>
 #include <random>
@@ -24,6 +26,14 @@ namespace {
 
 using Morvane::OstrelLibraries::ScpiIoSupport::VisaInstrumentIo;
 using Morvane::Test::ScpiEmulator;
+
+// Freed memory stays in the process (no mmap'd blocks, no trimming): on a virtual machine a first
+// touch of fresh pages can cost tens of microseconds per page, which would swamp both clients alike.
+const bool kKeepHeap = [] {
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  return true;
+}();
 
 constexpr std::size_t kBlockBytes = 64u << 20;
 

@@ -286,6 +286,15 @@ ViStatus openInstrument(ViSession rm, const std::string& name, ViSession& handle
   return VI_SUCCESS;
 }
 
+// The instrument session of a service-request call, or the status that refuses the call: raw
+// sockets have no service requests, and no other event is supported.
+ViStatus srqSession(ViSession vi, ViEventType event, std::shared_ptr<Session>& session) {
+  session = find(vi);
+  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
+  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  return VI_SUCCESS;
+}
+
 }  // namespace
 
 #define FAKEVISA_ENTER(name)                                          \
@@ -442,9 +451,8 @@ ViStatus viReadSTB(ViSession vi, ViPUInt16 status) {
 
 ViStatus viInstallHandler(ViSession vi, ViEventType event, ViHndlr handler, ViAddr userHandle) {
   FAKEVISA_ENTER(viInstallHandler);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   if (handler == nullptr) return VI_ERROR_INV_HNDLR_REF;
   std::lock_guard guard(state().lock);
   session->srqHandlers.emplace_back(handler, userHandle);
@@ -453,9 +461,8 @@ ViStatus viInstallHandler(ViSession vi, ViEventType event, ViHndlr handler, ViAd
 
 ViStatus viUninstallHandler(ViSession vi, ViEventType event, ViHndlr handler, ViAddr userHandle) {
   FAKEVISA_ENTER(viUninstallHandler);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   std::lock_guard guard(state().lock);
   auto& handlers = session->srqHandlers;
   auto it = std::find(handlers.begin(), handlers.end(), std::make_pair(handler, userHandle));
@@ -466,9 +473,8 @@ ViStatus viUninstallHandler(ViSession vi, ViEventType event, ViHndlr handler, Vi
 
 ViStatus viEnableEvent(ViSession vi, ViEventType event, ViUInt16 mechanism, ViEventFilter) {
   FAKEVISA_ENTER(viEnableEvent);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   if (mechanism != VI_HNDLR && mechanism != VI_QUEUE) return VI_ERROR_INV_MECH;
   std::lock_guard guard(state().lock);
   if (mechanism == VI_HNDLR) {
@@ -480,9 +486,8 @@ ViStatus viEnableEvent(ViSession vi, ViEventType event, ViUInt16 mechanism, ViEv
 
 ViStatus viDisableEvent(ViSession vi, ViEventType event, ViUInt16 mechanism) {
   FAKEVISA_ENTER(viDisableEvent);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   std::lock_guard guard(state().lock);
   if (mechanism & VI_HNDLR) session->srqHandlersEnabled = false;
   return VI_SUCCESS;

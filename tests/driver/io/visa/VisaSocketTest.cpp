@@ -81,6 +81,15 @@ TEST_F(VisaSocketTest, BlocksWithNewlinesCrossBothWays) {
   EXPECT_EQ(Query("*IDN?"), "Morvane,Emulator,1234,1.0");
 }
 
+TEST_F(VisaSocketTest, BlockCutShortTimesOutAndLeavesTheTerminationCharacterOn) {
+  emulator.SetValue("DATA", "#15ab\n");  // claims 5 bytes; 3 and the terminator arrive
+  io->SetTimeout(100);
+  io->WriteString("DATA?");
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  EXPECT_EQ(FakeVisa::Attribute(io->GetSessionHandle(), VI_ATTR_TERMCHAR_EN), VI_TRUE);
+  EXPECT_EQ(Query("*OPC?"), "1");
+}
+
 TEST_F(VisaSocketTest, MalformedBlockIsAnInstrumentError) {
   io->WriteString("DATA #3ab");
   EXPECT_EQ(Query("SYST:ERR?"), "-161,\"Invalid block data\"");

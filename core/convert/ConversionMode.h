@@ -4,16 +4,12 @@
 
 namespace Morvane::Lumo {
 
-// How strictly a conversion between element types treats values that do not survive the
-// round trip. Any other value makes every conversion of a non-empty value fail.
-enum class ConversionMode : std::uint32_t {
-  Checked = 0,            // a value must convert back to itself
-  Unchecked = 1,          // plain casts; text, durations and time points only to themselves
-  UncheckedWithText = 2,  // as Unchecked, and numbers and bools to and from text
+// The policy of a conversion. Every value outside the three named ones is kept as it is and
+// makes every non-empty conversion fail, so the type is compared as a plain unsigned value.
+enum class ConversionMode : uint32_t {
+  Checked = 0,            // a value passes only when it converts back to itself
+  Unchecked = 1,          // plain casts; text, time and path types only copy
+  UncheckedWithText = 2,  // as Unchecked, plus numbers to and from text
 };
-
-inline bool isValidConversionMode(ConversionMode mode) noexcept {
-  return static_cast<std::uint32_t>(mode) <= 2;
-}
 
 }  // namespace Morvane::Lumo

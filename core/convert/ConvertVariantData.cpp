@@ -15,6 +15,8 @@
 namespace Morvane::Lumo::Internal {
 namespace {
 
+bool isValidConversionMode(ConversionMode mode) { return static_cast<std::uint32_t>(mode) <= 2; }
+
 // A value converted to its own type is a copy in every valid mode; the other pairs wait for
 // the conversion engine and give null.
 template <class S>

@@ -78,7 +78,12 @@ class ScalarVariantDataRefCounted final : public ScalarVariantData<T, IVariantDa
   explicit ScalarVariantDataRefCounted(T v)
       : ScalarVariantData<T, IVariantDataRefCounted>(std::move(v)) {}
 
-  IVariantData* clone() const override { return new ScalarVariantDataRefCounted(this->value); }
+  // Plain values are copied as their bytes (a bool byte other than 0 or 1 stays as it is).
+  IVariantData* clone() const override {
+    auto* copy = new ScalarVariantDataRefCounted(T{});
+    copyElementInto(copy->value, &this->value);
+    return copy;
+  }
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/ElementTypes.h"
+#include "core/LumoExport.h"
 #include "core/variant/IVariantData.h"
 #include "core/variant/NullVariantData.h"
 #include "core/variant/ScalarVariantData.h"
@@ -26,7 +27,7 @@ concept VariantScalarType =
 // Invariant: data == buffer exactly when the data object lives in the buffer (then it is this
 // variant's alone); otherwise data is a share of a counted object, the static null data, or
 // null after the variant was moved from.
-struct ZVariantDirectStorage {
+struct LUMO_API ZVariantDirectStorage {
   IVariantData* data;
   alignas(8) unsigned char buffer[kVariantBufferSize];
 

@@ -9,6 +9,7 @@
 #include "LoggingTestSupport.h"
 #include "logging/Appender.h"
 #include "logging/LogManager.h"
+#include "logging/Logger.h"
 
 using namespace Morvane::Quenly;
 using Morvane::Quenly::Test::CaptureStream;
@@ -91,6 +92,22 @@ TEST_F(AppenderTest, MemoryFlushWritesHeldEventsThenTheFlushRequest) {
   EXPECT_TRUE(IsTimeStamp(text.substr(head.size(), 19))) << text;
   EXPECT_EQ(text.substr(head.size() + 19), " - flush request\n");
   EXPECT_EQ(appender.GetCount(), 0u);
+}
+
+TEST_F(AppenderTest, MemoryKeepsItsOwnCopyOfBorrowedText) {
+  auto appender = std::make_shared<MemoryAppender>();
+  appender->SetLayout(std::make_shared<PlainLayout>());
+  Logger logger;
+  logger.SetLevel(LogLevel::All);
+  logger.AddAppender(appender);
+  {
+    std::string temporary = "built at run time";
+    logger.Log(LogLevel::Info, temporary.c_str(), 1);
+    temporary.assign(temporary.size(), '#');
+  }
+  std::ostringstream out;
+  appender->FlushTo(out);
+  EXPECT_EQ(out.str().substr(0, 18), "built at run time\n");
 }
 
 TEST_F(AppenderTest, MemoryLength) {

@@ -43,7 +43,10 @@ TEST(LoggingVariant, FactoriesHoldTheirObjectAsTheInterface) {
   EXPECT_NE(dynamic_cast<SimpleLayout*>(ReadFactoryResult<ILayout>(layout).get()), nullptr);
   EXPECT_EQ(ThrownText<std::runtime_error>([&] { ReadFactoryResult<IAppender>(layout); }), "unknown type");
   EXPECT_EQ(ThrownText<std::runtime_error>([&] { ReadFactoryResult<IRenderer>(layout); }), "unknown type");
-  EXPECT_THROW(ReadFactoryResult<ILayout>(ZVariant()), std::runtime_error);
+  EXPECT_EQ(ThrownText<std::runtime_error>([] { ReadFactoryResult<ILayout>(ZVariant()); }), "unknown type");
+  const std::string fromDouble = ThrownText<std::runtime_error>([] { ReadFactoryResult<ILayout>(ZVariant(2.5)); });
+  EXPECT_EQ(fromDouble.rfind("Cannot convert ", 0), 0u) << fromDouble;
+  EXPECT_NE(fromDouble.find("to 'std::shared_ptr<Morvane::Quenly::ILayout>'"), std::string::npos) << fromDouble;
 }
 
 TEST(LoggingVariant, OnlyNullPointersConvertAndOnlyWhenChecked) {
@@ -77,7 +80,10 @@ TEST(LoggingVariant, TargetCodesAreCheckedFirst) {
                                                          {0x0003, "not a numeric type"}};
   for (const auto& [code, text] : cases) {
     EXPECT_EQ(ThrownText<std::runtime_error>(
-                  [&] { ZVariant(null.data->convertDataTo(WellKnownType(code), ConversionMode::Unchecked)); }),
+                  [&] {
+                    IVariantData* result = null.data->convertDataTo(WellKnownType(code), ConversionMode::Unchecked);
+                    if (result) result->destruct();
+                  }),
               text)
         << code;
   }

@@ -95,6 +95,14 @@ TEST(ElementDataByType, ScalarCopiesKeepBytesAndShareStrings) {
   ZVariant flag(constructScalarByType(WellKnownTypeValue::Bool, &two));
   EXPECT_EQ(*static_cast<const unsigned char*>(flag.constStoredData()), 2);
   EXPECT_FALSE(flag.holdsDataInBuffer());
+  ZVariant cloned(static_cast<IVariantDataRefCounted*>(flag.data)->clone());
+  EXPECT_EQ(*static_cast<const unsigned char*>(cloned.constStoredData()), 2);
+  ZVariant inBuffer;  // holds the static null data, which needs no release
+  inBuffer.data = copyConstructVariantScalar(inBuffer.buffer, sizeof inBuffer.buffer, flag);
+  ASSERT_TRUE(inBuffer.holdsDataInBuffer());
+  ZVariant copied(inBuffer);
+  const ZVariant moved(std::move(copied));
+  EXPECT_EQ(*static_cast<const unsigned char*>(moved.constStoredData()), 2);
 
   const ZString text(std::string("shared"));
   const void* p = &text;

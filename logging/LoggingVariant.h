@@ -48,7 +48,8 @@ Lumo::ZVariant MakeFactoryResult(std::shared_ptr<I> object) {
 }
 
 // The pointer a variant holds as std::shared_ptr<I> (one more reference). Any other variant,
-// the null variant included, throws std::runtime_error "unknown type".
+// the null variant included, throws std::runtime_error "unknown type": the data model has no
+// name for a custom or null source, and the factories of this library hand out nothing else.
 template <class I>
 std::shared_ptr<I> ReadFactoryResult(const Lumo::ZVariant& value) {
   if (value.wellKnownDataType() == Lumo::WellKnownType(Lumo::Internal::WellKnownTypeValue::CustomType) &&

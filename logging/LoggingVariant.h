@@ -8,9 +8,7 @@
 
 #include <memory>
 
-#include "core/convert/ConversionErrorMessage.h"
 #include "core/convert/ConvertVariantData.h"
-#include "core/convert/TypeNames.h"
 #include "core/variant/ScalarVariantData.h"
 #include "core/variant/VectorVariantData.h"
 #include "core/variant/ZVariant.h"
@@ -25,12 +23,6 @@
   X(std::shared_ptr<::Morvane::Quenly::ILayout>)       \
   X(std::shared_ptr<::Morvane::Quenly::IAppender>)     \
   X(std::shared_ptr<::Morvane::Quenly::ILogger>)
-
-// Their names in conversion messages, as the data model's type-name rule derives them.
-LUMO_DEFINE_TYPE_NAME_DIRECT(std::shared_ptr<::Morvane::Quenly::ILayout>, "std::shared_ptr<Morvane::Quenly::ILayout>")
-LUMO_DEFINE_TYPE_NAME_DIRECT(std::shared_ptr<::Morvane::Quenly::IAppender>, "std::shared_ptr<Morvane::Quenly::IAppender>")
-LUMO_DEFINE_TYPE_NAME_DIRECT(std::shared_ptr<::Morvane::Quenly::ILogger>, "std::shared_ptr<Morvane::Quenly::ILogger>")
-LUMO_DEFINE_TYPE_NAME_DIRECT(std::shared_ptr<::Morvane::Quenly::IRenderer>, "std::shared_ptr<Morvane::Quenly::IRenderer>")
 
 namespace Morvane::Lumo::Internal {
 
@@ -55,19 +47,16 @@ Lumo::ZVariant MakeFactoryResult(std::shared_ptr<I> object) {
   return Lumo::ZVariant(new Lumo::Internal::ScalarVariantDataRefCounted<std::shared_ptr<I>>(std::move(object)));
 }
 
-// The pointer a variant holds as std::shared_ptr<I> (one more reference). Any other variant
-// throws std::runtime_error with the data model's conversion message, which for another custom
-// type and for the null variant is "unknown type" (it has no name for their codes).
+// The pointer a variant holds as std::shared_ptr<I> (one more reference). Any other variant,
+// the null variant included, throws std::runtime_error "unknown type": the data model has no
+// name for a custom or null source, and the factories of this library hand out nothing else.
 template <class I>
 std::shared_ptr<I> ReadFactoryResult(const Lumo::ZVariant& value) {
-  using Pointer = std::shared_ptr<I>;
   if (value.wellKnownDataType() == Lumo::WellKnownType(Lumo::Internal::WellKnownTypeValue::CustomType) &&
-      value.typeInfo() && *value.typeInfo() == typeid(Pointer)) {
-    return *static_cast<const Pointer*>(value.constStoredData());
+      value.typeInfo() && *value.typeInfo() == typeid(std::shared_ptr<I>)) {
+    return *static_cast<const std::shared_ptr<I>*>(value.constStoredData());
   }
-  const Lumo::ZString message = Lumo::Internal::makeVariantDataConversionErrorMessage(
-      value.wellKnownDataType(), value, Lumo::Internal::CtTypeExtractor<Pointer>::n());
-  throw std::runtime_error(message.c_str());
+  throw std::runtime_error("unknown type");
 }
 
 }  // namespace Morvane::Quenly

@@ -15,8 +15,10 @@
 namespace Morvane::Quenly {
 
 // The Log overloads with an argument, in interface order: X(message, argument, event argument type).
-// A C-string message is borrowed (it must outlive the event unless the event is kept, see
-// AbstractLoggingEvent::DetachBorrowedText); a C-string argument is copied into a std::string.
+// A C-string message is borrowed, not copied, while the call runs; whatever keeps the event
+// beyond the call (the caching logger's ring, the memory appender, any appender that holds
+// events) first copies it with AbstractLoggingEvent::DetachBorrowedText, so a caller may pass
+// a temporary text. A C-string argument is copied into a std::string.
 #define QUENLY_LOG_ARGUMENT_OVERLOADS(X)                                \
   X(const char*, const char*, std::string)                              \
   X(const char*, const std::string&, std::string)                       \

@@ -115,32 +115,40 @@ Properties LogManager::ParseProperties(const std::vector<std::string>& fields) {
   return properties;
 }
 
-void LogManager::ParseLayoutEntry(const std::vector<std::string>& fields) {
-  const Properties properties = ParseProperties(fields);
-  if (!HasKeys(properties, {"Name", "Class"})) {
-    throw std::logic_error("ApplicationException: Improper Layout definition in configuration");
+namespace {
+
+// The first steps of a Layout, Appender or Renderer line: its properties, which must hold the
+// `required` keys, and a new object of its "Class".
+template <class I>
+std::pair<Properties, std::shared_ptr<I>> CreateForEntry(const std::vector<std::string>& fields, const char* kind,
+                                                         const char* asKind, std::initializer_list<const char*> required) {
+  Properties properties = LogManager::ParseProperties(fields);
+  if (!HasKeys(properties, required)) {
+    throw std::logic_error(std::string("ApplicationException: Improper ") + kind + " definition in configuration");
   }
-  auto layout = CreateInstance<ILayout>(properties->at("Class"), " as an AbstractLayout");
+  auto object = CreateInstance<I>(properties->at("Class"), asKind);
+  return {std::move(properties), std::move(object)};
+}
+
+}  // namespace
+
+void LogManager::ParseLayoutEntry(const std::vector<std::string>& fields) {
+  const auto [properties, layout] = CreateForEntry<ILayout>(fields, "Layout", " as an AbstractLayout", {"Name", "Class"});
   layout->Configure(properties);
   AddLayout(properties->at("Name"), layout);
 }
 
+// Configuring binds the layout named by "Layout".
 void LogManager::ParseAppenderEntry(const std::vector<std::string>& fields) {
-  const Properties properties = ParseProperties(fields);
-  if (!HasKeys(properties, {"Name", "Class"})) {
-    throw std::logic_error("ApplicationException: Improper Appender definition in configuration");
-  }
-  auto appender = CreateInstance<IAppender>(properties->at("Class"), " as an AbstractAppender");
+  const auto [properties, appender] =
+      CreateForEntry<IAppender>(fields, "Appender", " as an AbstractAppender", {"Name", "Class"});
   appender->Configure(properties);
   AddAppender(properties->at("Name"), appender);
 }
 
 void LogManager::ParseRendererEntry(const std::vector<std::string>& fields) {
-  const Properties properties = ParseProperties(fields);
-  if (!HasKeys(properties, {"Name", "Class", "Typeof"})) {
-    throw std::logic_error("ApplicationException: Improper Renderer definition in configuration");
-  }
-  auto renderer = CreateInstance<IRenderer>(properties->at("Class"), " as an AbstractRender");
+  const auto [properties, renderer] =
+      CreateForEntry<IRenderer>(fields, "Renderer", " as an AbstractRender", {"Name", "Class", "Typeof"});
   try {
     renderer->Configure(properties);
     AddRenderer(renderer);

@@ -8,6 +8,7 @@ packages=(
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
   libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libspdlog-dev  # bench only: point of comparison for bench_logging
   clang
   python3-dev python3-numpy python3-pytest pybind11-dev
 )

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "logging/ILogger.h"
@@ -132,7 +133,7 @@ int VisaInstrumentIo::GetTimeout() {
 
 std::string VisaInstrumentIo::ReadString() {
   std::size_t length = ReadResponse(kDefaultReadBufferSize);
-  return std::string(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+  return std::string(reinterpret_cast<const char*>(readBuffer.data()), length);
 }
 
 std::vector<uint8_t> VisaInstrumentIo::ReadBytes(int initialBufferSize) {

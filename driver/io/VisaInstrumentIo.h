@@ -5,6 +5,7 @@
 // the newline; VISA errors become exceptions with VISA's own description, logged at level 70 first;
 // service requests reach the registered handlers on VISA's callback thread.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -87,7 +88,8 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo {
   Visa::ViSession resourceManager = 0;
   Visa::ViSession instrumentSession = 0;
   bool isOpen = false;
-  bool closed = false;  // the handles were given to viClose; never use them again
+  // The handles were given to viClose; never use them again. Read on VISA's callback thread too.
+  std::atomic<bool> closed{false};
   bool srqEnabled = false;
   std::vector<uint8_t> readBuffer;
   std::string resourceName;

@@ -9,11 +9,13 @@
 #include "LoggingTestSupport.h"
 #include "logging/Appender.h"
 #include "logging/LogManager.h"
+#include "logging/Logger.h"
 
 using namespace Morvane::Quenly;
 using Morvane::Quenly::Test::CaptureStream;
 using Morvane::Quenly::Test::PlainLayout;
 using Morvane::Quenly::Test::Props;
+using Morvane::Quenly::Test::ThrownText;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,22 +68,13 @@ TEST_F(AppenderTest, ConfigureNeedsARegisteredLayout) {
   };
   for (const auto& [properties, text] : cases) {
     MemoryAppender appender;
-    try {
-      appender.Configure(properties);
-      ADD_FAILURE() << text;
-    } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(), text);
-    }
+    EXPECT_EQ(ThrownText<std::logic_error>([&] { appender.Configure(properties); }), text);
   }
   auto appender = std::make_shared<SystemDiagnosticsAppender>();
   appender->Configure(Props({{"Name", "console"}, {"Layout", "simple"}}));
   appender->SetLayout(nullptr);
-  try {
-    appender->Append(Event("x"));
-    ADD_FAILURE();
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "InvalidOperationException: The Appender console does not have a Layout");
-  }
+  EXPECT_EQ(ThrownText<std::logic_error>([&] { appender->Append(Event("x")); }),
+            "InvalidOperationException: The Appender console does not have a Layout");
 }
 
 TEST_F(AppenderTest, MemoryFlushWritesHeldEventsThenTheFlushRequest) {
@@ -99,6 +92,22 @@ TEST_F(AppenderTest, MemoryFlushWritesHeldEventsThenTheFlushRequest) {
   EXPECT_TRUE(IsTimeStamp(text.substr(head.size(), 19))) << text;
   EXPECT_EQ(text.substr(head.size() + 19), " - flush request\n");
   EXPECT_EQ(appender.GetCount(), 0u);
+}
+
+TEST_F(AppenderTest, MemoryKeepsItsOwnCopyOfBorrowedText) {
+  auto appender = std::make_shared<MemoryAppender>();
+  appender->SetLayout(std::make_shared<PlainLayout>());
+  Logger logger;
+  logger.SetLevel(LogLevel::All);
+  logger.AddAppender(appender);
+  {
+    std::string temporary = "built at run time";
+    logger.Log(LogLevel::Info, temporary.c_str(), 1);
+    temporary.assign(temporary.size(), '#');
+  }
+  std::ostringstream out;
+  appender->FlushTo(out);
+  EXPECT_EQ(out.str().substr(0, 18), "built at run time\n");
 }
 
 TEST_F(AppenderTest, MemoryLength) {

@@ -10,6 +10,7 @@
 using namespace Morvane::Quenly;
 using Morvane::Quenly::Test::Props;
 using Morvane::Quenly::Test::StampedEvent;
+using Morvane::Quenly::Test::ThrownText;
 
 namespace {
 
@@ -68,12 +69,8 @@ TEST(RegLayout, UnnamedLevelSeparatorAndNullEvent) {
   EXPECT_EQ(RegLines({{70, 0, "x"}}, '\x08')[0], "  Error\x08-\x08  0.000000 s \x08      0 nS \x08x\n");
   RegLayout layout;
   std::ostringstream out;
-  EXPECT_THROW(
-      try { layout.Format(out, nullptr, ' '); } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "ArgumentNullException: logEvent");
-        throw;
-      },
-      std::runtime_error);
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { layout.Format(out, nullptr, ' '); }),
+            "ArgumentNullException: logEvent");
   EXPECT_EQ(out.str(), "");
 }
 

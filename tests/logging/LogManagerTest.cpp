@@ -9,6 +9,7 @@
 
 using namespace Morvane::Quenly;
 using Morvane::Quenly::Test::PlainLayout;
+using Morvane::Quenly::Test::ThrownText;
 
 namespace {
 
@@ -55,12 +56,8 @@ TEST(LogManagerRoot, ARegisteredRootIsUsedAndNeverReplaced) {
     EXPECT_EQ(LogManager::GetLogger("unregistered"), mine);
     std::shared_ptr<IAppender> appender;
     EXPECT_FALSE(LogManager::FindAppender("root-appender", appender));
-    try {
-      LogManager::AddLogger("root", std::make_shared<Logger>());
-      ADD_FAILURE();
-    } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(), "ApplicationException: Can't replace the root logger.");
-    }
+    EXPECT_EQ(ThrownText<std::logic_error>([] { LogManager::AddLogger("root", std::make_shared<Logger>()); }),
+              "ApplicationException: Can't replace the root logger.");
     EXPECT_EQ(LogManager::GetLogger("root"), mine);
   });
 }

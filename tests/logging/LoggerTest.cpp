@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "LoggingTestSupport.h"
 #include "logging/LogManager.h"
@@ -11,6 +12,7 @@
 using namespace Morvane::Quenly;
 using Morvane::Quenly::Test::Props;
 using Morvane::Quenly::Test::RecordingAppender;
+using Morvane::Quenly::Test::ThrownText;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -151,12 +153,8 @@ TEST(CachingLogger, CapacityZeroDeliversAtOnce) {
 TEST(CachingLogger, CapacityLimits) {
   CachingLogger logger;
   EXPECT_EQ(logger.GetCapacity(), 100000u);
-  try {
-    logger.SetCapacity(4294967296ULL);
-    ADD_FAILURE();
-  } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "Invalid capacity for CachingLogger.  Must be < 2^32");
-  }
+  EXPECT_EQ(ThrownText<std::invalid_argument>([&] { logger.SetCapacity(4294967296ULL); }),
+            "Invalid capacity for CachingLogger.  Must be < 2^32");
   logger.SetCapacity(4294967295ULL);  // slots are taken as events arrive
   EXPECT_EQ(logger.GetCapacity(), 4294967295ULL);
 }
@@ -199,12 +197,7 @@ TEST(Logger, ConfigureErrors) {
   };
   for (const auto& [properties, text] : cases) {
     Logger logger;
-    try {
-      logger.Configure(properties);
-      ADD_FAILURE() << text;
-    } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(), text);
-    }
+    EXPECT_EQ(ThrownText<std::logic_error>([&] { logger.Configure(properties); }), text);
   }
 }
 
@@ -263,6 +256,28 @@ TEST(Logger, StampsItsNameOnDeliveredEvents) {
   std::ostringstream out;
   logger.FlushTo(out);
   EXPECT_EQ(appender->name, "MvLogger");
+}
+
+TEST(CachingLogger, ThreadsLoggingAtOnceLoseNothingBelowCapacity) {
+  auto memory = std::make_shared<MemoryAppender>();
+  memory->SetLayout(std::make_shared<SimpleLayout>());
+  auto logger = std::make_shared<CachingLogger>();
+  logger->SetLevel(LogLevel::All);
+  logger->AddAppender(memory);
+  logger->SetCapacity(10000);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&logger] {
+      for (int i = 0; i < 1000; ++i) logger->Log(LogLevel::Info, "event %1%", i);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(logger->GetCount(), 4000u);
+  std::ostringstream out;
+  logger->FlushTo(out);
+  std::size_t lines = 0;
+  for (char c : out.str()) lines += c == '\n';
+  EXPECT_EQ(lines, 4001u);  // every event, then the flush request
 }
 
 }  // namespace

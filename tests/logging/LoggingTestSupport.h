@@ -36,6 +36,17 @@ class StampedEvent final : public AbstractLoggingEvent {
   std::string message_;
 };
 
+// The text of the E that `work` throws, or "<nothing thrown>".
+template <class E, class Work>
+std::string ThrownText(Work&& work) {
+  try {
+    work();
+  } catch (const E& e) {
+    return e.what();
+  }
+  return "<nothing thrown>";
+}
+
 // Captures what is written to a standard stream while it lives.
 class CaptureStream {
  public:

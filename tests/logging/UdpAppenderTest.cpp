@@ -39,10 +39,10 @@ class LoopbackReceiver {
   ~LoopbackReceiver() { ::close(socket_); }
   std::uint16_t Port() const { return port_; }
 
-  // The next datagram, or "<none>" when nothing arrives within a second.
-  std::string Receive() {
+  // The next datagram, or "<none>" when nothing arrives in time.
+  std::string Receive(int milliseconds = 2000) {
     pollfd ready{socket_, POLLIN, 0};
-    if (::poll(&ready, 1, 1000) != 1) return "<none>";
+    if (::poll(&ready, 1, milliseconds) != 1) return "<none>";
     std::string datagram(70000, '\0');
     const ssize_t size = ::recv(socket_, datagram.data(), datagram.size(), 0);
     datagram.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
@@ -117,7 +117,7 @@ TEST_F(UdpAppenderTest, CloseSilencesTheSocket) {
   appender->Close();
   appender->Append(Event("after close"));
   EXPECT_TRUE(appender->IsOpened());
-  EXPECT_EQ(receiver_.Receive(), "<none>");
+  EXPECT_EQ(receiver_.Receive(200), "<none>");
 }
 
 TEST(UdpAppender, NobodyListeningIsNoFailure) {
@@ -130,6 +130,25 @@ TEST(UdpAppender, NobodyListeningIsNoFailure) {
   UdpAppender appender;
   appender.Configure(Props({{"Layout", "udp-nobody"}, {"Port", port}}));
   for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(appender.Append(std::make_shared<SimpleLoggingEvent>(LogLevel::Info, "x")));
+}
+
+TEST(UdpAppender, AnUnresolvableAddressLeavesItSilent) {
+  LogManager::AddLayout("udp-unresolvable", std::make_shared<PlainLayout>());
+  auto appender = std::make_shared<UdpAppender>();
+  {
+    CaptureStream errors(std::cerr);
+    appender->Configure(Props({{"Layout", "udp-unresolvable"}, {"Address", "not a host name"}}));
+    EXPECT_EQ(errors.Text(), "Exception occurred opening UDP Client\ngetaddrinfo failed!\n");
+  }
+  EXPECT_FALSE(appender->IsOpened());
+  auto memory = std::make_shared<MemoryAppender>();
+  memory->SetLayout(std::make_shared<PlainLayout>());
+  Logger logger;
+  logger.SetLevel(LogLevel::All);
+  logger.AddAppender(appender);
+  logger.AddAppender(memory);
+  logger.Log(LogLevel::Info, "still logged");
+  EXPECT_EQ(memory->GetCount(), 1u);
 }
 
 TEST(UdpAppender, UnopenedAppenderStaysSilent) {

@@ -7,13 +7,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -21,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 using namespace Morvane::Visa;
@@ -68,8 +68,9 @@ struct State {
   std::vector<std::string> written;
   std::vector<ViUInt32> readRequests;
   std::vector<ViSession> closeCalls;
-  std::map<std::string, int> callCounts;
-  std::map<std::string, std::pair<int, ViStatus>> failures;  // calls to skip, then the status
+  // Looked up by the caller's C string without building a std::string: cheap on every call.
+  std::map<std::string, int, std::less<>> callCounts;
+  std::map<std::string, std::pair<int, ViStatus>, std::less<>> failures;  // calls to skip, then the status
 };
 
 State& state() {
@@ -81,8 +82,11 @@ State& state() {
 std::optional<ViStatus> enter(const char* function) {
   State& s = state();
   std::lock_guard guard(s.lock);
-  ++s.callCounts[function];
-  auto failure = s.failures.find(function);
+  auto count = s.callCounts.find(std::string_view(function));
+  if (count == s.callCounts.end()) count = s.callCounts.emplace(function, 0).first;
+  ++count->second;
+  if (s.failures.empty()) return std::nullopt;
+  auto failure = s.failures.find(std::string_view(function));
   if (failure == s.failures.end() || failure->second.first-- > 0) return std::nullopt;
   ViStatus status = failure->second.second;
   s.failures.erase(failure);
@@ -149,32 +153,25 @@ int connectTo(const std::string& host, const std::string& port) {
   return fd;
 }
 
-// Waits until the socket has data or the time-out ends. false: timed out.
-bool waitReadable(int fd, std::chrono::steady_clock::time_point deadline, bool infinite) {
-  for (;;) {
-    int waitMs = -1;
-    if (!infinite) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() < 0) return false;
-      waitMs = static_cast<int>(left.count());
-    }
-    pollfd p{fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, waitMs);
-    if (ready > 0) return true;
-    if (ready == 0) return false;
-    if (errno != EINTR) return true;  // let recv report the error
+// The session's time-out becomes the socket's receive time-out, so that a read is one blocking
+// recv, as cheap as a plain client's. VI_TMO_INFINITE: no time-out; 0: reads never wait.
+void applyTimeout(Session& session) {
+  if (session.fd < 0) return;
+  timeval wait{};
+  if (session.timeoutMs != 0xFFFFFFFFu) {
+    wait.tv_sec = session.timeoutMs / 1000;
+    wait.tv_usec = static_cast<suseconds_t>(session.timeoutMs % 1000) * 1000;
   }
+  ::setsockopt(session.fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
 }
 
 constexpr std::size_t kReceiveBufferSize = 1 << 20;
 constexpr std::size_t kDirectReadMin = 64 * 1024;
 
 // A socket read ends at the termination character (when enabled), at `count` bytes, or with
-// VI_ERROR_TMO; large reads without a termination character go straight into the caller's buffer.
+// VI_ERROR_TMO when no byte arrives within the time-out; large reads without a termination character go straight into the caller's buffer.
 ViStatus socketRead(Session& session, ViBuf buffer, ViUInt32 count, ViUInt32& got) {
   std::lock_guard guard(session.io);
-  const bool infinite = session.timeoutMs == 0xFFFFFFFFu;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(session.timeoutMs);
   if (session.received.empty()) session.received.resize(kReceiveBufferSize);
   got = 0;
   while (got < count) {
@@ -190,15 +187,14 @@ ViStatus socketRead(Session& session, ViBuf buffer, ViUInt32 count, ViUInt32& go
       if (term != nullptr) return VI_SUCCESS_TERM_CHAR;
       continue;
     }
-    if (!waitReadable(session.fd, deadline, infinite)) return VI_ERROR_TMO;
     const bool direct = !session.termCharEnabled && count - got >= kDirectReadMin;
     char* into = direct ? reinterpret_cast<char*>(buffer + got) : session.received.data();
     std::size_t room = direct ? count - got : session.received.size();
-    ssize_t n = ::recv(session.fd, into, room, 0);
+    ssize_t n = ::recv(session.fd, into, room, session.timeoutMs == 0 ? MSG_DONTWAIT : 0);
     if (n == 0) return VI_ERROR_CONN_LOST;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return VI_ERROR_IO;
+      return errno == EAGAIN || errno == EWOULDBLOCK ? VI_ERROR_TMO : VI_ERROR_IO;
     }
     if (direct) {
       got += static_cast<ViUInt32>(n);
@@ -274,6 +270,7 @@ ViStatus openInstrument(ViSession rm, const std::string& name, ViSession& handle
     session->interfaceType = VI_INTF_TCPIP;
     session->fd = connectTo(parts[1], parts[2]);
     if (session->fd < 0) return VI_ERROR_RSRC_NFOUND;
+    applyTimeout(*session);
   } else if (type != 0 && (parts.back() == "INSTR" || type == VI_INTF_ASRL)) {
     State& s = state();
     std::lock_guard guard(s.lock);
@@ -286,6 +283,15 @@ ViStatus openInstrument(ViSession rm, const std::string& name, ViSession& handle
   handle = add(std::move(session));
   std::lock_guard guard(state().lock);
   state().lastInstrument = handle;
+  return VI_SUCCESS;
+}
+
+// The instrument session of a service-request call, or the status that refuses the call: raw
+// sockets have no service requests, and no other event is supported.
+ViStatus srqSession(ViSession vi, ViEventType event, std::shared_ptr<Session>& session) {
+  session = find(vi);
+  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
+  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
   return VI_SUCCESS;
 }
 
@@ -334,7 +340,10 @@ ViStatus viSetAttribute(ViObject vi, ViAttr attribute, ViAttrState value) {
   if (!session) return VI_ERROR_INV_OBJECT;
   std::lock_guard guard(state().lock);
   switch (attribute) {
-    case VI_ATTR_TMO_VALUE: session->timeoutMs = static_cast<ViUInt32>(value); return VI_SUCCESS;
+    case VI_ATTR_TMO_VALUE:
+      session->timeoutMs = static_cast<ViUInt32>(value);
+      applyTimeout(*session);
+      return VI_SUCCESS;
     case VI_ATTR_TERMCHAR:
       if (value > 0xFF) return VI_ERROR_NSUP_ATTR_STATE;
       session->termChar = static_cast<ViByte>(value);
@@ -442,9 +451,8 @@ ViStatus viReadSTB(ViSession vi, ViPUInt16 status) {
 
 ViStatus viInstallHandler(ViSession vi, ViEventType event, ViHndlr handler, ViAddr userHandle) {
   FAKEVISA_ENTER(viInstallHandler);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   if (handler == nullptr) return VI_ERROR_INV_HNDLR_REF;
   std::lock_guard guard(state().lock);
   session->srqHandlers.emplace_back(handler, userHandle);
@@ -453,9 +461,8 @@ ViStatus viInstallHandler(ViSession vi, ViEventType event, ViHndlr handler, ViAd
 
 ViStatus viUninstallHandler(ViSession vi, ViEventType event, ViHndlr handler, ViAddr userHandle) {
   FAKEVISA_ENTER(viUninstallHandler);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   std::lock_guard guard(state().lock);
   auto& handlers = session->srqHandlers;
   auto it = std::find(handlers.begin(), handlers.end(), std::make_pair(handler, userHandle));
@@ -466,9 +473,8 @@ ViStatus viUninstallHandler(ViSession vi, ViEventType event, ViHndlr handler, Vi
 
 ViStatus viEnableEvent(ViSession vi, ViEventType event, ViUInt16 mechanism, ViEventFilter) {
   FAKEVISA_ENTER(viEnableEvent);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   if (mechanism != VI_HNDLR && mechanism != VI_QUEUE) return VI_ERROR_INV_MECH;
   std::lock_guard guard(state().lock);
   if (mechanism == VI_HNDLR) {
@@ -480,9 +486,8 @@ ViStatus viEnableEvent(ViSession vi, ViEventType event, ViUInt16 mechanism, ViEv
 
 ViStatus viDisableEvent(ViSession vi, ViEventType event, ViUInt16 mechanism) {
   FAKEVISA_ENTER(viDisableEvent);
-  auto session = find(vi);
-  if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
-  if (event != VI_EVENT_SERVICE_REQ || session->kind == Kind::Socket) return VI_ERROR_INV_EVENT;
+  std::shared_ptr<Session> session;
+  if (ViStatus refused = srqSession(vi, event, session); refused != VI_SUCCESS) return refused;
   std::lock_guard guard(state().lock);
   if (mechanism & VI_HNDLR) session->srqHandlersEnabled = false;
   return VI_SUCCESS;

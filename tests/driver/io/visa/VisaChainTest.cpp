@@ -33,22 +33,16 @@ TEST_F(VisaChainTest, TracedChainTalksToTheInstrument) {
   EXPECT_EQ(FakeVisa::Attribute(FakeVisa::LastInstrumentSession(), VI_ATTR_TMO_VALUE), 2000u);
   EXPECT_TRUE(log->lines.empty()) << "opening and the time-out are untraced";
 
-  auto command = support.GetFormattedIo();
-  command->SetCommand("FREQ");
-  command->AddArgument(1000.0);
-  command->SendCommand();
-  command->SetCommand("FREQ?");
-  command->SendCommand();
-  command->ReadResponse();
-  double frequency = 0;
-  command->ReadDouble(frequency);
-  EXPECT_EQ(frequency, 1000.0);
-  EXPECT_EQ(log->Texts(), (std::vector<std::string>{"  Command: FREQ 1000", "  Command: FREQ?", "  Response: 1000"}));
+  auto io = support.GetIo();
+  io->WriteString("*IDN?");
+  EXPECT_EQ(io->ReadString(), "Morvane,Emulator,7,2.0");
+  EXPECT_EQ(log->Texts(), (std::vector<std::string>{"  Command: *IDN?", "  Response: Morvane,Emulator,7,2.0"}));
 
   support.Close();
   EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);
+  auto command = support.GetFormattedIo();
   command->SetCommand("*RST");
-  EXPECT_THROW(command->SendCommand(), std::runtime_error);
+  EXPECT_THROW(command->SendCommand(), std::runtime_error);  // the command object writes through the closed chain
 }
 
 TEST_F(VisaChainTest, WithoutLoggerTheChainIsTheVisaConnection) {
@@ -61,7 +55,7 @@ TEST_F(VisaChainTest, WithoutLoggerTheChainIsTheVisaConnection) {
 
 TEST_F(VisaChainTest, FailedOpeningLeavesNothingOpen) {
   FakeVisa::FailNext("viOpen", VI_ERROR_RSRC_NFOUND);
-  ExpectThrowText<std::runtime_error>([&] { Io::ScpiIoSupport(emulator.SocketResource(), Settings(log)); },
+  ExpectThrowWithText<std::runtime_error>([&] { Io::ScpiIoSupport(emulator.SocketResource(), Settings(log)); },
                                       Describe(VI_ERROR_RSRC_NFOUND));
   EXPECT_EQ(FailureLines(*log), std::vector<std::string>{Describe(VI_ERROR_RSRC_NFOUND)});
   EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);

@@ -74,7 +74,7 @@ TEST_F(VisaInstrumentIoTest, LargeBlockGrowsTheBufferAsDataArrives) {
 TEST_F(VisaInstrumentIoTest, HugeBlockHeaderDoesNotAllocateWhatItClaims) {
   auto io = Open();
   FakeVisa::QueueChunks({"#9999999999\n", std::string(4096 - 12, 'z')});
-  ExpectThrowText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
   auto requests = FakeVisa::ReadRequests();
   // 4096 - 12 bytes fill the first buffer; the next read asks for what one step of growth adds.
   ASSERT_GE(requests.size(), 3u);
@@ -85,7 +85,7 @@ TEST_F(VisaInstrumentIoTest, HugeBlockHeaderDoesNotAllocateWhatItClaims) {
 TEST_F(VisaInstrumentIoTest, ReadOfNonPositiveSizeIsRefusedBeforeAnyRead) {
   auto io = Open();
   const std::string text = "'initialBufferSize' to hold the read bytes must be greater than 0.";
-  ExpectThrowText<std::invalid_argument>([&] { io->ReadBytes(0); }, text);
+  ExpectThrowWithText<std::invalid_argument>([&] { io->ReadBytes(0); }, text);
   EXPECT_EQ(FakeVisa::CallCount("viRead"), 0);
   EXPECT_EQ(FailureLines(*log), std::vector<std::string>{text});
 }
@@ -103,8 +103,8 @@ TEST_F(VisaInstrumentIoTest, WritesAddOneNewlineAndEmptyWritesNothing) {
 TEST_F(VisaInstrumentIoTest, VisaFailureRaisesAndLogsVisasDescription) {
   auto io = Open();
   FakeVisa::FailNext("viWrite", VI_ERROR_IO);
-  ExpectThrowText<std::runtime_error>([&] { io->WriteString("*CLS"); }, Describe(VI_ERROR_IO));
-  ExpectThrowText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));  // nothing queued
+  ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("*CLS"); }, Describe(VI_ERROR_IO));
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));  // nothing queued
   EXPECT_EQ(FailureLines(*log), (std::vector<std::string>{Describe(VI_ERROR_IO), Describe(VI_ERROR_TMO)}));
   // A warning status is a success.
   FakeVisa::FailNext("viClear", VI_SUCCESS_MAX_CNT);
@@ -137,7 +137,7 @@ TEST_F(VisaInstrumentIoTest, InterfaceTypeNames) {
 }
 
 TEST_F(VisaInstrumentIoTest, SerialResourceIsClosedAgainAndRefused) {
-  ExpectThrowText<std::runtime_error>([&] { Open("ASRL1::INSTR"); }, "VISA ASRL connection is not supported.");
+  ExpectThrowWithText<std::runtime_error>([&] { Open("ASRL1::INSTR"); }, "VISA ASRL connection is not supported.");
   EXPECT_EQ(FailureLines(*log), std::vector<std::string>{"VISA ASRL connection is not supported."});
   EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);
   EXPECT_EQ(FakeVisa::CloseCalls().size(), 2u);  // instrument, then resource manager, once each
@@ -152,7 +152,7 @@ TEST_F(VisaInstrumentIoTest, FailedOpeningClosesWhatItOpened) {
   for (const auto& [function, text] : failures) {
     FakeVisa::Reset();
     FakeVisa::FailNext(function, VI_ERROR_RSRC_NFOUND);
-    ExpectThrowText<std::runtime_error>([&] { Open(); }, text);
+    ExpectThrowWithText<std::runtime_error>([&] { Open(); }, text);
     EXPECT_EQ(FakeVisa::OpenSessionCount(), 0) << function;
   }
 }
@@ -166,8 +166,8 @@ TEST_F(VisaInstrumentIoTest, CloseReleasesBothHandlesOnceAndNeverUsesThemAgain) 
   ASSERT_EQ(FakeVisa::CloseCalls().size(), 2u);
   EXPECT_EQ(FakeVisa::CloseCalls()[0], instrument);
   // VISA may hand the same values to new sessions: they are not touched again.
-  ExpectThrowText<std::runtime_error>([&] { io->Close(); }, Describe(VI_ERROR_INV_OBJECT));
-  ExpectThrowText<std::runtime_error>([&] { io->WriteString("*RST"); }, Describe(VI_ERROR_INV_OBJECT));
+  ExpectThrowWithText<std::runtime_error>([&] { io->Close(); }, Describe(VI_ERROR_INV_OBJECT));
+  ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("*RST"); }, Describe(VI_ERROR_INV_OBJECT));
   io.reset();
   EXPECT_EQ(FakeVisa::CloseCalls().size(), 2u);
   EXPECT_EQ(FakeVisa::CallCount("viWrite"), 0);
@@ -182,7 +182,7 @@ TEST_F(VisaInstrumentIoTest, DestructionClosesSessionsLeftOpen) {
 TEST_F(VisaInstrumentIoTest, FailedCloseOfTheResourceManager) {
   auto io = Open();
   FakeVisa::FailNext("viClose", VI_ERROR_INV_OBJECT, 1);
-  ExpectThrowText<std::runtime_error>([&] { io->Close(); }, "Failed to close Resource manager.");
+  ExpectThrowWithText<std::runtime_error>([&] { io->Close(); }, "Failed to close Resource manager.");
 }
 
 // --- Service requests ------------------------------------------------------------------------
@@ -260,9 +260,9 @@ TEST_F(VisaServiceRequestTest, CallbackNeverUnwindsIntoVisa) {
 
 TEST_F(VisaServiceRequestTest, NullRegistrationsAreRefused) {
   auto io = Open();
-  ExpectThrowText<std::runtime_error>([&] { io->InstallSrqHandler(nullptr, FirstHandler); },
+  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(nullptr, FirstHandler); },
                                       "'instance' for registering SRQ event is null.");
-  ExpectThrowText<std::runtime_error>([&] { io->InstallSrqHandler(&a, nullptr); },
+  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(&a, nullptr); },
                                       "'handler' for registering SRQ event is null.");
   EXPECT_EQ(FakeVisa::CallCount("viInstallHandler"), 0);
 }

@@ -81,6 +81,15 @@ TEST_F(VisaSocketTest, BlocksWithNewlinesCrossBothWays) {
   EXPECT_EQ(Query("*IDN?"), "Morvane,Emulator,1234,1.0");
 }
 
+TEST_F(VisaSocketTest, BlockCutShortTimesOutAndLeavesTheTerminationCharacterOn) {
+  emulator.SetValue("DATA", "#15ab\n");  // claims 5 bytes; 3 and the terminator arrive
+  io->SetTimeout(100);
+  io->WriteString("DATA?");
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  EXPECT_EQ(FakeVisa::Attribute(io->GetSessionHandle(), VI_ATTR_TERMCHAR_EN), VI_TRUE);
+  EXPECT_EQ(Query("*OPC?"), "1");
+}
+
 TEST_F(VisaSocketTest, MalformedBlockIsAnInstrumentError) {
   io->WriteString("DATA #3ab");
   EXPECT_EQ(Query("SYST:ERR?"), "-161,\"Invalid block data\"");
@@ -89,18 +98,18 @@ TEST_F(VisaSocketTest, MalformedBlockIsAnInstrumentError) {
 TEST_F(VisaSocketTest, MissingAnswerTimesOut) {
   io->SetTimeout(50);
   io->WriteString("FREQ 5");
-  ExpectThrowText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
 }
 
 TEST_F(VisaSocketTest, ServiceRequestsAndSafePollAreRefusedWithoutIeee4882) {
   const std::string srq = "SRQ event is not supported for non-488.2 I/O protocols.";
   int instance = 0;
   auto handler = [](void*, int) {};
-  ExpectThrowText<std::runtime_error>([&] { io->EnableSrqEvent(); }, srq);
-  ExpectThrowText<std::runtime_error>([&] { io->DisableSrqEvent(); }, srq);
-  ExpectThrowText<std::runtime_error>([&] { io->InstallSrqHandler(&instance, handler); }, srq);
-  ExpectThrowText<std::runtime_error>([&] { io->UninstallSrqHandler(&instance, handler); }, srq);
-  ExpectThrowText<std::runtime_error>([&] { io->SafeReadStatusByte(); },
+  ExpectThrowWithText<std::runtime_error>([&] { io->EnableSrqEvent(); }, srq);
+  ExpectThrowWithText<std::runtime_error>([&] { io->DisableSrqEvent(); }, srq);
+  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(&instance, handler); }, srq);
+  ExpectThrowWithText<std::runtime_error>([&] { io->UninstallSrqHandler(&instance, handler); }, srq);
+  ExpectThrowWithText<std::runtime_error>([&] { io->SafeReadStatusByte(); },
                                       "Out of band (safe) serial poll is not supported for non-488.2 I/O protocols.");
   EXPECT_EQ(log->lines.size(), 5u);
   for (const char* function : {"viEnableEvent", "viDisableEvent", "viInstallHandler", "viUninstallHandler", "viReadSTB"})

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/io/VisaInstrumentIo.h"
+#include "tests/driver/io/ScpiTestHelpers.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
@@ -37,17 +38,6 @@ inline std::shared_ptr<Io::VisaInstrumentIo> OpenVisa(const std::string& resourc
   auto loader = std::make_shared<Visa::VisaLoader>();
   loader->Load();
   return std::make_shared<Io::VisaInstrumentIo>(resource, loader, logger);
-}
-
-// Runs `call`, expecting an exception of type E with exactly `text`.
-template <class E, class Call>
-void ExpectThrowText(Call&& call, const std::string& text) {
-  try {
-    call();
-    ADD_FAILURE() << "no exception, expected: " << text;
-  } catch (const E& e) {
-    EXPECT_EQ(e.what(), text);
-  }
 }
 
 }  // namespace Morvane::Test

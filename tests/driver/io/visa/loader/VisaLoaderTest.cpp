@@ -11,6 +11,7 @@
 
 #include "driver/io/ScpiIoSupport.h"
 #include "driver/io/VisaInstrumentIo.h"
+#include "tests/driver/io/ScpiTestHelpers.h"
 #include "tests/support/RecordingLogger.h"
 
 namespace Morvane::Test {
@@ -35,12 +36,8 @@ TEST(WithoutVisaLibrary, LoaderIsBuiltButNothingIsLoaded) {
   auto logger = std::make_shared<RecordingLogger>();
   const std::string text = "VISA is not detected. Please install VISA first.";
   for (const auto& log : {std::shared_ptr<Quenly::ILogger>(), std::shared_ptr<Quenly::ILogger>(logger)}) {
-    try {
-      Io::ScpiIoSupport("GPIB0::1::INSTR", Io::ScpiIoSettings(false, 2000, log, 100));
-      ADD_FAILURE() << "opened without VISA";
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(e.what(), text);
-    }
+    ExpectThrowWithText<std::runtime_error>(
+        [&] { Io::ScpiIoSupport("GPIB0::1::INSTR", Io::ScpiIoSettings(false, 2000, log, 100)); }, text);
   }
   ASSERT_EQ(logger->lines.size(), 1u);
   EXPECT_EQ(logger->lines[0], std::make_pair(Quenly::LogLevel::Error, text));

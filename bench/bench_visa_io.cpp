@@ -1,0 +1,159 @@
+// The driver's VISA I/O against a plain socket client, both talking to the loopback SCPI emulator:
+// reading a 64 MB definite-length block whose data holds newline bytes, and a short query round trip.
+// The VISA path runs over the test VISA library's SOCKET resources (real TCP).
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <malloc.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "driver/io/VisaInstrumentIo.h"
+#include "tests/support/emulator/ScpiEmulator.h"
+#include "tests/support/fakevisa/FakeVisa.h"
+
+namespace {
+
+using Morvane::OstrelLibraries::ScpiIoSupport::VisaInstrumentIo;
+using Morvane::Test::ScpiEmulator;
+
+// Freed memory stays in the process (no mmap'd blocks, no trimming): on a virtual machine a first
+// touch of fresh pages can cost tens of microseconds per page, which would swamp both clients alike.
+const bool kKeepHeap = [] {
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  return true;
+}();
+
+constexpr std::size_t kBlockBytes = 64u << 20;
+
+// One emulator for the whole run, holding a 64 MB block of random bytes (newlines included).
+ScpiEmulator& Emulator() {
+  static ScpiEmulator emulator("Morvane,Emulator,0,1.0");
+  static bool filled = [] {
+    std::mt19937_64 random(42);
+    std::string data(kBlockBytes, '\0');
+    for (std::size_t i = 0; i + 8 <= data.size(); i += 8) {
+      std::uint64_t word = random();
+      std::memcpy(&data[i], &word, 8);
+    }
+    emulator.SetValue("DATA", "#8" + std::to_string(data.size()) + data);
+    return true;
+  }();
+  (void)filled;
+  return emulator;
+}
+
+// A plain blocking TCP client: the baseline.
+class PlainClient {
+ public:
+  explicit PlainClient(std::uint16_t port) : fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+      throw std::runtime_error("connect failed");
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  }
+  ~PlainClient() { ::close(fd); }
+
+  void Send(const std::string& text) {
+    for (std::size_t sent = 0; sent < text.size();) {
+      ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) throw std::runtime_error("send failed");
+      sent += static_cast<std::size_t>(n);
+    }
+  }
+  // A response line without blocks.
+  std::string ReadLine() {
+    std::string line;
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) throw std::runtime_error("recv failed");
+      line.append(buffer, static_cast<std::size_t>(n));
+      if (line.back() == '\n') return line.substr(0, line.size() - 1);
+    }
+  }
+  // A response that is one definite-length block and a newline: the header tells the size.
+  std::string ReadBlock() {
+    std::string response(64, '\0');
+    std::size_t got = 0, size = 0;
+    while (size == 0 || got < size) {
+      if (size == 0 && got >= 2 && got >= 2u + static_cast<std::size_t>(response[1] - '0')) {
+        std::size_t digits = static_cast<std::size_t>(response[1] - '0');
+        size = 2 + digits + std::stoull(response.substr(2, digits)) + 1;
+        response.resize(size);
+      }
+      std::size_t room = size == 0 ? 2 + 9 - got : size - got;
+      ssize_t n = ::recv(fd, &response[got], room, 0);
+      if (n <= 0) throw std::runtime_error("recv failed");
+      got += static_cast<std::size_t>(n);
+    }
+    response.pop_back();
+    return response;
+  }
+
+ private:
+  int fd;
+};
+
+// Linking the test VISA library by a call of its own also makes the driver's dlopen find it.
+std::shared_ptr<VisaInstrumentIo> OpenVisa() {
+  Morvane::Test::FakeVisa::Reset();
+  auto loader = std::make_shared<Morvane::Visa::VisaLoader>();
+  loader->Load();
+  return std::make_shared<VisaInstrumentIo>(Emulator().SocketResource(), loader, nullptr);
+}
+
+void PlainSocketBlockRead(benchmark::State& state) {
+  PlainClient client(Emulator().Port());
+  for (auto _ : state) {
+    client.Send("DATA?\n");
+    benchmark::DoNotOptimize(client.ReadBlock());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlockBytes));
+}
+BENCHMARK(PlainSocketBlockRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void VisaBlockRead(benchmark::State& state) {
+  auto io = OpenVisa();
+  for (auto _ : state) {
+    io->WriteString("DATA?");
+    benchmark::DoNotOptimize(io->ReadString());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlockBytes));
+}
+BENCHMARK(VisaBlockRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PlainSocketQuery(benchmark::State& state) {
+  PlainClient client(Emulator().Port());
+  for (auto _ : state) {
+    client.Send("*OPC?\n");
+    benchmark::DoNotOptimize(client.ReadLine());
+  }
+}
+BENCHMARK(PlainSocketQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void VisaQuery(benchmark::State& state) {
+  auto io = OpenVisa();
+  for (auto _ : state) {
+    io->WriteString("*OPC?");
+    benchmark::DoNotOptimize(io->ReadString());
+  }
+}
+BENCHMARK(VisaQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

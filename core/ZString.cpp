@@ -213,6 +213,6 @@ ZStringGeneric<S> ZStringGeneric<S>::toUpper() const {
   return mapCharacters([](const std::ctype<char>& ctype, char c) { return ctype.toupper(c); });
 }
 
-template class ZStringGeneric<Internal::ZStringDataSharable>;
+template class LUMO_API ZStringGeneric<Internal::ZStringDataSharable>;
 
 }  // namespace Morvane::Lumo

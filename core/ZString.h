@@ -334,7 +334,7 @@ class LUMO_API ZStringGeneric {
 
 using ZString = ZStringGeneric<Internal::ZStringDataSharable>;
 
-extern template class ZStringGeneric<Internal::ZStringDataSharable>;
+extern template class LUMO_API ZStringGeneric<Internal::ZStringDataSharable>;
 
 // This layout is shared by LumoCore and every library that compiles the inline members.
 static_assert(sizeof(ZString) == 24, "ZString is {handle, data, size}");

@@ -219,7 +219,13 @@ LUMO_API IVariantData* constructVariantVectorWithoutDataWithDimsUnresolved(Array
 // (the first ones of its storage when its shape was reduced in place).
 template <class T>
 IVariantData* reorderIntoNewArray(const IVariantData& source, DataOrdering ordering) {
-  VectorVariantData<T>* target = VectorVariantData<T>::create(source.dimensions(), ordering);
+  // From row- or column-major order every slot is written; from any other nothing is, and the
+  // slots stay zero or empty.
+  const DataOrdering from = source.dataOrdering();
+  const bool writesAll = from == DataOrdering::RowMajor || from == DataOrdering::ColumnMajor;
+  VectorVariantData<T>* target =
+      writesAll ? VectorVariantData<T>::createForOverwrite(source.dimensions(), ordering)
+                : VectorVariantData<T>::create(source.dimensions(), ordering);
   try {
     reorderDataInto<T>(source, *target);
   } catch (...) {

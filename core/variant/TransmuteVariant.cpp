@@ -35,10 +35,11 @@ std::vector<std::uint64_t> viewExtents(const IVariantData& wrapped, bool toReal)
     if (__builtin_mul_overflow(fastest, 2, &fastest)) throwArrayTooLarge();
     return extents;
   }
-  const bool othersAboveOne =
-      std::count_if(extents.begin(), extents.end(), [](std::uint64_t e) { return e > 1; }) >
-      (fastest > 1 ? 1 : 0);
-  if (fastest % 2 != 0 && othersAboveOne)
+  // With another extent above 1, an odd fastest extent would pair the last real of one run
+  // with the first of the next.
+  const auto above1 = std::count_if(extents.begin(), extents.end(), [](std::uint64_t e) { return e > 1; });
+  const bool othersAbove1 = above1 > (fastest > 1 ? 1 : 0);
+  if (fastest % 2 != 0 && othersAbove1)
     throw std::invalid_argument("a real-to-complex view needs an even fastest extent");
   fastest /= 2;
   return extents;

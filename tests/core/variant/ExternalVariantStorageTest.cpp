@@ -121,6 +121,18 @@ TEST_F(Adaptor, ReshapeInPlaceGoesToTheStorageAndEarlierViewsStayValid) {
   EXPECT_THROW(v.data->reshapeNoRealloc(seven), std::length_error);
 }
 
+TEST_F(Adaptor, ConvertsTheClientsElementsWhileAttached) {
+  storage.ordering = DataOrdering::ColumnMajor;
+  ZVariant v(constructVariantExternal(&storage));
+  ZVariant copy(v.data->convertDataTo(WellKnownTypeValue::Double, ConversionMode::Checked));
+  EXPECT_NE(dynamic_cast<VectorVariantData<double>*>(copy.data), nullptr);
+  EXPECT_EQ(shapeOf(copy), (Dims{2, 3}));
+  EXPECT_EQ(copy.dataOrdering(), DataOrdering::ColumnMajor);
+  EXPECT_EQ(doublesOf(copy), storage.elements);
+  EXPECT_NE(copy.constStoredData(), storage.elements.data());
+  EXPECT_THROW(v.data->convertDataTo(WellKnownTypeValue::CustomType, ConversionMode::Checked), std::runtime_error);
+}
+
 TEST(ExternalStorage, RefusesStorageWithoutAnElementTypeOfItsOwn) {
   FakeExternalStorage<double> storage{{1}, {1}};
   storage.code = WellKnownType(WellKnownTypeValue::CustomType);

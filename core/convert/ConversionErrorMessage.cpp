@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/variant/ZVariant.h"
+#include "core/variant/ZVariantAbi.h"
 
 namespace Morvane::Lumo::Internal {
 namespace {
@@ -52,10 +53,12 @@ ZString makeVariantDataConversionErrorMessage(WellKnownType source,
                                                         ZString(normalizeTypeName(target)));
 }
 
-template ZString formatConversionErrorMessage<ZVariantDirectStorage>(
-    const ZVariantDirectStorage&, ZString, ZString);
-template ZString makeConversionErrorMessage<ZVariantDirectStorage>(WellKnownType,
-                                                                   const ZVariantDirectStorage&,
-                                                                   const WellKnownType&);
+#define LUMO_INSTANTIATE_MESSAGES(Storage)                                                  \
+  template ZString formatConversionErrorMessage<Storage>(const Storage&, ZString, ZString); \
+  template ZString makeConversionErrorMessage<Storage>(WellKnownType, const Storage&,      \
+                                                       const WellKnownType&);
+LUMO_INSTANTIATE_MESSAGES(ZVariantDirectStorage)
+LUMO_INSTANTIATE_MESSAGES(ZVariantDataSharable)
+#undef LUMO_INSTANTIATE_MESSAGES
 
 }  // namespace Morvane::Lumo::Internal

@@ -24,9 +24,15 @@ struct VariantClassName<ZVariantDirectStorage> {
   static TypeNameRecord n() { return {"Morvane::Lumo::ZVariant", 0}; }
 };
 
+template <>
+struct VariantClassName<ZVariantDataSharable> {
+  static TypeNameRecord n() { return {"Morvane::Lumo::ZVariantAbi", 0}; }
+};
+
 // Joins the nine pieces of the text; reads only the variant's dimensions. The names are
 // inserted as they are.
-// Storage is named by the caller (ZVariantDirectStorage for a ZVariant), never deduced.
+// Storage is named by the caller (ZVariantDirectStorage for a ZVariant, ZVariantDataSharable
+// for a ZVariantAbi), never deduced.
 template <class Storage>
 LUMO_API ZString formatConversionErrorMessage(const std::type_identity_t<Storage>& storage,
                                               ZString sourceTypeName, ZString targetTypeName);

@@ -85,6 +85,20 @@ IVariantData* convertStdVectorDataTo(WellKnownType code, const StdVectorVariantD
   return convertArray<S>(code, source, mode);
 }
 
+IVariantData* convertRawDataByType(WellKnownType sourceCode, const WellKnownType& targetCode,
+                                   const ConversionMode& mode, const void* const& data,
+                                   const ArrayDimensionsView& dims, const DataOrdering& ordering) {
+  return dispatchTypeCode(sourceCode, [&]<class S>() -> IVariantData* {
+    return dispatchTypeCode(targetCode, [&]<class D>() -> IVariantData* {
+      if constexpr (std::is_same_v<D, S>) {
+        const std::uint64_t n = checkedElementCount(dims);
+        if (n == 0 || isValidConversionMode(mode)) return VectorVariantData<S>::create(data, n, dims, ordering);
+      }
+      return nullptr;
+    });
+  });
+}
+
 #define LUMO_INSTANTIATE_CONVERSIONS(T, E, C)                                                  \
   LUMO_VARIANT_IF_IN(All, E,                                                                  \
                      template IVariantData* convertScalarDataTo<T>(                           \

@@ -9,6 +9,7 @@
 // value of a type under Checked when it is empty; every other pair gives null until the
 // conversion engine takes them over.
 
+#include "core/ArrayIndexing.h"
 #include "core/ElementTypes.h"
 #include "core/LumoExport.h"
 #include "core/convert/ConversionMode.h"
@@ -40,5 +41,14 @@ template <class S>
 LUMO_API IVariantData* convertStdVectorDataTo(WellKnownType code,
                                               const StdVectorVariantData<S>& source,
                                               ConversionMode mode);
+
+// Raw elements known only by their code: `data` holds the product of `dims` (0 without extents)
+// contiguous elements of `sourceCode`; the result is a new array of `targetCode` with a copy of
+// the extents and the ordering as given, or null when the mode rejects an element. The source
+// code is resolved before the target code; custom types (0x20) are refused as "unknown type".
+LUMO_API IVariantData* convertRawDataByType(WellKnownType sourceCode, const WellKnownType& targetCode,
+                                            const ConversionMode& mode, const void* const& data,
+                                            const ArrayDimensionsView& dims,
+                                            const DataOrdering& ordering);
 
 }  // namespace Morvane::Lumo::Internal

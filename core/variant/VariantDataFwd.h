@@ -16,4 +16,5 @@ class VectorVariantData;
 template <class T>
 class StdVectorVariantData;
 struct ZVariantDirectStorage;
+struct ZVariantDataSharable;
 }  // namespace Morvane::Lumo::Internal

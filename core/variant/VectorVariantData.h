@@ -31,6 +31,16 @@ IVariantData* reorderIntoNewArray(const IVariantData& source, DataOrdering order
   throw std::length_error("dimensions do not match data length");
 }
 
+// Throws std::invalid_argument unless `source` holds elements of T: the same code and, for the
+// custom code shared by several types, the same type information.
+template <class T>
+void requireElementsOf(const IVariantData& source) {
+  const bool sameCode = source.wellKnownDataType() == wellKnownTypeOf<T>;
+  const bool custom = wellKnownTypeOf<T> == WellKnownType(WellKnownTypeValue::CustomType);
+  if (!sameCode || (custom && (source.typeInfo() == nullptr || *source.typeInfo() != typeid(T))))
+    throw std::invalid_argument("source data does not hold elements of the array's type");
+}
+
 template <class T>
 class VectorVariantData final : public IVariantDataRefCounted {
  public:
@@ -59,8 +69,11 @@ class VectorVariantData final : public IVariantDataRefCounted {
 
   // A new array of the shape holding the first min(new count, source count) stored elements of
   // `source` (read as T, in storage order); the other slots keep their zero or empty value.
+  // A source of another element type is refused (std::invalid_argument) before anything is
+  // allocated: its storage would otherwise be read as T.
   static VectorVariantData* createFilledFrom(const IVariantData& source, ArrayDimensionsView dims,
                                              DataOrdering ordering) {
+    requireElementsOf<T>(source);
     VectorVariantData* result = createForOverwrite(dims, ordering);
     const std::size_t copied = std::min(result->elementCount_, source.numberAllocatedElements());
     const T* from = static_cast<const T*>(source.constStoredData());
@@ -206,7 +219,13 @@ LUMO_API IVariantData* constructVariantVectorWithoutDataWithDimsUnresolved(Array
 // (the first ones of its storage when its shape was reduced in place).
 template <class T>
 IVariantData* reorderIntoNewArray(const IVariantData& source, DataOrdering ordering) {
-  VectorVariantData<T>* target = VectorVariantData<T>::create(source.dimensions(), ordering);
+  // From row- or column-major order every slot is written; from any other nothing is, and the
+  // slots stay zero or empty.
+  const DataOrdering from = source.dataOrdering();
+  const bool writesAll = from == DataOrdering::RowMajor || from == DataOrdering::ColumnMajor;
+  VectorVariantData<T>* target =
+      writesAll ? VectorVariantData<T>::createForOverwrite(source.dimensions(), ordering)
+                : VectorVariantData<T>::create(source.dimensions(), ordering);
   try {
     reorderDataInto<T>(source, *target);
   } catch (...) {

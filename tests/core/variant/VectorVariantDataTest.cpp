@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/PropertyPath.h"
+#include "core/variant/StdVectorVariantData.h"
 #include "core/variant/VectorVariantData.h"
 #include "core/variant/ZVariant.h"
 #include "tests/core/variant/VariantTestValues.h"
@@ -346,6 +348,71 @@ TEST(VectorVariantData, ReorderToTheOwnOrderSharesAndAReducedShapeCopiesItsEleme
   w.data->reshapeNoRealloc(dimsOf({2, 2}));
   ZVariant column(w.data->reorderData(DataOrdering::ColumnMajor));
   EXPECT_EQ(elementsOf<int32_t>(*column.data), (std::vector<int32_t>{1, 3, 2, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VectorVariantData, ReshapeIntoANewArrayFromOtherSources) {
+  const Dims three = {3}, five = {5};
+  ZVariant durations(Duration{4, 2});
+  ZVariant d(durations.data->reshapeToZVariant(durations.data, three, DataOrdering::RowMajor));
+  EXPECT_EQ(elementsOf<Duration>(*d.data), (std::vector<Duration>{{4, 2}, {0, 0}, {0, 0}}));
+
+  const Complex<int16_t> parts[] = {{1, 2}, {3, 4}, {5, 6}};
+  ZVariant complex(VectorVariantData<Complex<int16_t>>::create(parts, 3, three, DataOrdering::RowMajor));
+  ZVariant c(complex.data->reshapeToZVariant(complex.data, five, DataOrdering::RowMajor));
+  EXPECT_EQ(elementsOf<Complex<int16_t>>(*c.data),
+            (std::vector<Complex<int16_t>>{{1, 2}, {3, 4}, {5, 6}, {0, 0}, {0, 0}}));
+
+  std::vector<ZString> texts = strings({"a", "b"});
+  ZVariant adopted(constructVariantDataFromMovedVector<ZString>(texts, {}, DataOrdering::RowMajor));
+  ZVariant s(adopted.data->reshapeToZVariant(adopted.data, three, DataOrdering::RowMajor));
+  ASSERT_NE(dynamic_cast<VectorVariantData<ZString>*>(s.data), nullptr);
+  const ZString* result = static_cast<const ZString*>(s.constStoredData());
+  EXPECT_EQ(result[1].data(), texts[1].data());  // shares the block
+  EXPECT_EQ(result[2].size(), 0u);
+
+  ZVariant none(adopted.data->reshapeToZVariant(adopted.data, {}, DataOrdering::RowMajor));
+  EXPECT_EQ(none.numberAllocatedElements(), 0u);
+  EXPECT_EQ(none.dimensions().count, 0u);
+}
+
+TEST(VectorVariantData, ReshapeRefusesASourceOfAnotherElementType) {
+  const Dims two = {2};
+  ZVariant doubles(VectorVariantData<double>::create(two, DataOrdering::RowMajor));
+  ZVariant strings(VectorVariantData<ZString>::create(two, DataOrdering::RowMajor));
+  ZVariant stdStrings(VectorVariantData<std::string>::create(two, DataOrdering::RowMajor));
+  ZVariant paths(new StdVectorVariantData<PropertyPath>({PropertyPath(), PropertyPath()}, {}, DataOrdering::RowMajor));
+  const struct {
+    ZVariant* target;
+    ZVariant* source;
+  } cases[] = {{&strings, &doubles}, {&doubles, &strings}, {&stdStrings, &paths}, {&paths, &stdStrings}};
+  for (const auto& c : cases)
+    EXPECT_THROW(c.target->data->reshapeToZVariant(c.source->data, two, DataOrdering::RowMajor), std::invalid_argument);
+  ZVariant same(paths.data->reshapeToZVariant(paths.data, two, DataOrdering::RowMajor));
+  EXPECT_EQ(same.numberAllocatedElements(), 2u);
+}
+
+TEST(VectorVariantData, ReorderFromAnOrderingOtherThanRowOrColumnMajorCopiesNothing) {
+  const int32_t values[] = {1, 2, 3, 4};
+  const Dims twoByTwo = {2, 2};
+  ZVariant odd(VectorVariantData<int32_t>::create(values, 4, twoByTwo, DataOrdering(2)));
+  ZVariant row(odd.data->reorderData(DataOrdering::RowMajor));
+  EXPECT_EQ(elementsOf<int32_t>(*row.data), (std::vector<int32_t>{0, 0, 0, 0}));
+  ZVariant stored(row.data->reorderData(DataOrdering(7)));
+  EXPECT_EQ(stored.dataOrdering(), DataOrdering(7));
+}
+
+TEST(VectorVariantData, ReorderedStringsShareTheirBlocks) {
+  std::vector<ZString> texts = strings({"a", "b", "c", "d", "e", "f"});
+  const Dims twoByThree = {2, 3};
+  ZVariant row(VectorVariantData<ZString>::create(texts.data(), 6, twoByThree, DataOrdering::RowMajor));
+  ZVariant column(row.data->reorderData(DataOrdering::ColumnMajor));
+  const ZString* result = static_cast<const ZString*>(column.constStoredData());
+  EXPECT_EQ(result[1].data(), texts[3].data());  // a d b e c f
+  EXPECT_EQ(result[5].data(), texts[5].data());
 }
 
 }  // namespace

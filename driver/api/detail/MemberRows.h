@@ -39,3 +39,5 @@
 #undef ORVIX_PROP_LIM_SETTERS_
 #undef ORVIX_PROP_LIM_GETTERS_
 #undef ORVIX_MEMBER
+#undef ORVIX_Q_const
+#undef ORVIX_Q_mut

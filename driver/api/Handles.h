@@ -60,7 +60,12 @@ namespace Morvane::Orvix {
   std::shared_ptr<Class##ImplSuper> node;  \
   };
 
+// The collection's locked `GetCount() const` hides the interface's unlocked count on purpose:
+// a caller of the handle gets the locked one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 #include "driver/api/detail/MemberRows.h"
+#pragma GCC diagnostic pop
 
 #undef ORVIX_HANDLE_COMMON_
 #undef ORVIX_HANDLE_DECL_lock

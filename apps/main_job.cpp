@@ -1,28 +1,64 @@
-// The main job. Until the driver library exists it exercises LumoCore's shared string and
-// interned names the way client libraries use them.
+// The main job: opens the driver, by default on a simulated instrument, or on the VISA resource
+// given on the command line, and prints what it learns with the call trace.
+// Usage: orvix_main_job [resource [options]]
+//   no resource       a simulated instrument ("Simulate=true, Trace=true")
+//   resource          that VISA resource, with the identity query ("Trace=true" plus options)
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 
-#include "core/InternedString.h"
-#include "core/ZString.h"
+#include "driver/api/Orvix.h"
+#include "logging/LogManager.h"
 
-int main() {
-  using namespace Morvane::Lumo;
+namespace {
+
+using Morvane::Orvix::Orvix;
+
+void PrintIdentity(Orvix& driver) {
+  const auto& identity = driver.Identity();
+  std::cout << "Identity\n"
+            << "  manufacturer:  " << identity->GetInstrumentManufacturer() << '\n'
+            << "  model:         " << identity->GetInstrumentModel() << '\n'
+            << "  firmware:      " << identity->GetInstrumentFirmwareRevision() << '\n'
+            << "  driver:        " << identity->GetIdentifier() << ", " << identity->GetDescription() << ", "
+            << identity->GetRevision() << ", " << identity->GetVendor() << '\n';
+  std::cout << "Supported models:";
+  for (const auto& model : identity->GetSupportedInstrumentModels()) std::cout << ' ' << model;
+  std::cout << '\n';
+}
+
+void PrintChecks(Orvix& driver) {
+  const auto& utility = driver.Utility();
+  const auto error = utility->ErrorQuery();
+  std::cout << "Error query:   " << error.Code << ", " << error.Message << '\n';
+  const auto selfTest = utility->SelfTest();
+  std::cout << "Self test:     " << selfTest.Code << ", " << selfTest.Message << '\n';
+}
+
+// The trace the driver kept in memory; printed here instead of being written to the trace file.
+void PrintTrace() {
+  auto logger = Morvane::Quenly::LogManager::GetLogger("MvLogger");
+  std::cout << "Call trace\n";
+  logger->FlushTo(std::cout);
+  logger->SetLevel(Morvane::Quenly::LogLevel::Off);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   try {
-    const ZString command(std::string("*idn?"));
-    const ZString shared = command;  // shares the block, copies no text
-    const ZString query = shared.toUpper();
-    const ZString reply = ZString(std::string("  ORVIX,71400,SN1234,1.0\n")).strip(" \n");
-    const ZString model = reply.mid(reply.find(',') + 1, 5);
-    const ZString traced = ZString("Query(%1%)").replaceAll("%1%", query, CaseSensitivity::CaseSensitive);
-    std::cout << "command \"" << query << "\" -> model \"" << model << "\"\n"
-              << "trace " << traced << '\n';
+    const bool simulate = argc < 2;
+    const std::string resource = simulate ? "" : argv[1];
+    std::string options = simulate ? "Simulate=true, Trace=true" : "Trace=true";
+    if (argc > 2) options += std::string(", ") + argv[2];
 
-    const InternedString key("path");
-    std::cout << "interned \"" << key.view() << "\" is shared: " << std::boolalpha
-              << (key == Internal::s_pathName) << '\n';
+    Orvix driver(resource, !simulate, false, options);
+    PrintIdentity(driver);
+    PrintChecks(driver);
+    PrintTrace();
+    driver.Close();
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "main job failed: %s\n", e.what());

@@ -96,9 +96,11 @@ std::string IviDriverOperationImpl::GetIOResourceDescriptor() {
   return Returned(*this, session->GetDriverSupport()->GetIoSupport()->GetResourceInfo().resourceName);
 }
 
-bool IviDriverOperationImpl::GetQueryInstrumentStatus() {
-  TraceCall(*this, "IviDriverOperation.GetQueryInstrumentStatus()");
-  return Returned(*this, session->GetDriverSupport()->GetQueryInstrumentStatus());
+// Const getters trace through the same logger: tracing changes nothing in the node.
+bool IviDriverOperationImpl::GetQueryInstrumentStatus() const {
+  auto& self = const_cast<IviDriverOperationImpl&>(*this);
+  TraceCall(self, "IviDriverOperation.GetQueryInstrumentStatus()");
+  return Returned(self, session->GetDriverSupport()->GetQueryInstrumentStatus());
 }
 
 void IviDriverOperationImpl::SetQueryInstrumentStatus(bool value) {
@@ -106,9 +108,10 @@ void IviDriverOperationImpl::SetQueryInstrumentStatus(bool value) {
   session->GetDriverSupport()->SetQueryInstrumentStatus(value);
 }
 
-bool IviDriverOperationImpl::GetSimulate() {
-  TraceCall(*this, "IviDriverOperation.GetSimulate()");
-  return Returned(*this, session->GetDriverSupport()->GetSettings().simulate);
+bool IviDriverOperationImpl::GetSimulate() const {
+  auto& self = const_cast<IviDriverOperationImpl&>(*this);
+  TraceCall(self, "IviDriverOperation.GetSimulate()");
+  return Returned(self, session->GetDriverSupport()->GetSettings().simulate);
 }
 
 void IviDriverOperationImpl::SetSimulate(bool value) {

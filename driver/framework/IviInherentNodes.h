@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
+#include "driver/api/ImplSupers.h"
 #include "driver/framework/DriverNode.h"
 #include "driver/framework/IviResults.h"
 #include "driver/framework/MvEvent.h"
@@ -20,20 +21,6 @@ namespace Morvane::Orvix {
 
 using OstrelLibraries::DriverNode;
 using Zad::OrvixZad;
-
-class ORVIX_API IviDriverIdentityImplSuper : public OstrelLibraries::WithSession<> {
- public:
-  IviDriverIdentityImplSuper(const std::shared_ptr<DriverNode>& parent, const std::shared_ptr<OrvixZad>& session)
-      : WithSession(session, parent) {}
-  virtual std::vector<std::string> GetSupportedInstrumentModels() = 0;
-  virtual std::string GetInstrumentManufacturer() = 0;
-  virtual std::string GetInstrumentFirmwareRevision() = 0;
-  virtual std::string GetIdentifier() = 0;
-  virtual std::string GetDescription() = 0;
-  virtual std::string GetRevision() = 0;
-  virtual std::string GetVendor() = 0;
-
-};
 
 class ORVIX_API IviDriverIdentityImpl final : public IviDriverIdentityImplSuper {
  public:
@@ -49,28 +36,14 @@ class ORVIX_API IviDriverIdentityImpl final : public IviDriverIdentityImplSuper 
   std::string GetVendor() override;
 };
 
-class ORVIX_API IviDriverOperationImplSuper : public OstrelLibraries::WithSession<> {
- public:
-  IviDriverOperationImplSuper(const std::shared_ptr<DriverNode>& parent, const std::shared_ptr<OrvixZad>& session)
-      : WithSession(session, parent) {}
-  virtual std::string GetIOResourceDescriptor() = 0;
-  virtual bool GetQueryInstrumentStatus() = 0;
-  virtual void SetQueryInstrumentStatus(bool value) = 0;
-  virtual bool GetSimulate() = 0;
-  virtual void SetSimulate(bool value) = 0;
-  virtual std::string GetDriverSetup() = 0;
-  virtual OstrelLibraries::MvEventT<OstrelLibraries::IviWarningEventArgs>& GetWarning() = 0;
-
-};
-
 class ORVIX_API IviDriverOperationImpl final : public IviDriverOperationImplSuper {
  public:
   using IviDriverOperationImplSuper::IviDriverOperationImplSuper;
   ~IviDriverOperationImpl() override;
   std::string GetIOResourceDescriptor() override;
-  bool GetQueryInstrumentStatus() override;
+  bool GetQueryInstrumentStatus() const override;
   void SetQueryInstrumentStatus(bool value) override;
-  bool GetSimulate() override;
+  bool GetSimulate() const override;
   // Simulation is chosen only by the constructor option: switching it off is refused, every
   // other call changes nothing.
   void SetSimulate(bool value) override;
@@ -80,18 +53,6 @@ class ORVIX_API IviDriverOperationImpl final : public IviDriverOperationImplSupe
 
  private:
   OstrelLibraries::MvEventT<OstrelLibraries::IviWarningEventArgs> warning;
-};
-
-class ORVIX_API IviDriverUtilityImplSuper : public OstrelLibraries::WithSession<> {
- public:
-  IviDriverUtilityImplSuper(const std::shared_ptr<DriverNode>& parent, const std::shared_ptr<OrvixZad>& session)
-      : WithSession(session, parent) {}
-  virtual OstrelLibraries::IviErrorQueryResult ErrorQuery() = 0;
-  virtual OstrelLibraries::IviSelfTestResult SelfTest() = 0;
-  virtual void Disable() = 0;
-  virtual void ResetWithDefaults() = 0;
-  virtual void Reset() = 0;
-
 };
 
 class ORVIX_API IviDriverUtilityImpl final : public IviDriverUtilityImplSuper {

@@ -48,31 +48,27 @@ std::shared_ptr<Quenly::ILogger> ConfigureLogging(const std::string& options) {
 
 OrvixImplSuper::OrvixImplSuper(const std::shared_ptr<DriverNode>& parent) : DriverNode(parent) {}
 
-// Children go first, in reverse declaration order, then the logger and the session.
-OrvixImplSuper::~OrvixImplSuper() {
-  utility.reset();
-  operation.reset();
-  identity.reset();
-  logger.reset();
-  session.reset();
-}
+// Members go in reverse declaration order: the children, then the logger, then the session.
+OrvixImplSuper::~OrvixImplSuper() = default;
 
-template <class Node>
-std::shared_ptr<Node> OrvixImplSuper::CreateChild(bool initialize) {
+template <class Node, class Handle, class NodeBase>
+void OrvixImplSuper::CreateChild(bool initialize, std::shared_ptr<NodeBase>& node, std::shared_ptr<Handle>& handle) {
   // The children see the session without owning it: only this node does.
   const std::shared_ptr<OrvixZad> unowned(session.get(), [](OrvixZad*) {});
-  auto node = std::make_shared<Node>(shared_from_this(), unowned);
-  node->Initialize(initialize);
-  return node;
+  auto created = std::make_shared<Node>(shared_from_this(), unowned);
+  created->Initialize(initialize);
+  node = created;
+  handle = std::make_shared<Handle>();
+  handle->Bind(node);
 }
 
 void OrvixImplSuper::SetSession(const std::shared_ptr<OrvixZad>& newSession, bool propagate) {
   session = newSession;
   if (!propagate) return;
-  for (auto* node : {static_cast<OstrelLibraries::WithSession<>*>(identity.get()),
-                     static_cast<OstrelLibraries::WithSession<>*>(operation.get()),
-                     static_cast<OstrelLibraries::WithSession<>*>(utility.get())})
-    if (node != nullptr) node->SetSession(newSession);
+  const std::shared_ptr<OrvixZad> unowned(newSession.get(), [](OrvixZad*) {});
+#define ORVIX_ROOT_CHILD(Accessor, Class) \
+  if (m##Accessor##Node) m##Accessor##Node->SetSessionTree(unowned);
+#include "driver/api/members.def"
 }
 
 OrvixImpl::OrvixImpl(const std::shared_ptr<DriverNode>& parent, const std::string& resourceName, bool idQuery,
@@ -97,18 +93,23 @@ OrvixImpl::OrvixImpl(const std::shared_ptr<DriverNode>& parent, const std::strin
 
 OrvixImpl::~OrvixImpl() = default;
 
-// Creation order: identity, operation, utility, then (as their areas provide them) system,
-// status, channel, output channel collection, calibration, display, memory, stored states and
-// reference oscillator.
+// Creation order: identity, operation, utility, then (as their areas provide their nodes)
+// system, status, channel, output channel collection, calibration, display, memory, stored
+// states and reference oscillator.
 void OrvixImpl::Initialize(bool initialize) {
-  identity = CreateChild<IviDriverIdentityImpl>(initialize);
-  operation = CreateChild<IviDriverOperationImpl>(initialize);
-  utility = CreateChild<IviDriverUtilityImpl>(initialize);
+  CreateChild<IviDriverIdentityImpl>(initialize, mIdentityNode, mIdentityHandle);
+  CreateChild<IviDriverOperationImpl>(initialize, mDriverOperationNode, mDriverOperationHandle);
+  CreateChild<IviDriverUtilityImpl>(initialize, mUtilityNode, mUtilityHandle);
 }
 
-// The tracing switch of the system area names the file once that area exists; until then the
-// default file receives the trace.
-std::string OrvixImpl::TraceFileName() { return kDefaultTraceFileName; }
+// The tracing switch of the system area names the file, read through the public handles (which
+// take the recursive driver mutex again); without a system node the default file is used.
+std::string OrvixImpl::TraceFileName() {
+  if (mSystemHandle) {
+    if (const auto& tracing = mSystemHandle->Tracing()) return tracing->GetFileName();
+  }
+  return kDefaultTraceFileName;
+}
 
 void OrvixImpl::Close() {
   std::string fileName = kDefaultTraceFileName;

@@ -10,6 +10,7 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/framework/DriverNode.h"
+#include "driver/api/ImplSupers.h"
 #include "driver/framework/IviInherentNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "logging/ILogger.h"
@@ -32,27 +33,29 @@ class ORVIX_API OrvixImplSuper : public DriverNode {
   virtual void GetDynamicRepCapNames(const std::string& repCapName, std::vector<std::string>& names) = 0;
 
   // Takes `session` as the owning reference; with `propagate`, writes the bare pointer into every
-  // node below, in creation order.
+  // node below.
   void SetSession(const std::shared_ptr<OrvixZad>& session, bool propagate);
   [[nodiscard]] const std::shared_ptr<OrvixZad>& GetSessionPointer() const { return session; }
 
-  // The children, in declaration order. The public handles that pair with them are bound by the
-  // public API layer; areas whose nodes do not exist yet have no field here.
-  [[nodiscard]] const std::shared_ptr<IviDriverIdentityImpl>& GetIdentityNode() const { return identity; }
-  [[nodiscard]] const std::shared_ptr<IviDriverOperationImpl>& GetOperationNode() const { return operation; }
-  [[nodiscard]] const std::shared_ptr<IviDriverUtilityImpl>& GetUtilityNode() const { return utility; }
+  // The twelve children, each a pair (node, handle) in declaration order: Get<Accessor>Node()
+  // and Get<Accessor>Handle(). A pair stays empty until its area's node exists.
+#define ORVIX_ROOT_CHILD(Accessor, Class)                                                                \
+  [[nodiscard]] const std::shared_ptr<Class##ImplSuper>& Get##Accessor##Node() const { return m##Accessor##Node; } \
+  [[nodiscard]] const std::shared_ptr<Class>& Get##Accessor##Handle() const { return m##Accessor##Handle; }
+#include "driver/api/members.def"
 
  protected:
-  // Steps of child creation: the node under this one with a non-owning session pointer, then
-  // its own Initialize.
-  template <class Node>
-  std::shared_ptr<Node> CreateChild(bool initialize);
+  // One step of Initialize: the child node with a non-owning session pointer, its own
+  // Initialize, then its handle bound to it.
+  template <class Node, class Handle, class NodeBase>
+  void CreateChild(bool initialize, std::shared_ptr<NodeBase>& node, std::shared_ptr<Handle>& handle);
 
   std::shared_ptr<OrvixZad> session;
   std::shared_ptr<Quenly::ILogger> logger;
-  std::shared_ptr<IviDriverIdentityImpl> identity;
-  std::shared_ptr<IviDriverOperationImpl> operation;
-  std::shared_ptr<IviDriverUtilityImpl> utility;
+#define ORVIX_ROOT_CHILD(Accessor, Class)            \
+  std::shared_ptr<Class##ImplSuper> m##Accessor##Node; \
+  std::shared_ptr<Class> m##Accessor##Handle;
+#include "driver/api/members.def"
 };
 
 class ORVIX_API OrvixImpl final : public OrvixImplSuper {

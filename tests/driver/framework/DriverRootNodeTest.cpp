@@ -104,7 +104,7 @@ TEST_F(DriverRootNodeTest, IdentityTracesCallAndResult) {
 TEST_F(DriverRootNodeTest, OperationNode) {
   auto driver = Build("Simulate=true, Model=71422B");
   auto log = Record();
-  auto& operation = *driver->GetOperationNode();
+  auto& operation = *driver->GetDriverOperationNode();
   EXPECT_EQ(operation.GetIOResourceDescriptor(), "");
   EXPECT_TRUE(operation.GetSimulate());
   EXPECT_FALSE(operation.GetQueryInstrumentStatus());
@@ -209,7 +209,7 @@ TEST_F(DriverRootNodeTest, ChildrenHangBelowTheDriverNodeAndShareItsSession) {
   EXPECT_EQ(driver->GetIdentityNode()->GetParent(), driver);
   EXPECT_EQ(driver->GetUtilityNode()->GetSession(), driver->GetSessionPointer().get());
   EXPECT_EQ(driver->GetSessionPointer().use_count(), 1);  // the children do not own it
-  EXPECT_EQ(&driver->GetOperationNode()->GetDriverMutex(), &root->mutex);
+  EXPECT_EQ(&driver->GetDriverOperationNode()->GetDriverMutex(), &root->mutex);
   std::vector<std::string> names{"a"};
   driver->GetDynamicRepCapNames("OutputChannel", names);
   EXPECT_EQ(names, std::vector<std::string>{"a"});

@@ -196,6 +196,7 @@ std::string ScpiEmulator::Execute(const std::string& message) {
 std::string ScpiEmulator::Answer(const std::string& header) {
   if (header == "*IDN") return identity;
   if (header == "*OPC") return "1";
+  if (header == "*TST") return "0";  // self test passed
   if (header == "*ESR") return std::to_string(std::exchange(eventStatus, 0));
   if (header == "SYST:ERR") {
     if (errors.empty()) return "0,\"No error\"";

@@ -1,0 +1,26 @@
+// A call through the public handle on a simulated session with tracing off: the driver mutex
+// (asked of the node, which walks up to the root), the node's operation and its result.
+
+#include <benchmark/benchmark.h>
+
+#include "driver/api/Orvix.h"
+
+namespace {
+
+using Morvane::Orvix::Orvix;
+
+void BM_IdentityGetterTracedOff(benchmark::State& state) {
+  Orvix driver("", false, false, "Simulate=true, Model=71422B");
+  const auto& identity = driver.Identity();
+  for (auto _ : state) benchmark::DoNotOptimize(identity->GetInstrumentManufacturer());
+}
+BENCHMARK(BM_IdentityGetterTracedOff);
+
+void BM_IdentityModelTracedOff(benchmark::State& state) {
+  Orvix driver("", false, false, "Simulate=true, Model=71422B");
+  const auto& identity = driver.Identity();
+  for (auto _ : state) benchmark::DoNotOptimize(identity->GetInstrumentModel());
+}
+BENCHMARK(BM_IdentityModelTracedOff);
+
+}  // namespace

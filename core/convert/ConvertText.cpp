@@ -60,6 +60,11 @@ bool parseBool(const ZString& text) {
   return parsed && value != 0.0;  // NaN is not equal to zero: true
 }
 
+// By the path's own equality with the empty path, which owns no storage.
+bool IsDefault<PropertyPath>::Call(const PropertyPath& value) {
+  return value == PropertyPath();
+}
+
 ZString boolText(bool value) {
   return value ? ZString("true", 4) : ZString("false", 5);
 }
@@ -68,5 +73,7 @@ ZString boolText(bool value) {
 
 namespace Morvane::Lumo::Internal {
 LUMO_INSTANTIATE_KERNEL_ROWS((ZString))
+LUMO_INSTANTIATE_ARRAY_KERNEL_ROWS((PropertyPath))
+LUMO_INSTANTIATE_ELEMENT_KERNEL_ROWS((PropertyPath))
 LUMO_INSTANTIATE_ARRAY_KERNEL_ROWS((std::string))
 }  // namespace Morvane::Lumo::Internal

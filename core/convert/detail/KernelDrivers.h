@@ -170,7 +170,7 @@ bool convertElements(const S* source, D* target, std::size_t count, ConversionMo
 
 template <class S, class D>
 bool convertElementsChecked(const S* source, D* target, std::size_t count) {
-  return Detail::runChecked<S, D, Detail::CheckedPolicy::RoundTripAlways>(source, target, count);
+  return count == 0 || Detail::runChecked<S, D, Detail::CheckedPolicy::RoundTripAlways>(source, target, count);
 }
 
 template <class S, class D>

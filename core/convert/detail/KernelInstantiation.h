@@ -14,6 +14,8 @@
 #include <boost/preprocessor/seq/for_each_product.hpp>
 
 #include "core/ElementTypes.h"
+// Complete here so that instances over PropertyPath get its (exported) visibility.
+#include "core/PropertyPath.h"
 #include "core/convert/detail/KernelDrivers.h"
 
 #define LUMO_DETAIL_SEQ_ITEM(T, E, C) (T)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/PropertyPath.h"
 #include "core/convert/ElementCast.h"
 #include "tests/support/ConvertChecks.h"
 
@@ -115,6 +116,52 @@ TEST(ElementCast, ComplexAndTimeTargets) {
   CheckCast<std::complex<float>, std::complex<double>>(
       std::complex<float>(0.1f, -2.5f), std::complex<double>(static_cast<double>(0.1f), -2.5));
   CheckCast<Duration, TimePoint>(Duration{5, 7}, TimePoint{5, 7});
+}
+
+// The single-element primitives: what each writes and answers.
+TEST(ElementPrimitives, CheckedWritesThenTestsUncheckedOnlyCasts) {
+  namespace I = Morvane::Lumo::Internal;
+  const auto checked = [](auto source, auto target, bool passes, auto written) {
+    EXPECT_EQ(I::convertElementChecked(&source, &target), passes) << show(source);
+    EXPECT_TRUE(sameElement(target, written)) << show(source) << " wrote " << show(target);
+  };
+  checked(int8_t{-1}, uint8_t{0}, true, uint8_t{255});
+  checked(uint16_t{65535}, int8_t{0}, true, int8_t{-1});
+  checked(uint16_t{300}, int8_t{0}, false, int8_t{44});
+  checked(int16_t{-1}, uint8_t{0}, false, uint8_t{255});
+  checked(int32_t{16777217}, 0.0f, false, 16777216.0f);
+  checked(float{NAN}, 0.0f, false, float{NAN});
+  checked(double{INFINITY}, 0.0f, true, float{INFINITY});
+  checked(1e300, 0.0f, false, float{INFINITY});
+  checked(-0.0f, int32_t{5}, true, int32_t{0});
+  checked(2147483648.0f, int32_t{5}, false, INT32_MIN);
+  checked(2.0f, false, false, true);
+  checked(std::complex<double>(3.0, -0.0), 0.0, true, 3.0);
+  checked(std::complex<double>(3.0, kNaN), 0.0, false, 3.0);
+  checked(Duration{5, 7}, TimePoint{1, 1}, false, TimePoint{5, 7});
+  checked(TimePoint{0, 0}, Duration{1, 1}, true, Duration{1, 1});
+
+  Morvane::Lumo::ZString text("kept");
+  const int8_t zero = 0, five = 5;
+  EXPECT_TRUE(I::convertElementChecked(&zero, &text));
+  EXPECT_FALSE(I::convertElementChecked(&five, &text));
+  EXPECT_FALSE(I::convertElementUnchecked(&zero, &text));
+  EXPECT_EQ(std::string_view(text), "kept");
+
+  int8_t wrapped = 0;
+  const int8_t two = 2;
+  bool truth = false;
+  EXPECT_TRUE(I::convertElementUnchecked(&two, &truth));
+  EXPECT_TRUE(truth);
+  const uint64_t all = UINT64_MAX;
+  EXPECT_TRUE(I::convertElementUnchecked(&all, &wrapped));
+  EXPECT_EQ(wrapped, -1);
+  TimePoint point{1, 1};
+  const Duration duration{5, 7};
+  EXPECT_TRUE(I::convertElementUnchecked(&duration, &point));
+  EXPECT_TRUE(sameElement(point, TimePoint{5, 7}));
+  Morvane::Lumo::PropertyPath path;
+  EXPECT_FALSE(I::convertElementUnchecked(&duration, &path));
 }
 
 }  // namespace

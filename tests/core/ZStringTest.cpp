@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include "core/ZString.h"
@@ -112,6 +113,21 @@ TEST(ZString, CopiesShareOneBlock) {
     EXPECT_EQ(countOf(original), 3u);
     EXPECT_EQ(scope.allocations(), 0u);
   }
+  EXPECT_EQ(countOf(original), 1u);
+}
+
+TEST(ZString, ThreadsShareABlockThroughTheAtomicCount) {
+  const ZString original(std::string("shared across threads"));
+  auto copyMany = [&] {
+    for (int i = 0; i < 20000; ++i) {
+      ZString copy = original;
+      ASSERT_EQ(copy.size(), original.size());
+    }
+  };
+  std::thread a(copyMany);
+  std::thread b(copyMany);
+  a.join();
+  b.join();
   EXPECT_EQ(countOf(original), 1u);
 }
 

@@ -42,7 +42,7 @@
 namespace Morvane::Lumo {
 
 namespace Internal {
-class ZStringDataSharable;
+class LUMO_API ZStringDataSharable;
 
 // The 27 codes in use. Bits 0-3: numeric kind (1 double, 2 float, 3 bool, 4..7 integers of
 // 8..64 bits, 0 not numeric); bits 4-7 when not numeric: 0x10 string, 0x20 custom type,
@@ -79,9 +79,9 @@ enum class WellKnownTypeValue : std::uint16_t {
 }  // namespace Internal
 
 template <class S>
-class ZStringGeneric;
+class LUMO_API ZStringGeneric;
 using ZString = ZStringGeneric<Internal::ZStringDataSharable>;
-class PropertyPath;
+class LUMO_API PropertyPath;
 
 // The code of an element type, passed by value. Any 16-bit value can be held; only the 27
 // enumerators name something.

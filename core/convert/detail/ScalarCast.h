@@ -33,17 +33,17 @@ concept IntegerScalar = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 // well, so the lower test can be inclusive at -2^31 without changing any result.
 template <FloatingScalar F>
 inline int32_t truncateToInt32(F value) {
+  // Out-of-range values and NaN are replaced by -2^31 itself, one select before a cast
+  // that is then always defined.
   const bool inRange = value >= F(-2147483648.0) && value < F(2147483648.0);
-  const int32_t truncated = static_cast<int32_t>(inRange ? value : F(0));
-  return inRange ? truncated : std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(inRange ? value : F(-2147483648.0));
 }
 
 // The same through int64_t, with the range [-2^63, 2^63).
 template <FloatingScalar F>
 inline int64_t truncateToInt64(F value) {
   const bool inRange = value >= F(-9223372036854775808.0) && value < F(9223372036854775808.0);
-  const int64_t truncated = static_cast<int64_t>(inRange ? value : F(0));
-  return inRange ? truncated : std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(inRange ? value : F(-9223372036854775808.0));
 }
 
 // Below 2^63 (NaN included, by the ordered comparison): the int64_t truncation read as

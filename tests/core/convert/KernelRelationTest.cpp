@@ -175,6 +175,8 @@ bool runPair(Which which, const void* erasedSource, void* erasedTarget, std::siz
     case Which::Fixed0: return Conv::convertElementsChecked(s, d, n);
     case Which::Fixed1: return Conv::convertElementsUnchecked(s, d, n);
     case Which::Fixed2: return Conv::convertElementsUncheckedWithText(s, d, n);
+    case Which::None:
+      return false;
     case Which::CheckedElements:
     case Which::UncheckedElements:
       // The array that a primitive implies: elements in order up to the first failure.
@@ -260,7 +262,9 @@ void checkPair(const PairUnderTest& pair, const std::vector<SourceRun>& runs) {
   bool fixedCheckedFailed = false;
   for (const SourceRun& source : runs) fixedCheckedFailed = checkRun(pair, source) || fixedCheckedFailed;
   // The trusted pairs differ from the fixed Checked kernel for real, not only on paper.
-  if (pair.trusted) EXPECT_TRUE(fixedCheckedFailed) << pair.name();
+  if (pair.trusted) {
+    EXPECT_TRUE(fixedCheckedFailed) << pair.name();
+  }
 
   for (Which kernel : {Which::Mode0, Which::Mode1, Which::Mode2, Which::Mode3}) {
     EXPECT_EQ(pair.runner(kernel, nullptr, nullptr, 0), pair.emptyConverts) << pair.name() << " count 0";

@@ -41,9 +41,19 @@
 
 namespace Morvane::Lumo {
 
+// Exported from their first declaration on: an instance that names them before their
+// definition (the traits below) must not be given hidden visibility. A pragma rather than the
+// attribute, which g++ refuses on a redeclaration after the definition.
+#pragma GCC visibility push(default)
 namespace Internal {
 class ZStringDataSharable;
+}  // namespace Internal
+template <class S>
+class ZStringGeneric;
+class PropertyPath;
+#pragma GCC visibility pop
 
+namespace Internal {
 // The 27 codes in use. Bits 0-3: numeric kind (1 double, 2 float, 3 bool, 4..7 integers of
 // 8..64 bits, 0 not numeric); bits 4-7 when not numeric: 0x10 string, 0x20 custom type,
 // 0x30 duration, 0x40 time point; 0x4000 unsigned (and bool); 0x8000 complex.
@@ -78,10 +88,7 @@ enum class WellKnownTypeValue : std::uint16_t {
 };
 }  // namespace Internal
 
-template <class S>
-class ZStringGeneric;
 using ZString = ZStringGeneric<Internal::ZStringDataSharable>;
-class PropertyPath;
 
 // The code of an element type, passed by value. Any 16-bit value can be held; only the 27
 // enumerators name something.

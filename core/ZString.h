@@ -129,7 +129,7 @@ class LUMO_API ZStringDataSharable {
 }  // namespace Internal
 
 template <class S>
-class ZStringGeneric;
+class LUMO_API ZStringGeneric;  // exported before any use names a specialization
 
 template <class S>
 ZStringGeneric<S> operator+(const ZStringGeneric<S>& a, const ZStringGeneric<S>& b);

@@ -1,0 +1,196 @@
+#pragma once
+
+// Definitions of the kernel families of ConvertElements.h: generic loop drivers and one rule
+// template per mode, chosen by the pair's traits. Included only by the translation units that
+// instantiate the kernels (one per source family).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "core/ZString.h"
+#include "core/convert/ConvertElements.h"
+#include "core/convert/detail/ElementRules.h"
+
+namespace Morvane::Lumo::Internal::Detail {
+
+// ---- Text hooks (ConvertText.cpp) ---------------------------------------------------------
+// "true" or "false" in a new block.
+ZString boolText(bool value);
+// strtod over the string's view in the C locale; `parsed` tells whether a character was
+// consumed. 0.0 when nothing was parsed.
+double parseLeadingNumber(const ZString& text, bool& parsed);
+// "true" exactly, or a parsed number that is not zero (NaN included). Never fails.
+bool parseBool(const ZString& text);
+
+// ---- Loop drivers -------------------------------------------------------------------------
+// Plain loops run in fixed blocks: g++ vectorises a loop of known trip count at -O2 where it
+// leaves an open loop scalar.
+inline constexpr std::size_t kBlock = 16;
+
+template <class S, class D>
+inline constexpr bool bitwiseCopy = std::is_same_v<S, D> && std::is_trivially_copyable_v<S>;
+
+// target[i] = Rule::Call(source[i]) for every element.
+template <class Rule, class S, class D>
+inline void convertEach(const S* source, D* target, std::size_t count) {
+  if constexpr (bitwiseCopy<S, D>) {
+    std::memcpy(target, source, count * sizeof(S));
+  } else {
+    std::size_t i = 0;
+    if constexpr (std::is_trivially_copyable_v<D>) {
+      for (; i + kBlock <= count; i += kBlock) {
+        for (std::size_t j = 0; j < kBlock; ++j) target[i + j] = Rule::Call(source[i + j]);
+      }
+    }
+    for (; i < count; ++i) target[i] = Rule::Call(source[i]);
+  }
+}
+
+// Converts and tests each element: Test::Call(source, written) -> bool. A block is converted
+// into a local buffer and tested without branches; only a block that failed is searched for
+// its first failing element, and only the slots up to that one are stored.
+template <class Rule, class Test, class S, class D>
+inline bool convertEachTested(const S* source, D* target, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    D block[kBlock];
+    unsigned failed = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      block[j] = Rule::Call(source[i + j]);
+      failed |= !Test::Call(source[i + j], block[j]);
+    }
+    if (failed != 0) {
+      for (std::size_t j = 0;; ++j) {
+        target[i + j] = block[j];
+        if (!Test::Call(source[i + j], block[j])) return false;
+      }
+    }
+    std::copy(block, block + kBlock, target + i);
+  }
+  for (; i < count; ++i) {
+    target[i] = Rule::Call(source[i]);
+    if (!Test::Call(source[i], target[i])) return false;
+  }
+  return true;
+}
+
+// True when every source element is its type's default value; writes nothing.
+template <class S>
+inline bool allDefault(const S* source, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!IsDefault<S>::Call(source[i])) return false;
+  }
+  return true;
+}
+
+// ---- Rules per mode (count >= 1) ----------------------------------------------------------
+// The mode-dispatching kernel trusts the ranges of the types; the fixed Checked kernel
+// tests wherever a value can fail to come back.
+enum class CheckedPolicy { TrustRanges, RoundTripAlways };
+
+template <class S, class D, CheckedPolicy policy>
+bool runChecked(const S* source, D* target, std::size_t count) {
+  using Pair = PairTraits<S, D>;
+  if constexpr (Pair::numeric) {
+    constexpr bool noTest = policy == CheckedPolicy::TrustRanges ? Pair::rangeContained
+                                                                   : Pair::alwaysRoundTrips;
+    if constexpr (noTest) {
+      convertEach<Convert<S, D>>(source, target, count);
+      return true;
+    } else {
+      return convertEachTested<Convert<S, D>, RoundTrips<S, D>>(source, target, count);
+    }
+  } else if constexpr (Pair::identity && Pair::converts) {
+    convertEach<Convert<S, D>>(source, target, count);  // text and time types copy
+    return true;
+  } else if constexpr (Pair::copiesThenTestsDefault) {
+    for (std::size_t i = 0; i < count; ++i) {
+      target[i] = Convert<S, D>::Call(source[i]);
+      if (!IsDefault<S>::Call(source[i])) return false;
+    }
+    return true;
+  } else {
+    return allDefault(source, count);
+  }
+}
+
+template <class S, class D>
+bool runUnchecked(const S* source, D* target, std::size_t count) {
+  if constexpr (PairTraits<S, D>::converts) {
+    convertEach<Convert<S, D>>(source, target, count);
+    return true;
+  } else {
+    return false;
+  }
+}
+
+template <class S, class D>
+bool runUncheckedWithText(const S* source, D* target, std::size_t count) {
+  if constexpr (FormattableNumber<S> && std::is_same_v<D, ZString>) {
+    return numbersToZStrings(source, target, count);
+  } else if constexpr (std::is_same_v<S, bool> && std::is_same_v<D, ZString>) {
+    for (std::size_t i = 0; i < count; ++i) target[i] = boolText(source[i]);
+    return true;
+  } else if constexpr (std::is_same_v<S, ZString> && FormattableNumber<D>) {
+    for (std::size_t i = 0; i < count; ++i) {
+      bool parsed = false;
+      target[i] = ScalarCast<double, D>::Call(parseLeadingNumber(source[i], parsed));
+      if (!parsed) return false;
+    }
+    return true;
+  } else if constexpr (std::is_same_v<S, ZString> && std::is_same_v<D, bool>) {
+    for (std::size_t i = 0; i < count; ++i) target[i] = parseBool(source[i]);
+    return true;
+  } else {
+    return runUnchecked(source, target, count);
+  }
+}
+
+}  // namespace Morvane::Lumo::Internal::Detail
+
+namespace Morvane::Lumo::Internal {
+
+template <class S, class D>
+bool convertElements(const S* source, D* target, std::size_t count, ConversionMode mode) {
+  if (count == 0) return Detail::PairTraits<S, D>::converts;
+  switch (mode) {
+    case ConversionMode::Checked:
+      return Detail::runChecked<S, D, Detail::CheckedPolicy::TrustRanges>(source, target, count);
+    case ConversionMode::Unchecked:
+      return Detail::runUnchecked(source, target, count);
+    case ConversionMode::UncheckedWithText:
+      return Detail::runUncheckedWithText(source, target, count);
+  }
+  return false;
+}
+
+template <class S, class D>
+bool convertElementsChecked(const S* source, D* target, std::size_t count) {
+  return count == 0 || Detail::runChecked<S, D, Detail::CheckedPolicy::RoundTripAlways>(source, target, count);
+}
+
+template <class S, class D>
+bool convertElementsUnchecked(const S* source, D* target, std::size_t count) {
+  return count == 0 || Detail::runUnchecked(source, target, count);
+}
+
+template <class S, class D>
+bool convertElementsUncheckedWithText(const S* source, D* target, std::size_t count) {
+  return count == 0 || Detail::runUncheckedWithText(source, target, count);
+}
+
+template <class S, class D>
+bool convertElementChecked(const S* source, D* target) {
+  return Detail::runChecked<S, D, Detail::CheckedPolicy::RoundTripAlways>(source, target, 1);
+}
+
+template <class S, class D>
+bool convertElementUnchecked(const S* source, D* target) {
+  return Detail::runUnchecked(source, target, 1);
+}
+
+}  // namespace Morvane::Lumo::Internal

@@ -1,0 +1,99 @@
+#pragma once
+
+// The plain conversion between two real scalar types (the eight integer types, float, double
+// and bool). Every numeric conversion of the engine, parts of complex values included, comes
+// down to `ScalarCast<P, Q>::Call`.
+//
+// A language cast from a floating value to an integer is undefined when the truncated value
+// does not fit, and compilers answer differently at different optimisation levels. The engine
+// fixes the answer to the processor's "integer indefinite" rule instead: truncate through a
+// 32-bit signed integer (8-, 16- and 32-bit signed targets) or a 64-bit signed integer
+// (uint32_t and int64_t), where NaN, the infinities and values out of range give the most
+// negative value, then keep the low bits. uint64_t takes a three-step path. The range tests
+// are written as selects, so that loops over them still vectorise.
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace Morvane::Lumo::Internal::Detail {
+
+template <class T>
+concept RealScalar = std::is_arithmetic_v<T>;
+
+template <class T>
+concept FloatingScalar = std::is_floating_point_v<T>;
+
+template <class T>
+concept IntegerScalar = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+
+// Truncation toward zero into int32_t; NaN, the infinities and values whose truncation lies
+// outside [-2^31, 2^31 - 1] give -2^31. Values in (-2^31 - 1, -2^31) truncate to -2^31 as
+// well, so the lower test can be inclusive at -2^31 without changing any result.
+template <FloatingScalar F>
+inline int32_t truncateToInt32(F value) {
+  // Out-of-range values and NaN are replaced by -2^31 itself, one select before a cast
+  // that is then always defined.
+  const bool inRange = value >= F(-2147483648.0) && value < F(2147483648.0);
+  return static_cast<int32_t>(inRange ? value : F(-2147483648.0));
+}
+
+// The same through int64_t, with the range [-2^63, 2^63).
+template <FloatingScalar F>
+inline int64_t truncateToInt64(F value) {
+  const bool inRange = value >= F(-9223372036854775808.0) && value < F(9223372036854775808.0);
+  return static_cast<int64_t>(inRange ? value : F(-9223372036854775808.0));
+}
+
+// Below 2^63 (NaN included, by the ordered comparison): the int64_t truncation read as
+// unsigned. From 2^63 up to 2^64: 2^63 is subtracted exactly, the difference truncated and
+// 2^63 added back. From 2^64 on, +infinity included: 2^63.
+template <FloatingScalar F>
+inline uint64_t truncateToUint64(F value) {
+  constexpr F twoTo63 = F(9223372036854775808.0);
+  if (!(value >= twoTo63)) return static_cast<uint64_t>(truncateToInt64(value));
+  const F difference = value - twoTo63;
+  if (difference >= twoTo63) return uint64_t{1} << 63;
+  return static_cast<uint64_t>(static_cast<int64_t>(difference)) + (uint64_t{1} << 63);
+}
+
+// Required shape of every cast functor: `static Q Call(P value)`.
+template <RealScalar P, RealScalar Q>
+struct ScalarCast;
+
+// Same type: a copy of the bits (a NaN keeps its payload).
+template <RealScalar P>
+struct ScalarCast<P, P> {
+  static P Call(P value) { return value; }
+};
+
+template <RealScalar P, RealScalar Q>
+  requires(!std::is_same_v<P, Q>)
+struct ScalarCast<P, Q> {
+  static Q Call(P value) {
+    if constexpr (std::is_same_v<Q, bool>) {
+      return value != P(0);  // NaN is not equal to zero, so it gives true
+    } else if constexpr (std::is_same_v<P, bool>) {
+      return value ? Q(1) : Q(0);
+    } else if constexpr (!FloatingScalar<P> || FloatingScalar<Q>) {
+      // Integer wrap-around, integer to floating (correctly rounded, unsigned as unsigned),
+      // and between floating types (rounded to nearest, overflow to infinity) are all
+      // defined casts.
+      return static_cast<Q>(value);
+    } else if constexpr (std::is_same_v<Q, uint64_t>) {
+      return truncateToUint64(value);
+    } else if constexpr (std::is_same_v<Q, int64_t> || std::is_same_v<Q, uint32_t>) {
+      return static_cast<Q>(truncateToInt64(value));
+    } else {
+      return static_cast<Q>(truncateToInt32(value));
+    }
+  }
+};
+
+template <RealScalar Q, RealScalar P>
+inline Q scalarCast(P value) {
+  return ScalarCast<P, Q>::Call(value);
+}
+
+}  // namespace Morvane::Lumo::Internal::Detail

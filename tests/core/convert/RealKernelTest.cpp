@@ -1,0 +1,129 @@
+// Kernels of the real sources (integers, float, double, bool) in the three modes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "tests/support/ConvertChecks.h"
+
+namespace {
+
+using namespace Morvane::Test;
+using Morvane::Lumo::Complex;
+using Morvane::Lumo::Duration;
+using Morvane::Lumo::TimePoint;
+using Morvane::Lumo::ZString;
+using Morvane::Lumo::Internal::convertElements;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr uint64_t kBit63 = uint64_t{1} << 63;
+
+TEST(RealKernels, UncheckedCastsHaveFixedResults) {
+  CheckConvert<double, uint32_t>(Kernel::Mode1, {-1.0, 4294967296.0, kNaN, 5e9},
+                                 {4294967295u, 0u, 0u, 705032704u});
+  CheckConvert<double, uint64_t>(Kernel::Mode1, {18446744073709551616.0, -1.0, kNaN},
+                                 {kBit63, UINT64_MAX, kBit63});
+  CheckConvert<double, int32_t>(Kernel::Mode1, {3e9, kNaN, -2.5}, {INT32_MIN, INT32_MIN, -2});
+  CheckConvert<float, int8_t>(Kernel::Mode1, {300.0f, -1.0f, 1e10f, kNaNf}, {44, -1, 0, 0});
+  CheckConvert<float, uint8_t>(Kernel::Mode1, {300.0f, -1.0f, 1e10f, kNaNf}, {44, 255, 0, 0});
+  CheckConvert<float, bool>(Kernel::Mode1, {kNaNf, -0.0f, 0.5f}, {true, false, true});
+  CheckConvert<int64_t, Complex<bool>>(Kernel::Mode1, {256}, {Complex<bool>{true, false}});
+  CheckConvert<double, float>(Kernel::Mode2, {1e300}, {std::numeric_limits<float>::infinity()});
+}
+
+TEST(RealKernels, CheckedStopsAtTheFirstFailingElement) {
+  CheckConvertFails<int16_t, int8_t>(Kernel::Mode0, {1, 300, 2}, {1, 44});
+  CheckConvertFails<double, float>(Kernel::Mode0, {0.5, 0.1, 2.0}, {0.5f, 0.1f});
+  CheckConvertFails<int32_t, uint8_t>(Kernel::Mode0, {7, -1, 3}, {7, 255});
+  CheckConvertFails<double, int32_t>(Kernel::Mode0, {1.5}, {1});
+  CheckConvertFails<double, int8_t>(Kernel::Mode0, {128.0}, {-128});
+  CheckConvertFails<double, uint64_t>(Kernel::Mode0, {-1.0}, {UINT64_MAX});
+  CheckConvertFails<float, int32_t>(Kernel::Mode0, {kNaNf}, {INT32_MIN});
+  CheckConvertFails<float, uint32_t>(Kernel::Mode0, {kNaNf}, {0u});
+  CheckConvertFails<float, int64_t>(Kernel::Mode0, {kNaNf}, {INT64_MIN});
+  CheckConvertFails<float, uint64_t>(Kernel::Mode0, {kNaNf}, {kBit63});
+  CheckConvertFails<float, bool>(Kernel::Mode0, {kNaNf}, {true});
+  CheckConvertFails<double, float>(Kernel::Mode0, {1e300}, {std::numeric_limits<float>::infinity()});
+  CheckConvertFails<int8_t, bool>(Kernel::Mode0, {2}, {true});
+  CheckConvertFails<int8_t, Complex<bool>>(Kernel::Mode0, {2}, {Complex<bool>{true, false}});
+  CheckConvertFails<double, Complex<bool>>(Kernel::Mode0, {0.5}, {Complex<bool>{true, false}});
+  CheckConvertFails<uint64_t, int32_t>(Kernel::Mode0, {kBit63}, {0});
+  CheckConvertFails<uint16_t, int8_t>(Kernel::Mode0, {128}, {-128});
+}
+
+TEST(RealKernels, CheckedRoundTripLetsBitsThatComeBackPass) {
+  CheckConvert<uint16_t, int8_t>(Kernel::Mode0, {65535, 65408}, {-1, -128});
+  CheckConvert<int8_t, uint16_t>(Kernel::Mode0, {-1}, {65535});
+  CheckConvert<int8_t, uint64_t>(Kernel::Mode0, {-1}, {UINT64_MAX});
+  CheckConvert<uint32_t, int32_t>(Kernel::Mode0, {4294967295u}, {-1});
+  CheckConvert<uint64_t, int64_t>(Kernel::Mode0, {UINT64_MAX}, {-1});
+  CheckConvert<uint64_t, int32_t>(Kernel::Mode0, {UINT64_MAX}, {-1});
+  CheckConvert<double, uint64_t>(Kernel::Mode0, {9223372036854775808.0}, {kBit63});
+  CheckConvert<double, int32_t>(Kernel::Mode0, {-0.0, 2147483647.0}, {0, INT32_MAX});
+  CheckConvert<double, float>(Kernel::Mode0, {0.5, kInf, -kInf},
+                              {0.5f, std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()});
+  CheckConvert<double, bool>(Kernel::Mode0, {-0.0, 1.0}, {false, true});
+}
+
+TEST(RealKernels, CheckedTrustsContainedRanges) {
+  // The dispatching kernel writes the rounded value and passes; the fixed kernel tests.
+  CheckConvert<int32_t, float>(Kernel::Mode0, {1, 16777217, 3}, {1.0f, 16777216.0f, 3.0f});
+  CheckConvertFails<int32_t, float>(Kernel::Fixed0, {1, 16777217, 3}, {1.0f, 16777216.0f});
+  CheckConvert<int64_t, double>(Kernel::Mode0, {(int64_t{1} << 53) + 1}, {9007199254740992.0});
+  CheckConvert<float, float>(Kernel::Mode0, {kNaNf}, {kNaNf});
+  CheckConvertFails<float, double>(Kernel::Fixed0, {1.0f, kNaNf, 2.0f}, {1.0, kNaN});
+  CheckConvert<float, float>(Kernel::Fixed0, {-0.0f, INFINITY}, {-0.0f, INFINITY});
+  CheckConvertFails<int32_t, std::complex<float>>(Kernel::Fixed0, {INT32_MAX},
+                                                  {std::complex<float>(2147483648.0f, 0.0f)});
+  CheckConvert<int32_t, std::complex<float>>(Kernel::Fixed0, {INT32_MIN},
+                                             {std::complex<float>(-2147483648.0f, 0.0f)});
+  CheckConvertFails<uint64_t, double>(Kernel::Fixed0, {UINT64_MAX}, {18446744073709551616.0});
+  CheckConvert<uint64_t, float>(Kernel::Fixed0, {kBit63}, {9223372036854775808.0f});
+  CheckConvertFails<int64_t, std::complex<double>>(
+      Kernel::Fixed0, {(int64_t{1} << 53) + 1}, {std::complex<double>(9007199254740992.0, 0.0)});
+  CheckConvert<int32_t, double>(Kernel::Fixed0, {16777217}, {16777217.0});
+}
+
+TEST(RealKernels, ZeroTestIntoTextAndTimeWritesNothing) {
+  CheckConvert<int8_t, Duration>(Kernel::Mode0, {0, 0}, {Duration{77, 77}, Duration{77, 77}});
+  CheckConvertFails<int8_t, Duration>(Kernel::Mode0, {0, 5}, {Duration{77, 77}});
+  CheckConvert<float, ZString>(Kernel::Mode0, {-0.0f}, {ZString("untouched")});
+  CheckConvertFails<float, TimePoint>(Kernel::Mode0, {kNaNf});
+  CheckConvert<bool, ZString>(Kernel::Mode0, {false, false}, {ZString("untouched"), ZString("untouched")});
+  CheckConvertFails<bool, ZString>(Kernel::Mode1, {false});
+  CheckConvertFails<int8_t, ZString>(Kernel::Fixed1, {0});
+  CheckConvertFails<double, Duration>(Kernel::Mode2, {0.0});
+}
+
+TEST(RealKernels, NumbersAndBoolsBecomeTextOnlyWithText) {
+  CheckConvert<bool, ZString>(Kernel::Mode2, {true, false}, {ZString("true"), ZString("false")});
+  CheckConvert<int16_t, ZString>(Kernel::Mode2, {-5}, {ZString("-5")});
+  CheckConvert<uint8_t, ZString>(Kernel::Fixed2, {65}, {ZString("A")});
+  CheckConvertFails<bool, ZString>(Kernel::Fixed1, {true});
+}
+
+TEST(RealKernels, EmptyRunsAndInvalidModes) {
+  const int8_t* noSource = nullptr;
+  double* noTarget = nullptr;
+  EXPECT_TRUE(convertElements(noSource, noTarget, 0, static_cast<ConversionMode>(7)));
+  const double* noDouble = nullptr;
+  ZString* noText = nullptr;
+  EXPECT_FALSE(convertElements(noDouble, noText, 0, static_cast<ConversionMode>(7)));
+  EXPECT_FALSE(convertElements(noDouble, noText, 0, ConversionMode::UncheckedWithText));
+  EXPECT_TRUE(Morvane::Lumo::Internal::convertElementsUnchecked(noSource, static_cast<Duration*>(nullptr), 0));
+  for (uint32_t mode : {3u, 0xFFFFFFFFu}) {
+    const std::vector<int16_t> source = {1, 2};
+    std::vector<int8_t> target = {9, 9};
+    EXPECT_FALSE(convertElements(source.data(), target.data(), 2, static_cast<ConversionMode>(mode)));
+    EXPECT_EQ(target, (std::vector<int8_t>{9, 9}));
+  }
+}
+
+}  // namespace

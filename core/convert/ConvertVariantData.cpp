@@ -29,17 +29,6 @@ IVariantData* convertScalarValue(WellKnownType code, const S& value, ConversionM
   });
 }
 
-// No text is parsed: under Checked an empty string is the zero value of any type but ZString.
-IVariantData* convertStdStringValue(WellKnownType code, const std::string& value,
-                                    ConversionMode mode) {
-  return dispatchTypeCode(code, [&]<class D>() -> IVariantData* {
-    if constexpr (!std::is_same_v<D, ZString>) {
-      if (mode == ConversionMode::Checked && value.empty()) return new ScalarVariantDataRefCounted<D>(D{});
-    }
-    return nullptr;
-  });
-}
-
 // An array converted to its own type copies the elements its shape covers (the first ones of
 // the storage); an empty array converts in any mode.
 template <class T>
@@ -61,16 +50,6 @@ IVariantData* convertScalarDataTo(WellKnownType code,
                                   const ScalarVariantData<S, IVariantDataRefCounted>& source,
                                   ConversionMode mode) {
   return convertScalarValue<S>(code, source.value, mode);
-}
-
-template <class S>
-IVariantData* convertNonCountedScalarDataTo(
-    WellKnownType code, const ScalarVariantData<S, IVariantDataNonRefCounted>& source,
-    ConversionMode mode) {
-  if constexpr (std::is_same_v<S, std::string>)
-    return convertStdStringValue(code, source.value, mode);
-  else
-    return convertScalarValue<S>(code, source.value, mode);
 }
 
 template <class T>
@@ -106,18 +85,12 @@ IVariantData* convertRawDataByType(WellKnownType sourceCode, const WellKnownType
                          ConversionMode);                                                     \
                      template IVariantData* convertVectorDataTo<T>(                           \
                          WellKnownType, const VectorVariantData<T>&, ConversionMode);)        \
-  LUMO_VARIANT_IF_IN(NoPath, E,                                                               \
-                     template IVariantData* convertNonCountedScalarDataTo<T>(                 \
-                         WellKnownType, const ScalarVariantData<T, IVariantDataNonRefCounted>&, \
-                         ConversionMode);)                                                    \
   LUMO_VARIANT_IF_IN(NoPathNoBool, E,                                                         \
                      template IVariantData* convertStdVectorDataTo<T>(                        \
                          WellKnownType, const StdVectorVariantData<T>&, ConversionMode);)
 LUMO_FOR_EACH_ELEMENT_TYPE(LUMO_INSTANTIATE_CONVERSIONS)
 #undef LUMO_INSTANTIATE_CONVERSIONS
 
-template IVariantData* convertNonCountedScalarDataTo<std::string>(
-    WellKnownType, const ScalarVariantData<std::string, IVariantDataNonRefCounted>&, ConversionMode);
 template IVariantData* convertVectorDataTo<std::string>(WellKnownType,
                                                         const VectorVariantData<std::string>&,
                                                         ConversionMode);

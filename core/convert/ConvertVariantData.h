@@ -5,9 +5,9 @@
 // data; a target code that names no element type throws std::runtime_error ("not a numeric
 // type" when its low four bits are not zero, "unknown type" otherwise), whatever the mode.
 //
-// Today they convert a value to its own type (a copy), and a std::string scalar to the zero
-// value of a type under Checked when it is empty; every other pair gives null until the
-// conversion engine takes them over.
+// In-buffer scalars convert as one element of their pair's kernel (ConvertNonCountedScalar.h).
+// The others today convert a value to its own type (a copy) only; every other pair gives null
+// until the conversion engine takes them over.
 
 #include "core/ArrayIndexing.h"
 #include "core/ElementTypes.h"
@@ -24,7 +24,7 @@ LUMO_API IVariantData* convertScalarDataTo(WellKnownType code,
                                            ConversionMode mode);
 
 // In-buffer scalars (25 element types without PropertyPath, and std::string). The result is
-// always a counted heap scalar.
+// always a counted heap scalar; defined in ConvertNonCountedScalar.cpp.
 template <class S>
 LUMO_API IVariantData* convertNonCountedScalarDataTo(
     WellKnownType code, const ScalarVariantData<S, IVariantDataNonRefCounted>& source,

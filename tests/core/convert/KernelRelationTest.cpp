@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/PropertyPath.h"
+#include "tests/support/CanonicalValues.h"
 #include "tests/support/ConvertChecks.h"
 
 namespace {
@@ -24,56 +25,6 @@ using Morvane::Lumo::PropertyPath;
 using Morvane::Lumo::TimePoint;
 using Morvane::Lumo::ZString;
 namespace Lumo = Morvane::Lumo;
-
-// ---- Canonical values ---------------------------------------------------------------------
-template <class T>
-std::vector<T> partValues() {
-  if constexpr (std::is_same_v<T, bool>) {
-    return {false, true};
-  } else if constexpr (std::is_integral_v<T>) {
-    std::vector<T> values;
-    constexpr int64_t wide[] = {0, 1, 2, -1, 127, 128, 300, -129, 65535, 70000, 16777217,
-                                2147483647, -2147483648, 9007199254740993,
-                                std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
-    for (int64_t v : wide) {
-      values.push_back(static_cast<T>(v));
-    }
-    return values;
-  } else {
-    constexpr T inf = std::numeric_limits<T>::infinity();
-    constexpr T nan = std::numeric_limits<T>::quiet_NaN();
-    return {T(0), T(-0.0), T(1), T(-1), T(0.5), T(-2.5), T(0.1), T(300.7), T(16777217.0),
-            T(2147483648.0), T(9223372036854775808.0), T(18446744073709551616.0), T(1e30),
-            static_cast<T>(1e300), inf, -inf, nan, -nan};
-  }
-}
-
-template <class T>
-std::vector<T> canonicalValues() {
-  if constexpr (Morvane::Lumo::Internal::Detail::RealElement<T>) {
-    return partValues<T>();
-  } else if constexpr (Morvane::Lumo::Internal::Detail::ComplexElement<T>) {
-    using P = Morvane::Lumo::Internal::Detail::PartOf<T>;
-    std::vector<T> values;
-    const auto parts = partValues<P>();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      values.push_back(T{parts[i], P(0)});
-      values.push_back(T{parts[i], parts[(i + 3) % parts.size()]});
-    }
-    values.push_back(T{P(0), P(1)});
-    return values;
-  } else if constexpr (std::is_same_v<T, ZString>) {
-    return {ZString(), ZString("0"), ZString("1"), ZString("  -7.9xyz"), ZString("true"),
-            ZString("TRUE"), ZString("abc"), ZString("nan"), ZString("1e10"), ZString("0x10"),
-            ZString("-1"), ZString("1e400"), ZString("   ")};
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return {std::string(), std::string("ab"), std::string("true")};
-  } else if constexpr (std::is_same_v<T, PropertyPath>) {
-    return {PropertyPath(), PropertyPath({PropertyPath::Element(uint64_t{3})})};
-  } else {
-    return {T{0, 0}, T{0, 1}, T{1, 0}, T{5, 7}};
-  }
-}
 
 // ---- The pairs where the dispatching Checked kernel trusts the ranges ----------------------
 template <class T, class... Ts>

@@ -183,7 +183,7 @@ TEST(ScalarVariantData, MoveConstructOfASharedScalarClonesFirst) {
   moved->~IVariantData();
 }
 
-// Until the conversion engine lands, a scalar converts to its own type only.
+// A scalar converted to its own type is a copy; codes without a type throw.
 TEST(ScalarVariantData, ConvertsToItsOwnTypeAndRefusesUnknownCodes) {
   ZVariant v(int16_t{-5});
   IVariantData* copy = v.data->convertDataTo(WellKnownTypeValue::Int16, ConversionMode::Unchecked);

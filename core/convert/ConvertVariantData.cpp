@@ -5,6 +5,7 @@
 
 #include "core/PropertyPath.h"
 #include "core/ZString.h"
+#include "core/convert/ConvertDispatch.h"
 #include "core/convert/ElementDataByType.h"
 #include "core/convert/detail/TypeCodeDispatch.h"
 #include "core/variant/ScalarVariantData.h"
@@ -60,7 +61,7 @@ template <class S>
 IVariantData* convertScalarDataTo(WellKnownType code,
                                   const ScalarVariantData<S, IVariantDataRefCounted>& source,
                                   ConversionMode mode) {
-  return convertScalarValue<S>(code, source.value, mode);
+  return dispatchScalarConversion<S>(code, source, mode);
 }
 
 template <class S>
@@ -76,13 +77,19 @@ IVariantData* convertNonCountedScalarDataTo(
 template <class T>
 IVariantData* convertVectorDataTo(WellKnownType code, const VectorVariantData<T>& source,
                                   ConversionMode mode) {
-  return convertArray<T>(code, source, mode);
+  if constexpr (std::is_same_v<T, std::string>)
+    return convertArray<T>(code, source, mode);
+  else
+    return dispatchVectorConversion<T>(code, source, mode);
 }
 
 template <class S>
 IVariantData* convertStdVectorDataTo(WellKnownType code, const StdVectorVariantData<S>& source,
                                      ConversionMode mode) {
-  return convertArray<S>(code, source, mode);
+  if constexpr (std::is_same_v<S, PropertyPath>)
+    return dispatchStdVectorConversion<S>(code, source, mode);
+  else
+    return convertArray<S>(code, source, mode);
 }
 
 IVariantData* convertRawDataByType(WellKnownType sourceCode, const WellKnownType& targetCode,

@@ -34,6 +34,15 @@ std::vector<S> sourceData(std::size_t count, double low, double high) {
   return values;
 }
 
+// Doubles with fractions in [-1e6, 1e6]: the inputs of the number-to-text benchmarks.
+std::vector<double> randomDoubles(std::size_t count) {
+  std::mt19937_64 random(kSeed);
+  std::uniform_real_distribution<double> pick(-1e6, 1e6);
+  std::vector<double> values(count);
+  for (double& value : values) value = pick(random);
+  return values;
+}
+
 template <class S, class D>
 void setBytes(benchmark::State& state, std::size_t count) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
@@ -118,10 +127,7 @@ const bool registered = [] {
 // fixes the texts.
 void BM_NumbersToZStrings(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
-  std::mt19937_64 random(kSeed);
-  std::uniform_real_distribution<double> pick(-1e6, 1e6);
-  std::vector<double> source(count);
-  for (double& value : source) value = pick(random);
+  const std::vector<double> source = randomDoubles(count);
   std::vector<ZString> target(count);
   for (auto _ : state) {
     I::numbersToZStrings(source.data(), target.data(), count);
@@ -133,10 +139,7 @@ BENCHMARK(BM_NumbersToZStrings)->Arg(1 << 10)->Arg(1 << 16);
 
 void BM_StreamPerValue(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
-  std::mt19937_64 random(kSeed);
-  std::uniform_real_distribution<double> pick(-1e6, 1e6);
-  std::vector<double> source(count);
-  for (double& value : source) value = pick(random);
+  const std::vector<double> source = randomDoubles(count);
   std::vector<ZString> target(count);
   for (auto _ : state) {
     for (std::size_t i = 0; i < count; ++i) {

@@ -13,26 +13,14 @@
 
 #include "core/ArrayIndexing.h"
 #include "core/SliceFlattener.h"
+#include "fuzz/FuzzInput.h"
 
 using namespace Morvane::Lumo;
 using Vec = std::vector<std::uint64_t>;
 
 namespace {
 
-#define REQUIRE(cond) \
-  do {                \
-    if (!(cond)) std::abort(); \
-  } while (0)
-
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-};
+using Morvane::Fuzz::Input;
 
 // Mixed-radix decoding of p, the slow way round.
 Vec decode(std::uint64_t p, const Vec& shape, bool rowMajor) {

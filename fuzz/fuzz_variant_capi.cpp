@@ -13,6 +13,7 @@
 
 #include "core/ZString.h"
 #include "core/variant/ZVariantData.h"
+#include "fuzz/FuzzInput.h"
 #include "tests/support/FakeExternalStorage.h"
 
 using namespace Morvane::Lumo;
@@ -20,20 +21,7 @@ using namespace Morvane::Lumo::Internal;
 
 namespace {
 
-#define REQUIRE(cond)            \
-  do {                           \
-    if (!(cond)) std::abort();   \
-  } while (0)
-
-struct Input {
-  const std::uint8_t* p;
-  std::size_t n;
-  std::uint8_t byte() {
-    if (n == 0) return 0;
-    --n;
-    return *p++;
-  }
-};
+using Morvane::Fuzz::Input;
 
 // The 25 codes with an element type, and a few without.
 constexpr std::uint16_t kCodes[] = {0x0004, 0x4004, 0x0005, 0x4005, 0x0006, 0x4006, 0x0002, 0x0001, 0x8004,

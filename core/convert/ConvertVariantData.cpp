@@ -5,6 +5,7 @@
 
 #include "core/PropertyPath.h"
 #include "core/ZString.h"
+#include "core/convert/ConvertDispatch.h"
 #include "core/convert/ElementDataByType.h"
 #include "core/convert/detail/TypeCodeDispatch.h"
 #include "core/variant/ScalarVariantData.h"
@@ -16,18 +17,6 @@ namespace Morvane::Lumo::Internal {
 namespace {
 
 bool isValidConversionMode(ConversionMode mode) { return static_cast<std::uint32_t>(mode) <= 2; }
-
-// A value converted to its own type is a copy in every valid mode; the other pairs wait for
-// the conversion engine and give null.
-template <class S>
-IVariantData* convertScalarValue(WellKnownType code, const S& value, ConversionMode mode) {
-  return dispatchTypeCode(code, [&]<class D>() -> IVariantData* {
-    if constexpr (std::is_same_v<D, S>) {
-      if (isValidConversionMode(mode)) return constructScalarByType(code, &value);
-    }
-    return nullptr;
-  });
-}
 
 // An array converted to its own type copies the elements its shape covers (the first ones of
 // the storage); an empty array converts in any mode.
@@ -49,19 +38,25 @@ template <class S>
 IVariantData* convertScalarDataTo(WellKnownType code,
                                   const ScalarVariantData<S, IVariantDataRefCounted>& source,
                                   ConversionMode mode) {
-  return convertScalarValue<S>(code, source.value, mode);
+  return dispatchScalarConversion<S>(code, source, mode);
 }
 
 template <class T>
 IVariantData* convertVectorDataTo(WellKnownType code, const VectorVariantData<T>& source,
                                   ConversionMode mode) {
-  return convertArray<T>(code, source, mode);
+  if constexpr (std::is_same_v<T, std::string>)
+    return convertArray<T>(code, source, mode);
+  else
+    return dispatchVectorConversion<T>(code, source, mode);
 }
 
 template <class S>
 IVariantData* convertStdVectorDataTo(WellKnownType code, const StdVectorVariantData<S>& source,
                                      ConversionMode mode) {
-  return convertArray<S>(code, source, mode);
+  if constexpr (std::is_same_v<S, PropertyPath>)
+    return dispatchStdVectorConversion<S>(code, source, mode);
+  else
+    return convertArray<S>(code, source, mode);
 }
 
 IVariantData* convertRawDataByType(WellKnownType sourceCode, const WellKnownType& targetCode,

@@ -5,9 +5,10 @@
 // data; a target code that names no element type throws std::runtime_error ("not a numeric
 // type" when its low four bits are not zero, "unknown type" otherwise), whatever the mode.
 //
-// In-buffer scalars convert as one element of their pair's kernel (ConvertNonCountedScalar.h).
-// The others today convert a value to its own type (a copy) only; every other pair gives null
-// until the conversion engine takes them over.
+// Counted scalars, arrays of the 26 element types and std-vector arrays of paths convert by the
+// element rules (ConvertDispatch.h); in-buffer scalars convert as one element of their pair's
+// kernel (ConvertNonCountedScalar.h). The others, until their own conversions arrive, convert a
+// value to its own type (a copy); every other pair gives null.
 
 #include "core/ArrayIndexing.h"
 #include "core/ElementTypes.h"

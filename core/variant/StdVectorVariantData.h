@@ -22,7 +22,7 @@
 namespace Morvane::Lumo::Internal {
 
 template <class T>
-class StdVectorVariantData final : public IVariantDataRefCounted {
+class StdVectorVariantData final : public ArrayDataQueries<StdVectorVariantData<T>, T> {
  public:
   // Takes over the vector's storage (capacity included). A shape without extents, or with an
   // extent 0, becomes {size} when there are elements; any other shape must describe exactly
@@ -36,27 +36,11 @@ class StdVectorVariantData final : public IVariantDataRefCounted {
   const std::vector<T>& elementVector() const noexcept { return elements_; }
 
   std::size_t numberAllocatedElements() const override { return elements_.size(); }
-  ArrayDimensionsView dimensions() const override { return {dims_.data(), dims_.size()}; }
-  bool isScalarStorage() const override { return false; }
-  DataOrdering dataOrdering() const override { return ordering_; }
-  WellKnownType wellKnownDataType() const override { return wellKnownTypeOf<T>; }
-  const std::type_info* typeInfo() const override { return &typeid(T); }
-  const CustomTypeComparator* customTypeComparator() const override {
-    return CustomComparatorSlot<T>::address();
-  }
-
-  IVariantData* reorderData(DataOrdering ordering) override {
-    if (ordering == ordering_) {
-      copy();
-      return this;
-    }
-    return reorderIntoNewArray<T>(*this, ordering);
-  }
 
   // Any number of extents, as long as the vector holds the elements they describe.
   void reshapeNoRealloc(ArrayDimensionsView dims) override {
     if (std::equal(dims.begin(), dims.end(), dims_.begin(), dims_.end())) return;
-    if (!isUnique())
+    if (!this->isUnique())
       throw std::runtime_error("Reference count is greater than 1 - cannot reshape without reallocating.");
     if (checkedElementCount(dims) > elements_.size())
       throw std::length_error("Cannot reshape array to given dimensions without reallocating.");
@@ -78,9 +62,11 @@ class StdVectorVariantData final : public IVariantDataRefCounted {
   IVariantData* clone() const override { return new StdVectorVariantData(*this); }
 
  private:
+  friend ArrayDataQueries<StdVectorVariantData, T>;
+
   // The copy is exactly as long as the elements and keeps the current shape as it is.
   StdVectorVariantData(const StdVectorVariantData& other)
-      : IVariantDataRefCounted(other),
+      : ArrayDataQueries<StdVectorVariantData, T>(other),
         elements_(other.elements_),
         dims_(other.dims_),
         ordering_(other.ordering_) {}

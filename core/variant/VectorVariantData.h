@@ -41,8 +41,40 @@ void requireElementsOf(const IVariantData& source) {
     throw std::invalid_argument("source data does not hold elements of the array's type");
 }
 
+// The queries every counted array of T answers alike, whatever holds its elements. `Derived`
+// keeps its extents in `dims_` (a std::vector<std::uint64_t>) and its ordering in `ordering_`,
+// and befriends this class; the mixin adds no member, so the array's layout is its own.
+template <class Derived, class T>
+class ArrayDataQueries : public IVariantDataRefCounted {
+ public:
+  ArrayDimensionsView dimensions() const override { return {self().dims_.data(), self().dims_.size()}; }
+  bool isScalarStorage() const override { return false; }
+  DataOrdering dataOrdering() const override { return self().ordering_; }
+  WellKnownType wellKnownDataType() const override { return wellKnownTypeOf<T>; }
+  const std::type_info* typeInfo() const override { return &typeid(T); }
+  const CustomTypeComparator* customTypeComparator() const override {
+    return CustomComparatorSlot<T>::address();
+  }
+
+  // The same ordering shares this array; any other is a new one.
+  IVariantData* reorderData(DataOrdering ordering) override {
+    if (ordering == self().ordering_) {
+      copy();
+      return this;
+    }
+    return reorderIntoNewArray<T>(*this, ordering);
+  }
+
+ protected:
+  ArrayDataQueries() noexcept = default;
+  ArrayDataQueries(const ArrayDataQueries&) noexcept = default;  // a copy starts at count 1
+
+ private:
+  const Derived& self() const noexcept { return static_cast<const Derived&>(*this); }
+};
+
 template <class T>
-class VectorVariantData final : public IVariantDataRefCounted {
+class VectorVariantData final : public ArrayDataQueries<VectorVariantData<T>, T> {
  public:
   // Count 1, as many slots as the shape describes (0 without extents), every slot
   // value-initialised (zero, false, empty): nothing unwritten is ever visible.
@@ -102,26 +134,10 @@ class VectorVariantData final : public IVariantDataRefCounted {
   ~VectorVariantData() override { std::destroy_n(elements(), elementCount_); }
 
   std::size_t numberAllocatedElements() const override { return elementCount_; }
-  ArrayDimensionsView dimensions() const override { return {dims_.data(), dims_.size()}; }
-  bool isScalarStorage() const override { return false; }
-  DataOrdering dataOrdering() const override { return ordering_; }
-  WellKnownType wellKnownDataType() const override { return wellKnownTypeOf<T>; }
-  const std::type_info* typeInfo() const override { return &typeid(T); }
-  const CustomTypeComparator* customTypeComparator() const override {
-    return CustomComparatorSlot<T>::address();
-  }
-
-  IVariantData* reorderData(DataOrdering ordering) override {
-    if (ordering == ordering_) {
-      copy();
-      return this;
-    }
-    return reorderIntoNewArray<T>(*this, ordering);
-  }
 
   void reshapeNoRealloc(ArrayDimensionsView dims) override {
     if (std::equal(dims.dims, dims.dims + dims.count, dims_.begin(), dims_.end())) return;
-    if (!isUnique())
+    if (!this->isUnique())
       throw std::runtime_error("Reference count is greater than 1 - cannot reshape without reallocating.");
     // The extents list never grows, so reshaping in place never allocates.
     if (dims.count > dims_.size() || checkedElementCount(dims) > elementCount_)
@@ -144,10 +160,12 @@ class VectorVariantData final : public IVariantDataRefCounted {
   // Copies every stored slot, also those outside a shape reduced in place, and the current shape.
   IVariantData* clone() const override {
     return new (Slots{elementCount_})
-        VectorVariantData(dimensions(), ordering_, elementCount_, Fill::Copy, elements());
+        VectorVariantData(this->dimensions(), ordering_, elementCount_, Fill::Copy, elements());
   }
 
  private:
+  friend ArrayDataQueries<VectorVariantData, T>;
+
   enum class Fill { Value, ForOverwrite, Copy };
   struct Slots {
     std::uint64_t count;

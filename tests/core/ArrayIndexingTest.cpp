@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "core/ArrayIndexing.h"
+#include "tests/support/ExpectThrow.h"
 
 using namespace Morvane::Lumo;
 using Shape = std::vector<std::uint64_t>;
 using Tuple = std::vector<std::uint64_t>;
-
-namespace {
-template <class E, class F>
-void expectThrowWith(F&& f, const std::string& text) {
-  try {
-    f();
-    ADD_FAILURE() << "expected an exception: " << text;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), text);
-  }
-}
-}  // namespace
 
 TEST(ArrayIndexing, OffsetsInBothOrders) {
   const struct {
@@ -52,14 +41,14 @@ TEST(ArrayIndexing, OffsetErrors) {
   const Shape shape{2, 3};
   const Shape shape3{2, 3, 4};
   for (bool check : {false, true}) {
-    expectThrowWith<std::invalid_argument>(
+    ExpectThrowWithText<std::invalid_argument>(
         [&] { (void)ArrayIndexing::calculateOffsetRowMajor({1, 2}, shape3, check); },
         "Wrong number of indices.");
-    expectThrowWith<std::invalid_argument>(
+    ExpectThrowWithText<std::invalid_argument>(
         [&] { (void)ArrayIndexing::calculateOffsetColumnMajor({1}, shape, check); },
         "Wrong number of indices.");
   }
-  expectThrowWith<std::out_of_range>(
+  ExpectThrowWithText<std::out_of_range>(
       [&] { (void)ArrayIndexing::calculateOffsetRowMajor({2, 0}, shape, true); }, "Indices out of bounds.");
   EXPECT_EQ(ArrayIndexing::calculateOffsetRowMajor({2, 0}, shape, false), 6u);
 }
@@ -92,10 +81,10 @@ TEST(ArrayIndexing, IndicesOfOffsets) {
 TEST(ArrayIndexing, IndicesErrorsAndUncheckedEdges) {
   const Shape s23{2, 3}, none{}, s302{3, 0, 2}, s203{2, 0, 3};
   Tuple t{7};
-  expectThrowWith<std::invalid_argument>(
+  ExpectThrowWithText<std::invalid_argument>(
       [&] { ArrayIndexing::CalculateIndicesRowMajor(t, 6, s23, true); }, "Too few indices.");
   EXPECT_TRUE(t.empty());  // emptied before the failure
-  expectThrowWith<std::invalid_argument>(
+  ExpectThrowWithText<std::invalid_argument>(
       [&] { ArrayIndexing::CalculateIndicesColumnMajor(t, 0, none, true); }, "Too few indices.");
   ArrayIndexing::CalculateIndicesRowMajor(t, 0, none, false);
   EXPECT_TRUE(t.empty());
@@ -141,7 +130,7 @@ TEST(IndexItems, InvalidSelections) {
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(c.item.isValid(c.length)) << c.name;
-    expectThrowWith<std::out_of_range>([&] { (void)c.item.indices(c.length); }, "Index value out-of-range");
+    ExpectThrowWithText<std::out_of_range>([&] { (void)c.item.indices(c.length); }, "Index value out-of-range");
   }
   const IndexRange stepZero(0, 3, 0);
   EXPECT_FALSE(stepZero.isValid(5));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SliceFlattener.h"
+#include "tests/support/ExpectThrow.h"
 
 using namespace Morvane::Lumo;
 using Internal::SliceFlattener;
@@ -14,15 +15,6 @@ using Offsets = std::vector<std::uint64_t>;
 constexpr DataOrdering kRow = DataOrdering::RowMajor, kCol = DataOrdering::ColumnMajor;
 
 namespace {
-template <class E, class F>
-void expectThrowWith(F&& f, const std::string& text) {
-  try {
-    f();
-    ADD_FAILURE() << "expected an exception: " << text;
-  } catch (const E& e) {
-    EXPECT_EQ(std::string(e.what()), text);
-  }
-}
 std::vector<IndexSet> sets(std::initializer_list<IndexSet> list) { return list; }
 }  // namespace
 
@@ -59,16 +51,16 @@ TEST(SliceFlattener, PerDimension) {
 
 TEST(SliceFlattener, PerDimensionErrors) {
   const Shape shape{2, 3}, shape3{2, 3, 4};
-  expectThrowWith<std::invalid_argument>(
+  ExpectThrowWithText<std::invalid_argument>(
       [&] { SliceFlattener(sets({IndexSet(IndexRange::all), IndexSet(IndexRange::all)}), shape3, kRow,
                            UseDataOrdering::RowMajor); },
       "slice dimensions don't match ZVariant dimensions");
   for (const IndexSet& bad : {IndexSet(IndexValue(3)), IndexSet(IndexRange(0, 1, 0))}) {
-    expectThrowWith<std::invalid_argument>(
+    ExpectThrowWithText<std::invalid_argument>(
         [&] { SliceFlattener(sets({IndexSet(IndexRange::all), bad}), shape, kRow, UseDataOrdering::RowMajor); },
         "slice dimensions are out of bounds");
   }
-  expectThrowWith<std::invalid_argument>(
+  ExpectThrowWithText<std::invalid_argument>(
       [&] { SliceFlattener(sets({IndexSet(IndexRange::all), IndexSet(IndexRange::all)}), shape, kRow,
                            static_cast<UseDataOrdering>(3)); },
       "invalid UseDataOrdering");
@@ -97,10 +89,10 @@ TEST(SliceFlattener, SingleSet) {
 
 TEST(SliceFlattener, SingleSetErrors) {
   const Shape s6{6}, s23{2, 3};
-  expectThrowWith<std::invalid_argument>(
+  ExpectThrowWithText<std::invalid_argument>(
       [&] { SliceFlattener(IndexSet(IndexValue(0)), s6, kRow, static_cast<UseDataOrdering>(3)); },
       "invalid UseDataOrdering");
-  expectThrowWith<std::out_of_range>(
+  ExpectThrowWithText<std::out_of_range>(
       [&] { SliceFlattener(IndexSet(IndexValue(6)), s23, kRow, UseDataOrdering::RowMajor); },
       "Index value out-of-range");
 }

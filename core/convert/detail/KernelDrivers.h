@@ -50,6 +50,9 @@ inline void convertEach(const S* source, D* target, std::size_t count) {
   }
 }
 
+template <class S>
+using TestFlag = std::conditional_t<(sizeof(S) >= 8), uint64_t, uint32_t>;
+
 // Converts and tests each element: Test::Call(source, written) -> bool. A block is converted
 // into a local buffer and tested without branches; only a block that failed is searched for
 // its first failing element, and only the slots up to that one are stored.
@@ -58,10 +61,14 @@ inline bool convertEachTested(const S* source, D* target, std::size_t count) {
   std::size_t i = 0;
   for (; i + kBlock <= count; i += kBlock) {
     D block[kBlock];
-    unsigned failed = 0;
+    // Or-ed as an integer as wide as the source element: a bool accumulator, or one of
+    // another width, keeps g++ from vectorising the block.
+    TestFlag<S> failed = 0;
+    // Kept a loop, so that the vectoriser rather than full unrolling takes it.
+#pragma GCC unroll 1
     for (std::size_t j = 0; j < kBlock; ++j) {
       block[j] = Rule::Call(source[i + j]);
-      failed |= !Test::Call(source[i + j], block[j]);
+      failed |= TestFlag<S>(!Test::Call(source[i + j], block[j]));
     }
     if (failed != 0) {
       for (std::size_t j = 0;; ++j) {

@@ -2,29 +2,13 @@
 
 // Explicit instantiation of the kernel families, row by row. A family's source file names a
 // Boost.Preprocessor sequence of source types, (A)(B)(C), made from the element type list with
-// LUMO_DETAIL_SEQ_ITEM, and every kernel of every (source, target) pair is instantiated, the
-// targets being the element type list without PropertyPath. The product of two lists is what
-// the list macros cannot give on their own, since a macro does not expand inside itself.
+// LUMO_DETAIL_SEQ_ITEM (detail/ElementTypeSeq.h), and every kernel of every (source, target)
+// pair is instantiated, the targets being the element type list without PropertyPath.
 
-#include <boost/preprocessor/control/expr_iif.hpp>
-#include <boost/preprocessor/logical/not.hpp>
-#include <boost/preprocessor/punctuation/is_begin_parens.hpp>
-#include <boost/preprocessor/seq/elem.hpp>
-#include <boost/preprocessor/seq/for_each.hpp>
-#include <boost/preprocessor/seq/for_each_product.hpp>
-
-#include "core/ElementTypes.h"
+#include "core/convert/detail/ElementTypeSeq.h"
 // Complete here so that instances over PropertyPath get its (exported) visibility.
 #include "core/PropertyPath.h"
 #include "core/convert/detail/KernelDrivers.h"
-
-#define LUMO_DETAIL_SEQ_ITEM(T, E, C) (T)
-
-// PropertyPath (the custom-type code) is a source only.
-#define LUMO_DETAIL_NOT_A_TARGET_CustomType ()
-#define LUMO_DETAIL_TARGET_ITEM(T, E, C) \
-  BOOST_PP_EXPR_IIF(BOOST_PP_NOT(BOOST_PP_IS_BEGIN_PARENS(LUMO_DETAIL_NOT_A_TARGET_##E)), (T))
-#define LUMO_DETAIL_TARGET_SEQ LUMO_FOR_EACH_ELEMENT_TYPE(LUMO_DETAIL_TARGET_ITEM)
 
 #define LUMO_DETAIL_ARRAY_KERNELS(S, D)                                             \
   template bool convertElements<S, D>(const S*, D*, std::size_t, ConversionMode);  \

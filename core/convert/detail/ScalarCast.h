@@ -12,6 +12,7 @@
 // negative value, then keep the low bits. uint64_t takes a three-step path. The range tests
 // are written as selects, so that loops over them still vectorise.
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -28,22 +29,40 @@ concept FloatingScalar = std::is_floating_point_v<T>;
 template <class T>
 concept IntegerScalar = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
-// Truncation toward zero into int32_t; NaN, the infinities and values whose truncation lies
-// outside [-2^31, 2^31 - 1] give -2^31. Values in (-2^31 - 1, -2^31) truncate to -2^31 as
-// well, so the lower test can be inclusive at -2^31 without changing any result.
+// Truncation toward zero into I (int32_t or int64_t); NaN, the infinities and values whose
+// truncation lies outside I's range give I's minimum. Values in (min - 1, min) truncate to
+// the minimum as well, so the lower test can be inclusive without changing any result.
+//
+// For float, written without a branch so that loops over it vectorise: an out-of-range value
+// (NaN included) is masked to +0.0 by its bits, which makes the cast always defined, and the
+// minimum is then or-ed in. A select on the value itself would let the compiler move the
+// cast into a branch, which it may not execute unconditionally while floating exceptions are
+// observable.
+template <class I, FloatingScalar F>
+inline I truncateOrMinimum(F value) {
+  using Bits = std::conditional_t<sizeof(F) == 4, uint32_t, uint64_t>;
+  using Wide = std::conditional_t<(sizeof(I) > sizeof(F)), std::make_unsigned_t<I>, Bits>;
+  constexpr F lowest = F(std::numeric_limits<I>::min());
+  const bool inRange = (value >= lowest) & (value < -lowest);
+  if constexpr (sizeof(F) > 4) {
+    // Double loops do not vectorise on the baseline instruction set either way, and there
+    // the plain select is the faster scalar code.
+    return static_cast<I>(inRange ? value : lowest);
+  }
+  const F safe = std::bit_cast<F>(std::bit_cast<Bits>(value) & (Bits(0) - Bits(inRange)));
+  const Wide minimumBit = Wide(!inRange) << (std::numeric_limits<I>::digits);
+  return static_cast<I>(static_cast<Wide>(static_cast<I>(safe)) | minimumBit);
+}
+
 template <FloatingScalar F>
 inline int32_t truncateToInt32(F value) {
-  // Out-of-range values and NaN are replaced by -2^31 itself, one select before a cast
-  // that is then always defined.
-  const bool inRange = value >= F(-2147483648.0) && value < F(2147483648.0);
-  return static_cast<int32_t>(inRange ? value : F(-2147483648.0));
+  return truncateOrMinimum<int32_t>(value);
 }
 
 // The same through int64_t, with the range [-2^63, 2^63).
 template <FloatingScalar F>
 inline int64_t truncateToInt64(F value) {
-  const bool inRange = value >= F(-9223372036854775808.0) && value < F(9223372036854775808.0);
-  return static_cast<int64_t>(inRange ? value : F(-9223372036854775808.0));
+  return truncateOrMinimum<int64_t>(value);
 }
 
 // Below 2^63 (NaN included, by the ordered comparison): the int64_t truncation read as

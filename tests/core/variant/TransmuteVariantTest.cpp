@@ -161,11 +161,10 @@ TEST(TransmuteVariant, ConversionsStayInTheViewsDomain) {
   EXPECT_EQ(toComplex.data->convertDataTo(WellKnownTypeValue::ComplexDouble, ConversionMode(7)), nullptr);
 }
 
-// Awaits the conversion engine: until then a conversion to another type gives no data.
 TEST(TransmuteVariant, ConvertsTheWrappedDataToTheComplexFormOfTheCode) {
   ZVariant view(constructTransmuteComplexToRealVariant(arrayOf(std::vector<Complex<int16_t>>{{1, 2}}, {1})));
   ZVariant converted(view.data->convertDataTo(WellKnownTypeValue::Int32, ConversionMode::Checked));
-  if (converted.data == nullptr) GTEST_SKIP() << "awaits the conversion engine";
+  ASSERT_NE(converted.data, nullptr);
   ASSERT_NE(dynamic_cast<TransmuteComplexToRealVariant*>(converted.data), nullptr);
   EXPECT_EQ(converted.wellKnownDataType(), code(WellKnownTypeValue::Int32));
   EXPECT_EQ(static_cast<const TransmuteComplexToRealVariant*>(converted.data)->wrapped().wellKnownDataType(),

@@ -110,11 +110,8 @@ TEST(VariantDataComparison, ShapePredicates) {
   }
 }
 
-// Awaits the conversion engine: until then a conversion to another type gives no data.
 TEST(VariantDataComparison, DifferentTypesAreComparedInTheirCommonType) {
   ZVariant ints = array<int8_t>({1, 2, 3}, {3});
-  if (ZVariant(ints.data->convertDataTo(WellKnownTypeValue::Double, ConversionMode::Checked)).data == nullptr)
-    GTEST_SKIP() << "awaits the conversion engine";
   ZVariant doubles = array<double>({1, 2, 3}, {3});
   EXPECT_TRUE(isEquivalentTo(*ints.data, *doubles.data, ConversionMode::Checked));
   EXPECT_TRUE(isEquivalentTo(*doubles.data, *ints.data, ConversionMode::Checked));

@@ -3,14 +3,10 @@
 
 #include "driver/api/Orvix.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -18,11 +14,11 @@
 
 #include "driver/framework/FrameworkExceptions.h"
 #include "logging/LogManager.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace Morvane::Orvix {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kSimulated = "Simulate=true, Model=71422B, Trace=true";
@@ -52,22 +48,7 @@ std::string DrainTrace() {
 // Runs each test in a fresh directory, where trace files land.
 class DriverApiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous = fs::current_path();
-    directory = fs::temp_directory_path() /
-                ("orvix_driver_api_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-    fs::current_path(directory);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(directory);
-  }
-
-  fs::path previous;
-  fs::path directory;
+  Morvane::Test::ScratchDirectory scratch{"orvix_driver_api"};
 };
 
 TEST_F(DriverApiTest, IdentityThroughTheHandleIsTraced) {

@@ -12,6 +12,7 @@
 #include "driver/framework/FrameworkExceptions.h"
 #include "driver/io/ScpiFormattedIo.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -33,19 +34,7 @@ class StandInRoot final : public DriverNode {
 // Runs each test in a fresh directory, where the default trace file lands.
 class DriverRootNodeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous = fs::current_path();
-    directory = fs::temp_directory_path() /
-                ("orvix_driver_node_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-    fs::current_path(directory);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(directory);
-  }
+  Morvane::Test::ScratchDirectory scratch{"orvix_driver_node"};
 
   std::shared_ptr<OrvixImpl> Build(const std::string& options, bool reset = false) {
     root = std::make_shared<StandInRoot>();
@@ -71,8 +60,6 @@ class DriverRootNodeTest : public ::testing::Test {
   }
 
   std::shared_ptr<StandInRoot> root;
-  fs::path previous;
-  fs::path directory;
 };
 
 using Lines = std::vector<std::pair<Quenly::LogLevel, std::string>>;

@@ -1,21 +1,9 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstddef>
 #include <string>
 
-// Expects f() to throw exactly Exception with message text.
-template <class Exception, class F>
-void ExpectThrowWithText(F&& f, const std::string& text) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception; expected \"" << text << "\"";
-  } catch (const Exception& e) {
-    EXPECT_EQ(text, e.what());
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << "other exception: " << e.what() << "; expected \"" << text << "\"";
-  }
-}
+#include "tests/support/ExpectThrow.h"
 
 // Bytes written as a string literal with embedded zeros: Bytes("\x00\x01", 2).
 inline std::string Bytes(const char* data, std::size_t size) { return std::string(data, size); }

@@ -1,6 +1,9 @@
+#pragma once
+
 // One relation test over every (source, target) pair with a dozen canonical values per type,
 // in place of thousands of near-copies: the kernel families must agree with each other and
-// with the single-element primitives wherever they are meant to.
+// with the single-element primitives wherever they are meant to. The rows are checked by
+// source family in separate files, so that the pairs compile in parallel.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +19,9 @@
 #include "tests/support/CanonicalValues.h"
 #include "tests/support/ConvertChecks.h"
 
-namespace {
+namespace Morvane::Test::KernelRelations {
 
-using namespace Morvane::Test;
+
 using Morvane::Lumo::Complex;
 using Morvane::Lumo::Duration;
 using Morvane::Lumo::PropertyPath;
@@ -162,7 +165,7 @@ struct Outcome {
   std::string text;
 };
 
-Outcome run(const PairUnderTest& pair, Which kernel, const SourceRun& source) {
+inline Outcome run(const PairUnderTest& pair, Which kernel, const SourceRun& source) {
   const TargetType& type = *pair.target;
   std::unique_ptr<void, void (*)(void*)> target(type.allocate(source.count), type.release);
   Outcome outcome;
@@ -176,14 +179,14 @@ Outcome run(const PairUnderTest& pair, Which kernel, const SourceRun& source) {
   return outcome;
 }
 
-void expectSame(const PairUnderTest& pair, const SourceRun& source, const char* what, const Outcome& a,
+inline void expectSame(const PairUnderTest& pair, const SourceRun& source, const char* what, const Outcome& a,
                 const Outcome& b) {
   EXPECT_TRUE(a.result == b.result && a.slots == b.slots)
       << pair.name() << ": " << what << " on " << source.text << "\n  " << a.text << "\n  " << b.text;
 }
 
 // Returns whether the fixed Checked kernel failed the run.
-bool checkRun(const PairUnderTest& pair, const SourceRun& source) {
+inline bool checkRun(const PairUnderTest& pair, const SourceRun& source) {
   const Outcome mode0 = run(pair, Which::Mode0, source);
   const Outcome mode1 = run(pair, Which::Mode1, source);
   const Outcome fixed0 = run(pair, Which::Fixed0, source);
@@ -209,7 +212,7 @@ bool checkRun(const PairUnderTest& pair, const SourceRun& source) {
   return !fixed0.result;
 }
 
-void checkPair(const PairUnderTest& pair, const std::vector<SourceRun>& runs) {
+inline void checkPair(const PairUnderTest& pair, const std::vector<SourceRun>& runs) {
   bool fixedCheckedFailed = false;
   for (const SourceRun& source : runs) fixedCheckedFailed = checkRun(pair, source) || fixedCheckedFailed;
   // The trusted pairs differ from the fixed Checked kernel for real, not only on paper.
@@ -247,9 +250,12 @@ void checkRow() {
   });
 }
 
-TEST(KernelRelations, EveryPairAgreesWithItsNeighbours) {
-  Lumo::forEachType(Lumo::ElementTypes{}, [&]<class S>() { checkRow<S>(); });
-  checkRow<std::string>();
+// Checks the rows of the element types for which Keep<S>::value holds.
+template <template <class> class Keep>
+void checkSourceRows() {
+  Lumo::forEachType(Lumo::ElementTypes{}, [&]<class S>() {
+    if constexpr (Keep<S>::value) checkRow<S>();
+  });
 }
 
-}  // namespace
+}  // namespace Morvane::Test::KernelRelations

@@ -1,0 +1,57 @@
+#pragma once
+
+// Conversion of counted scalars and of arrays into another element type, built on the element
+// kernels (ConvertElements.h) so that a value converts alone exactly as it does inside a run.
+//
+// Every function returns a new object with reference count 1 owned by the caller, or null when
+// the mode refuses the value; a refusal allocates nothing (scalars) or frees the result it had
+// created (arrays). The source is only read.
+
+#include "core/ElementTypes.h"
+#include "core/LumoExport.h"
+#include "core/convert/ConversionMode.h"
+#include "core/variant/VariantDataFwd.h"
+
+namespace Morvane::Lumo::Internal {
+
+// One value of S converted to D (any of the 25 element types but PropertyPath): the kernel's
+// answer for a run of one element written into a zeroed temporary, then one allocation.
+template <class S, class D>
+LUMO_API IVariantData* convertScalar(const ScalarVariantData<S, IVariantDataRefCounted>& source,
+                                     const ConversionMode& mode);
+
+// The 20 numeric codes (not bool, not Complex<bool>): the scalar of that type, or a new array
+// with the source's dimensions and ordering. Any other code throws std::runtime_error "not a
+// numeric type", whatever the mode.
+template <class S>
+LUMO_API IVariantData* convertScalarDataToNumeric(
+    WellKnownType code, const ScalarVariantData<S, IVariantDataRefCounted>& source,
+    const ConversionMode& mode);
+template <class S>
+LUMO_API IVariantData* convertVectorDataToNumeric(WellKnownType code,
+                                                  const VectorVariantData<S>& source,
+                                                  const ConversionMode& mode);
+// Instance: PropertyPath only.
+template <class S>
+LUMO_API IVariantData* convertStdVectorDataToNumeric(WellKnownType code,
+                                                     const StdVectorVariantData<S>& source,
+                                                     const ConversionMode& mode);
+
+// The first-level dispatch: bool and Complex<bool> here, every other code with a numeric kind
+// through the numeric half above, then ZString, Duration and TimePoint; any other code throws
+// std::runtime_error "unknown type". Instances: the 26 element types (arrays of PropertyPath
+// in a std::vector as well).
+template <class S>
+LUMO_API IVariantData* dispatchScalarConversion(
+    WellKnownType code, const ScalarVariantData<S, IVariantDataRefCounted>& source,
+    const ConversionMode& mode);
+template <class S>
+LUMO_API IVariantData* dispatchVectorConversion(WellKnownType code,
+                                                const VectorVariantData<S>& source,
+                                                const ConversionMode& mode);
+template <class S>
+LUMO_API IVariantData* dispatchStdVectorConversion(WellKnownType code,
+                                                   const StdVectorVariantData<S>& source,
+                                                   const ConversionMode& mode);
+
+}  // namespace Morvane::Lumo::Internal

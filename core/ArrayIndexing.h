@@ -37,6 +37,24 @@ enum class DataOrdering : std::uint32_t {
 
 // The product of the lengths (wrapping), 0 for a shape without dimensions.
 LUMO_API std::uint64_t numberOfElements(ArrayDimensionsView dims);
+inline std::uint64_t numberOfElements(const std::vector<std::uint64_t>& dims) {
+  return numberOfElements(ArrayDimensionsView(dims));
+}
+
+// No dimensions, or a length of 0: the shape holds no element.
+inline bool isEmpty(ArrayDimensionsView dims) {
+  for (std::uint64_t length : dims)
+    if (length == 0) return true;
+  return dims.count == 0;
+}
+inline bool isEmpty(const std::vector<std::uint64_t>& dims) { return isEmpty(ArrayDimensionsView(dims)); }
+
+// At least one dimension and every length 1: exactly one element (a 1 x 1 array counts).
+inline bool isScalar(ArrayDimensionsView dims) {
+  for (std::uint64_t length : dims)
+    if (length != 1) return false;
+  return dims.count != 0;
+}
 
 // Index arithmetic. Offsets and strides wrap on overflow and allocate nothing: callers that
 // size memory from a shape check for overflow there. `check` asks for bounds checks.

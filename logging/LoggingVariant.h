@@ -47,16 +47,12 @@ Lumo::ZVariant MakeFactoryResult(std::shared_ptr<I> object) {
   return Lumo::ZVariant(new Lumo::Internal::ScalarVariantDataRefCounted<std::shared_ptr<I>>(std::move(object)));
 }
 
-// The pointer a variant holds as std::shared_ptr<I> (one more reference). Any other variant,
-// the null variant included, throws std::runtime_error "unknown type": the data model has no
-// name for a custom or null source, and the factories of this library hand out nothing else.
+// The pointer a single-valued variant holds as std::shared_ptr<I> (one more reference). Any
+// other variant, the null variant and empty arrays included, throws std::runtime_error
+// "unknown type": custom types are read only as themselves.
 template <class I>
 std::shared_ptr<I> ReadFactoryResult(const Lumo::ZVariant& value) {
-  if (value.wellKnownDataType() == Lumo::WellKnownType(Lumo::Internal::WellKnownTypeValue::CustomType) &&
-      value.typeInfo() && *value.typeInfo() == typeid(std::shared_ptr<I>)) {
-    return *static_cast<const std::shared_ptr<I>*>(value.constStoredData());
-  }
-  throw std::runtime_error("unknown type");
+  return value.value<std::shared_ptr<I>>(Lumo::ConversionMode::Checked);
 }
 
 }  // namespace Morvane::Quenly

@@ -7,6 +7,7 @@
 // buffer, so its scalars are counted heap objects.
 
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "core/ArrayIndexing.h"
@@ -43,6 +44,8 @@ struct LUMO_API ZVariantDataSharable {
   const void* constStoredData() const { return callCApi(ZVariantData_C_API_constStoredData, handle); }
   ArrayDimensionsView dimensions() const { return callCApi(ZVariantData_C_API_dimensions, handle); }
   WellKnownType wellKnownDataType() const { return callCApi(ZVariantData_C_API_wellKnownDataType, handle); }
+  // The flat functions carry no type identity: custom-typed data matches no type here.
+  const std::type_info* typeInfo() const noexcept { return nullptr; }
 
   // A value owning the converted data: the same object with one more share for the own code,
   // the null data when the mode rejects the conversion.

@@ -39,7 +39,14 @@ class LUMO_API PropertyMap {
   using Entries = std::vector<PropertyMapEntry>;
   using const_iterator = Entries::const_iterator;
 
-  PropertyMap() = default;
+  // Defined once the entry type is complete (below), as PropertyNode holds maps.
+  PropertyMap() noexcept;
+  PropertyMap(const PropertyMap& other);
+  PropertyMap(PropertyMap&& other) noexcept;
+  PropertyMap& operator=(const PropertyMap& other);
+  PropertyMap& operator=(PropertyMap&& other) noexcept;
+  ~PropertyMap();
+
   // Entries are taken in order; a key already present skips the later entry.
   template <class It>
   PropertyMap(It first, It last) {
@@ -100,6 +107,13 @@ struct PropertyMapEntry {
   InternedString key;
   PropertyNode value;
 };
+
+inline PropertyMap::PropertyMap() noexcept = default;
+inline PropertyMap::PropertyMap(const PropertyMap& other) = default;
+inline PropertyMap::PropertyMap(PropertyMap&& other) noexcept = default;
+inline PropertyMap& PropertyMap::operator=(const PropertyMap& other) = default;
+inline PropertyMap& PropertyMap::operator=(PropertyMap&& other) noexcept = default;
+inline PropertyMap::~PropertyMap() = default;
 
 inline PropertyMap::const_iterator PropertyMap::begin() const noexcept { return entries_.begin(); }
 inline PropertyMap::const_iterator PropertyMap::end() const noexcept { return entries_.end(); }

@@ -73,6 +73,13 @@ TEST(ConsoleFormatter, ValueFormatPerElementKind) {
   for (const Case& k : cases) EXPECT_EQ(printed(k.value), k.expected);
 }
 
+// GoogleTest finds PrintTo, so failing expectations show the values readably.
+TEST(ConsoleFormatter, GoogleTestPrintsThroughPrintTo) {
+  EXPECT_EQ(::testing::PrintToString(arrayOf<int32_t>({1, 2}, {2})), "[1, 2]");
+  EXPECT_EQ(::testing::PrintToString(PropertyPath({a, std::uint64_t{3}})), "{a, 3}");
+  EXPECT_EQ(::testing::PrintToString(exampleTree()), "{{'a', 1}, {'b', {{'c', 2}}}, {'d', {3, {{'e', 4}}}}}");
+}
+
 TEST(ConsoleFormatter, BoolsLeaveTheStreamInBoolalphaMode) {
   std::ostringstream os;
   ConsoleFormatter::serialize(arrayOf<bool>({true, false}, {2}), os);

@@ -1,20 +1,17 @@
 // Scalars held in a variant's buffer, converted through the one-element run of their pair's
-// kernel. The kernels are instantiated in their own translation units; only their
-// declarations are seen here, so this file instantiates nothing but the thin factories.
+// kernel, exactly as counted scalars are. The kernels are instantiated in their own
+// translation units; only their declarations are seen here, so this file instantiates nothing
+// but the thin factories.
 
 #include "core/convert/ConvertNonCountedScalar.h"
 
 #include <string>
-#include <utility>
 
 #include <boost/preprocessor/seq/elem.hpp>
 #include <boost/preprocessor/seq/for_each_product.hpp>
 
-#include "core/ZString.h"
-#include "core/convert/ConvertElements.h"
 #include "core/convert/ConvertVariantData.h"
-#include "core/convert/detail/TypeCodeDispatch.h"
-#include "core/variant/ScalarVariantData.h"
+#include "core/convert/detail/DispatchInstantiation.h"
 #include "core/variant/detail/VariantTypeLists.h"
 
 namespace Morvane::Lumo::Internal {
@@ -22,10 +19,7 @@ namespace Morvane::Lumo::Internal {
 template <class S, class D>
 IVariantData* convertNonCountedScalar(const ScalarVariantData<S, IVariantDataNonRefCounted>& source,
                                       ConversionMode mode) {
-  // The zero value is what a Checked rule that passes only default values leaves in place.
-  D converted{};
-  if (!convertElements<S, D>(&source.value, &converted, 1, mode)) return nullptr;
-  return new ScalarVariantDataRefCounted<D>(std::move(converted));
+  return Detail::convertValue<S, D>(source.value, mode);
 }
 
 template <class S>

@@ -1,23 +1,15 @@
-// Time arrays into real arrays through the pair's array kernel, as every array conversion.
+// Time arrays into real arrays through the pair's array kernel, as every array conversion: the
+// result is made first, with zero slots, and freed again when the kernel refuses the run.
 
 #include "core/convert/ConvertTimeArraysToReal.h"
 
-#include "core/convert/ConvertElements.h"
-#include "core/variant/StdVectorVariantData.h"
-#include "core/variant/VectorVariantData.h"
+#include "core/convert/detail/DispatchInstantiation.h"
 
 namespace Morvane::Lumo::Internal {
 
 template <class S, class D>
 IVariantData* convertStdVector(const StdVectorVariantData<S>& source, ConversionMode mode) {
-  const DataOrdering ordering = source.dataOrdering();
-  // Slots start at zero (false): the Checked rule of these pairs only tests the source.
-  VectorVariantData<D>* result = VectorVariantData<D>::create(source.dimensions(), ordering);
-  const std::size_t count = result->numberAllocatedElements();
-  // Kernels into numeric types throw nothing, so the result needs no guard.
-  if (convertElements<S, D>(source.elementVector().data(), result->elements(), count, mode)) return result;
-  result->destruct();  // the only share: frees it
-  return nullptr;
+  return Detail::convertVector<S, D>(source, mode);
 }
 
 #define LUMO_TIME_TO_REAL(T, E, C)                                                                \

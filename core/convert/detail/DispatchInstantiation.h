@@ -4,10 +4,13 @@
 // names a Boost.Preprocessor sequence of source types, (A)(B)(C), and gets the factories of
 // every (source, target) pair and the dispatchers of each source, for counted scalars, arrays,
 // std-vector arrays and raw elements. Every array route ends in one frame, convertRawData, so
-// all of them size, start and fill their results alike. Included only by the translation units
-// that instantiate them (one per source family, as the kernels are).
+// all of them size, start and fill their results alike, and every scalar in one value step,
+// convertValue. Included only by the translation units that instantiate conversions (one per
+// source family, as the kernels are, and those of the in-buffer scalars and time arrays, which
+// share the value and array steps).
 
 #include <memory>
+#include <utility>
 
 #include <boost/preprocessor/seq/for_each.hpp>
 
@@ -78,6 +81,15 @@ IVariantData* convertStdVectorTo(const StdVectorVariantData<S>& source, Conversi
     return convertVector<S, D>(source, mode);
 }
 
+// One value as a run of one element, written into a zero value of D (what a Checked rule that
+// passes only default values leaves in place); the result is allocated only when it passed.
+template <class S, class D>
+IVariantData* convertValue(const S& value, ConversionMode mode) {
+  D converted{};
+  if (!convertElements<S, D>(&value, &converted, 1, mode)) return nullptr;
+  return new ScalarVariantDataRefCounted<D>(std::move(converted));
+}
+
 template <class S>
 IVariantData* convertArrayToNumeric(WellKnownType code, const IVariantData& source,
                                     ConversionMode mode) {
@@ -90,9 +102,7 @@ IVariantData* convertArrayToNumeric(WellKnownType code, const IVariantData& sour
 template <class S, class D>
 IVariantData* convertScalar(const ScalarVariantData<S, IVariantDataRefCounted>& source,
                             const ConversionMode& mode) {
-  D value{};
-  if (!convertElements<S, D>(&source.value, &value, 1, mode)) return nullptr;
-  return new ScalarVariantDataRefCounted<D>(std::move(value));
+  return Detail::convertValue<S, D>(source.value, mode);
 }
 
 template <class S>

@@ -111,7 +111,6 @@ struct PairUnderTest {
   std::string (*targetName)();
   const TargetType* target;
   PairRunner runner;
-  bool hasPrimitives;  // none for std::string
   bool trusted, textRule, emptyConverts;
 
   std::string name() const { return sourceName() + " -> " + targetName(); }
@@ -134,21 +133,19 @@ bool runPair(Which which, const void* erasedSource, void* erasedTarget, std::siz
     case Which::CheckedElements:
     case Which::UncheckedElements:
       // The array that a primitive implies: elements in order up to the first failure.
-      if constexpr (!std::is_same_v<S, std::string>) {
-        for (std::size_t i = 0; i < n; ++i) {
-          const bool passed = which == Which::CheckedElements ? Conv::convertElementChecked(s + i, d + i)
-                                                              : Conv::convertElementUnchecked(s + i, d + i);
-          if (!passed) return false;
-        }
-        return true;
+      for (std::size_t i = 0; i < n; ++i) {
+        const bool passed = which == Which::CheckedElements ? Conv::convertElementChecked(s + i, d + i)
+                                                            : Conv::convertElementUnchecked(s + i, d + i);
+        if (!passed) return false;
       }
+      return true;
   }
   return false;
 }
 
 template <class S, class D>
 constexpr PairUnderTest pairUnderTest{&typeName<S>,          &typeName<D>,         &TargetOps<D>::type,
-                                      &runPair<S, D>,         !std::is_same_v<S, std::string>,
+                                      &runPair<S, D>,
                                       trustedByModeZero<S, D>(), hasTextRule<S, D>(), emptyRunConverts<S, D>()};
 
 // A source run, erased: its elements and their text for messages.
@@ -200,12 +197,10 @@ inline bool checkRun(const PairUnderTest& pair, const SourceRun& source) {
   } else {
     expectSame(pair, source, "mode 0 vs convertElementsChecked", mode0, fixed0);
   }
-  if (pair.hasPrimitives) {
-    expectSame(pair, source, "convertElementsChecked vs convertElementChecked", fixed0,
-               run(pair, Which::CheckedElements, source));
-    expectSame(pair, source, "convertElementsUnchecked vs convertElementUnchecked", fixed1,
-               run(pair, Which::UncheckedElements, source));
-  }
+  expectSame(pair, source, "convertElementsChecked vs convertElementChecked", fixed0,
+             run(pair, Which::CheckedElements, source));
+  expectSame(pair, source, "convertElementsUnchecked vs convertElementUnchecked", fixed1,
+             run(pair, Which::UncheckedElements, source));
   const Outcome invalid = run(pair, Which::Mode3, source);
   const Outcome untouchedSlots = run(pair, Which::None, source);
   expectSame(pair, source, "mode 3 vs nothing written", invalid, untouchedSlots);

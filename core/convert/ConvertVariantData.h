@@ -5,10 +5,10 @@
 // data; a target code that names no element type throws std::runtime_error ("not a numeric
 // type" when its low four bits are not zero, "unknown type" otherwise), whatever the mode.
 //
-// Counted scalars, arrays of the 26 element types and std-vector arrays of paths convert by the
-// element rules (ConvertDispatch.h); in-buffer scalars convert as one element of their pair's
-// kernel (ConvertNonCountedScalar.h). The others, until their own conversions arrive, convert a
-// value to its own type (a copy); every other pair gives null.
+// Counted scalars, arrays (std::string arrays too), std-vector arrays and raw elements convert
+// by the element kernels through the dispatchers of ConvertDispatch.h; in-buffer scalars
+// convert as one element of their pair's kernel (ConvertNonCountedScalar.h). So a value gives
+// the same answer alone as inside any array.
 
 #include "core/ArrayIndexing.h"
 #include "core/ElementTypes.h"
@@ -37,16 +37,19 @@ template <class T>
 LUMO_API IVariantData* convertVectorDataTo(WellKnownType code, const VectorVariantData<T>& source,
                                            ConversionMode mode);
 
-// Std-vector arrays (24 element types and PropertyPath); the result is a VectorVariantData.
+// Std-vector arrays (24 element types and PropertyPath); the result is a VectorVariantData
+// sized by the source's shape, whose elements alone are converted.
 template <class S>
 LUMO_API IVariantData* convertStdVectorDataTo(WellKnownType code,
                                               const StdVectorVariantData<S>& source,
                                               ConversionMode mode);
 
 // Raw elements known only by their code: `data` holds the product of `dims` (0 without extents)
-// contiguous elements of `sourceCode`; the result is a new array of `targetCode` with a copy of
-// the extents and the ordering as given, or null when the mode rejects an element. The source
-// code is resolved before the target code; custom types (0x20) are refused as "unknown type".
+// contiguous elements of `sourceCode`, which the caller guarantees; the result is a new array
+// of `targetCode` with a copy of the extents and the ordering as given, or null when the mode
+// rejects an element. The source code is resolved before the target code; custom types (0x20)
+// are refused as "unknown type". A product of the extents beyond 64 bits throws
+// std::length_error before anything is allocated.
 LUMO_API IVariantData* convertRawDataByType(WellKnownType sourceCode, const WellKnownType& targetCode,
                                             const ConversionMode& mode, const void* const& data,
                                             const ArrayDimensionsView& dims,

@@ -6,6 +6,8 @@
 #include "core/convert/ConvertVariantData.h"
 #include "core/convert/ElementDataByType.h"
 #include "core/convert/detail/TypeCodeDispatch.h"
+#include "core/variant/VectorVariantData.h"
+#include "core/variant/detail/CheckedSize.h"
 
 namespace Morvane::Lumo::Internal {
 
@@ -79,6 +81,9 @@ IVariantData* ExternalVariantStorageAdaptor::convertDataTo(WellKnownType code,
   const WellKnownType own = storage_->wellKnownDataType();
   const DataOrdering ordering = storage_->dataOrdering();
   const ArrayDimensionsView dims = dimensions();
+  // The conversion reads every element the shape describes: a client whose storage holds
+  // fewer is refused rather than read past.
+  if (checkedElementCount(dims) > storage_->numberAllocatedElements()) throwDimensionsMismatch();
   return convertRawDataByType(own, code, mode, storage_->constStoredData(), dims, ordering);
 }
 

@@ -2,9 +2,12 @@
 
 // Definitions of ConvertDispatch.h and their explicit instantiation, row by row: a source file
 // names a Boost.Preprocessor sequence of source types, (A)(B)(C), and gets the factories of
-// every (source, target) pair and the dispatchers of each source. Included only by the
-// translation units that instantiate conversions (one per source family, as the kernels are,
-// and those of the in-buffer scalars and time arrays, which share the value and array steps).
+// every (source, target) pair and the dispatchers of each source, for counted scalars, arrays,
+// std-vector arrays and raw elements. Every array route ends in one frame, convertRawData, so
+// all of them size, start and fill their results alike, and every scalar in one value step,
+// convertValue. Included only by the translation units that instantiate conversions (one per
+// source family, as the kernels are, and those of the in-buffer scalars and time arrays, which
+// share the value and array steps).
 
 #include <memory>
 #include <utility>
@@ -15,6 +18,8 @@
 #include "core/ZString.h"
 #include "core/convert/ConvertDispatch.h"
 #include "core/convert/ConvertElements.h"
+#include "core/convert/ConvertTimeArraysToReal.h"
+#include "core/convert/detail/ConvertTraits.h"
 #include "core/convert/detail/ElementTypeSeq.h"
 #include "core/convert/detail/TypeCodeDispatch.h"
 #include "core/variant/ScalarVariantData.h"
@@ -24,48 +29,56 @@
 namespace Morvane::Lumo::Internal {
 namespace Detail {
 
-// Runs direct.template operator()<D>() for the five targets the first-level dispatch converts
-// itself and numeric() for every other code with a numeric kind, in the library's one order;
-// any other code is "unknown type".
-template <class Direct, class Numeric>
-IVariantData* dispatchDirectOrNumeric(WellKnownType code, Direct&& direct, Numeric&& numeric) {
-  switch (code.value()) {
-    case WellKnownTypeValue::Bool:
-      return direct.template operator()<bool>();
-    case WellKnownTypeValue::ComplexBool:
-      return direct.template operator()<Complex<bool>>();
-    default:
-      break;
-  }
-  if (code.isNumeric()) return numeric();
-  switch (code.value()) {
-    case WellKnownTypeValue::String:
-      return direct.template operator()<ZString>();
-    case WellKnownTypeValue::Duration:
-      return direct.template operator()<Duration>();
-    case WellKnownTypeValue::TimePoint:
-      return direct.template operator()<TimePoint>();
-    default:
-      throwUnknownType();
-  }
-}
-
 struct DestructData {
   void operator()(IVariantData* data) const noexcept { data->destruct(); }
 };
 
-// A new array of D with the source's shape and ordering, its slots zeroed (false, empty) and
-// then filled by the kernel over exactly the elements of the shape: a source shrunk in place
-// keeps slots beyond its shape, and they are neither read nor given room in the result. An
-// empty shape is the kernel's empty run, whose answer depends on the pair alone.
+// Whether the pair's kernel writes every slot whenever it passes (the numeric pairs convert
+// every element, tested or not), so that its result need not be zeroed first. Every other
+// kernel may pass without writing (a Checked rule that accepts only default values), and its
+// result starts from zero, false and empty slots.
 template <class S, class D>
-IVariantData* convertVector(const IVariantData& source, ConversionMode mode) {
-  std::unique_ptr<VectorVariantData<D>, DestructData> result(
-      VectorVariantData<D>::create(source.dimensions(), source.dataOrdering()));
-  const S* elements = static_cast<const S*>(source.constStoredData());
-  if (!convertElements<S, D>(elements, result->elements(), result->numberAllocatedElements(), mode))
+inline constexpr bool kernelWritesEverySlot = PairTraits<S, D>::numeric;
+
+template <class S>
+inline constexpr bool isTimeElement = kindOf<S> == ElementKind::Duration || kindOf<S> == ElementKind::TimePoint;
+
+}  // namespace Detail
+
+// A new array of D with the given shape and ordering, filled by the pair's kernel over exactly
+// the elements of the shape. An empty shape is the kernel's empty run, whose answer depends on
+// the pair alone.
+template <class S, class D>
+IVariantData* convertRawData(const ConversionMode& mode, const S* data, ArrayDimensionsView dims,
+                             DataOrdering ordering) {
+  using Array = VectorVariantData<D>;
+  std::unique_ptr<Array, Detail::DestructData> result(Detail::kernelWritesEverySlot<S, D>
+                                                          ? Array::createForOverwrite(dims, ordering)
+                                                          : Array::create(dims, ordering));
+  if (!convertElements<S, D>(data, result->elements(), result->numberAllocatedElements(), mode))
     return nullptr;
   return result.release();
+}
+
+namespace Detail {
+
+// An array source converted by its shape: a source shrunk in place keeps slots beyond its
+// shape, and they are neither read nor given room in the result.
+template <class S, class D>
+IVariantData* convertVector(const IVariantData& source, ConversionMode mode) {
+  const DataOrdering ordering = source.dataOrdering();
+  const ArrayDimensionsView dims = source.dimensions();
+  return convertRawData<S, D>(mode, static_cast<const S*>(source.constStoredData()), dims, ordering);
+}
+
+// Std-vector arrays of Duration and TimePoint reach the real targets and bool through their
+// own converter (ConvertTimeArraysToReal.h), which gives the kernel's answer as well.
+template <class S, class D>
+IVariantData* convertStdVectorTo(const StdVectorVariantData<S>& source, ConversionMode mode) {
+  if constexpr (isTimeElement<S> && RealElement<D>)
+    return convertStdVector<S, D>(source, mode);
+  else
+    return convertVector<S, D>(source, mode);
 }
 
 // One value as a run of one element, written into a zero value of D (what a Checked rule that
@@ -110,14 +123,15 @@ template <class S>
 IVariantData* convertStdVectorDataToNumeric(WellKnownType code,
                                             const StdVectorVariantData<S>& source,
                                             const ConversionMode& mode) {
-  return Detail::convertArrayToNumeric<S>(code, source, mode);
+  return dispatchNumericTypeCode(
+      code, [&]<class D>() { return Detail::convertStdVectorTo<S, D>(source, mode); });
 }
 
 template <class S>
 IVariantData* dispatchScalarConversion(WellKnownType code,
                                        const ScalarVariantData<S, IVariantDataRefCounted>& source,
                                        const ConversionMode& mode) {
-  return Detail::dispatchDirectOrNumeric(
+  return dispatchDirectOrNumeric(
       code, [&]<class D>() { return convertScalar<S, D>(source, mode); },
       [&] { return convertScalarDataToNumeric<S>(code, source, mode); });
 }
@@ -125,7 +139,7 @@ IVariantData* dispatchScalarConversion(WellKnownType code,
 template <class S>
 IVariantData* dispatchVectorConversion(WellKnownType code, const VectorVariantData<S>& source,
                                        const ConversionMode& mode) {
-  return Detail::dispatchDirectOrNumeric(
+  return dispatchDirectOrNumeric(
       code, [&]<class D>() { return Detail::convertVector<S, D>(source, mode); },
       [&] { return convertVectorDataToNumeric<S>(code, source, mode); });
 }
@@ -133,9 +147,26 @@ IVariantData* dispatchVectorConversion(WellKnownType code, const VectorVariantDa
 template <class S>
 IVariantData* dispatchStdVectorConversion(WellKnownType code, const StdVectorVariantData<S>& source,
                                           const ConversionMode& mode) {
-  return Detail::dispatchDirectOrNumeric(
-      code, [&]<class D>() { return Detail::convertVector<S, D>(source, mode); },
+  return dispatchDirectOrNumeric(
+      code, [&]<class D>() { return Detail::convertStdVectorTo<S, D>(source, mode); },
       [&] { return convertStdVectorDataToNumeric<S>(code, source, mode); });
+}
+
+template <class S>
+IVariantData* convertRawDataToNumeric(WellKnownType targetCode, const ConversionMode& mode,
+                                      const S* const& data, const ArrayDimensionsView& dims,
+                                      const DataOrdering& ordering) {
+  return dispatchNumericTypeCode(
+      targetCode, [&]<class D>() { return convertRawData<S, D>(mode, data, dims, ordering); });
+}
+
+template <class S>
+IVariantData* convertRawDataTo(WellKnownType targetCode, const ConversionMode& mode,
+                               const S* const& data, const ArrayDimensionsView& dims,
+                               const DataOrdering& ordering) {
+  return dispatchDirectOrNumeric(
+      targetCode, [&]<class D>() { return convertRawData<S, D>(mode, data, dims, ordering); },
+      [&] { return convertRawDataToNumeric<S>(targetCode, mode, data, dims, ordering); });
 }
 
 }  // namespace Morvane::Lumo::Internal
@@ -156,7 +187,22 @@ IVariantData* dispatchStdVectorConversion(WellKnownType code, const StdVectorVar
   template IVariantData* dispatchVectorConversion<S>(WellKnownType, const VectorVariantData<S>&, \
                                                      const ConversionMode&);
 
+#define LUMO_DETAIL_STD_VECTOR_DISPATCHERS(r, data, S)                                       \
+  template IVariantData* convertStdVectorDataToNumeric<S>(                                    \
+      WellKnownType, const StdVectorVariantData<S>&, const ConversionMode&);                  \
+  template IVariantData* dispatchStdVectorConversion<S>(                                      \
+      WellKnownType, const StdVectorVariantData<S>&, const ConversionMode&);
+
+#define LUMO_DETAIL_RAW_DISPATCHER(r, data, S)                                                 \
+  template IVariantData* convertRawDataTo<S>(WellKnownType, const ConversionMode&, const S* const&, \
+                                             const ArrayDimensionsView&, const DataOrdering&);
+
 // The 25 factories of each source and its dispatchers.
 #define LUMO_INSTANTIATE_DISPATCH_ROWS(SOURCES)                                                \
   BOOST_PP_SEQ_FOR_EACH_PRODUCT(LUMO_DETAIL_SCALAR_FACTORY_PAIR, (SOURCES)(LUMO_DETAIL_TARGET_SEQ)) \
   BOOST_PP_SEQ_FOR_EACH(LUMO_DETAIL_DISPATCHERS, ~, SOURCES)
+// The dispatchers of arrays held in a std::vector (every element type but bool).
+#define LUMO_INSTANTIATE_STD_VECTOR_ROWS(SOURCES) \
+  BOOST_PP_SEQ_FOR_EACH(LUMO_DETAIL_STD_VECTOR_DISPATCHERS, ~, SOURCES)
+// The raw-element dispatchers (every element type but PropertyPath).
+#define LUMO_INSTANTIATE_RAW_ROWS(SOURCES) BOOST_PP_SEQ_FOR_EACH(LUMO_DETAIL_RAW_DISPATCHER, ~, SOURCES)

@@ -29,21 +29,28 @@ decltype(auto) dispatchNumericTypeCode(WellKnownType code, F&& f) {
 #undef LUMO_DISPATCH_NUMERIC_CASE
 }
 
-template <class F>
-decltype(auto) dispatchTypeCode(WellKnownType code, F&& f) {
-  if (code.value() == WellKnownTypeValue::Bool) return f.template operator()<bool>();
-  if (code.value() == WellKnownTypeValue::ComplexBool) return f.template operator()<Complex<bool>>();
-  if (code.isNumeric()) return dispatchNumericTypeCode(code, f);
+// The same order with every code of a numeric kind handed whole to numeric(): runs
+// direct.template operator()<T>() for bool, Complex<bool>, ZString, Duration and TimePoint.
+template <class Direct, class Numeric>
+decltype(auto) dispatchDirectOrNumeric(WellKnownType code, Direct&& direct, Numeric&& numeric) {
+  if (code.value() == WellKnownTypeValue::Bool) return direct.template operator()<bool>();
+  if (code.value() == WellKnownTypeValue::ComplexBool) return direct.template operator()<Complex<bool>>();
+  if (code.isNumeric()) return numeric();
   switch (code.value()) {
     case WellKnownTypeValue::String:
-      return f.template operator()<ZString>();
+      return direct.template operator()<ZString>();
     case WellKnownTypeValue::Duration:
-      return f.template operator()<Duration>();
+      return direct.template operator()<Duration>();
     case WellKnownTypeValue::TimePoint:
-      return f.template operator()<TimePoint>();
+      return direct.template operator()<TimePoint>();
     default:
       throwUnknownType();
   }
+}
+
+template <class F>
+decltype(auto) dispatchTypeCode(WellKnownType code, F&& f) {
+  return dispatchDirectOrNumeric(code, f, [&]() -> decltype(auto) { return dispatchNumericTypeCode(code, f); });
 }
 
 // Throws as dispatchTypeCode would for a code that names no element type.

@@ -25,13 +25,10 @@
 #include "core/variant/ScalarVariantData.h"
 #include "core/variant/StdVectorVariantData.h"
 #include "core/variant/VectorVariantData.h"
+#include "core/variant/detail/DataShare.h"
 
 namespace Morvane::Lumo::Internal {
 namespace Detail {
-
-struct DestructData {
-  void operator()(IVariantData* data) const noexcept { data->destruct(); }
-};
 
 // Whether the pair's kernel writes every slot whenever it passes (the numeric pairs convert
 // every element, tested or not), so that its result need not be zeroed first. Every other
@@ -52,7 +49,7 @@ template <class S, class D>
 IVariantData* convertRawData(const ConversionMode& mode, const S* data, ArrayDimensionsView dims,
                              DataOrdering ordering) {
   using Array = VectorVariantData<D>;
-  std::unique_ptr<Array, Detail::DestructData> result(Detail::kernelWritesEverySlot<S, D>
+  std::unique_ptr<Array, DestructShare> result(Detail::kernelWritesEverySlot<S, D>
                                                           ? Array::createForOverwrite(dims, ordering)
                                                           : Array::create(dims, ordering));
   if (!convertElements<S, D>(data, result->elements(), result->numberAllocatedElements(), mode))

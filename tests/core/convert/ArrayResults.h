@@ -13,14 +13,12 @@
 #include "core/convert/detail/TypeCodeDispatch.h"
 #include "core/variant/IVariantData.h"
 #include "core/variant/VectorVariantData.h"
+#include "core/variant/detail/DataShare.h"
 #include "tests/support/ConvertChecks.h"
 
 namespace Morvane::Test {
 
-struct ReleaseData {
-  void operator()(Lumo::Internal::IVariantData* data) const { data->destruct(); }
-};
-using OwnedData = std::unique_ptr<Lumo::Internal::IVariantData, ReleaseData>;
+using OwnedData = Lumo::Internal::DataShare;
 
 // The elements alone, separated by " | ".
 inline std::string elementsText(const Lumo::Internal::IVariantData& data) {

@@ -15,6 +15,7 @@
 #include "core/convert/ConvertNonCountedScalar.h"
 #include "core/convert/detail/TypeCodeDispatch.h"
 #include "core/variant/ScalarVariantData.h"
+#include "core/variant/detail/DataShare.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ConvertChecks.h"
 
@@ -31,10 +32,7 @@ using Morvane::Lumo::Internal::IVariantData;
 using Morvane::Lumo::Internal::ScalarVariantDataNonCounted;
 namespace Lumo = Morvane::Lumo;
 
-struct Released {
-  void operator()(IVariantData* data) const { data->destruct(); }
-};
-using Result = std::unique_ptr<IVariantData, Released>;
+using Result = Lumo::Internal::DataShare;
 
 // A scalar in a variant's buffer, of any source type, with its text for messages.
 struct InBuffer {

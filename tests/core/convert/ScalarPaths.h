@@ -20,6 +20,7 @@
 #include "core/convert/ConvertDispatch.h"
 #include "core/convert/ConvertNonCountedScalar.h"
 #include "core/variant/ScalarVariantData.h"
+#include "core/variant/detail/DataShare.h"
 #include "tests/support/CanonicalValues.h"
 #include "tests/support/ConvertChecks.h"
 
@@ -61,8 +62,7 @@ struct Target {
   // Takes the result over. A result must be a new counted scalar of D with one share.
   static std::string result(IVariantData* data) {
     if (data == nullptr) return "null";
-    const std::unique_ptr<IVariantData, void (*)(IVariantData*)> owned(
-        data, [](IVariantData* d) { d->destruct(); });
+    const Lumo::Internal::DataShare owned(data);
     const auto* scalar = dynamic_cast<const ScalarVariantDataRefCounted<D>*>(data);
     if (scalar == nullptr || !scalar->isUnique() || data->wellKnownDataType() != Lumo::wellKnownTypeOf<D>)
       return "not a new counted " + typeName<D>() + " scalar";
@@ -123,7 +123,7 @@ void checkRow() {
   const std::vector<Pair> pairs = pairsOf<S>();
   for (const S& value : canonicalValues<S>()) {
     const ScalarVariantDataNonCounted<S> inBuffer(value);
-    std::unique_ptr<IVariantData, void (*)(IVariantData*)> counted(nullptr, [](IVariantData* d) { d->destruct(); });
+    Lumo::Internal::DataShare counted;
     if constexpr (hasCountedScalar<S>) counted.reset(new ScalarVariantDataRefCounted<S>(value));
     const Source source{&value, &inBuffer, counted.get()};
     for (ConversionMode mode : kModes) {

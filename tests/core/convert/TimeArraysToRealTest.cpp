@@ -11,6 +11,7 @@
 
 #include "core/convert/ConvertTimeArraysToReal.h"
 #include "core/variant/StdVectorVariantData.h"
+#include "core/variant/detail/DataShare.h"
 #include "tests/support/ConvertChecks.h"
 
 namespace {
@@ -26,11 +27,8 @@ constexpr ConversionMode C = ConversionMode::Checked;
 constexpr ConversionMode U = ConversionMode::Unchecked;
 constexpr ConversionMode T = ConversionMode::UncheckedWithText;
 
-struct Released {
-  void operator()(IVariantData* data) const { data->destruct(); }
-};
 template <class S>
-using TimeArray = std::unique_ptr<StdVectorVariantData<S>, Released>;
+using TimeArray = std::unique_ptr<StdVectorVariantData<S>, Morvane::Lumo::Internal::DestructShare>;
 
 template <class S>
 TimeArray<S> timeArray(std::vector<S> elements, std::vector<uint64_t> dims, DataOrdering ordering) {
@@ -41,7 +39,7 @@ TimeArray<S> timeArray(std::vector<S> elements, std::vector<uint64_t> dims, Data
 template <class D>
 std::string arrayText(IVariantData* data) {
   if (data == nullptr) return "null";
-  const std::unique_ptr<IVariantData, Released> owned(data);
+  const Morvane::Lumo::Internal::DataShare owned(data);
   std::string text = std::string(data->wellKnownDataType().toString()) + " ordering " +
                      std::to_string(static_cast<unsigned>(data->dataOrdering())) + " dims";
   for (uint64_t extent : data->dimensions()) text += " " + std::to_string(extent);

@@ -7,10 +7,11 @@
 // A language cast from a floating value to an integer is undefined when the truncated value
 // does not fit, and compilers answer differently at different optimisation levels. The engine
 // fixes the answer to the processor's "integer indefinite" rule instead: truncate through a
-// 32-bit signed integer (8-, 16- and 32-bit signed targets) or a 64-bit signed integer
+// 32-bit signed integer (8- and 16-bit targets and int32_t) or a 64-bit signed integer
 // (uint32_t and int64_t), where NaN, the infinities and values out of range give the most
 // negative value, then keep the low bits. uint64_t takes a three-step path. The range tests
-// are written as selects, so that loops over them still vectorise.
+// are written as selects, so that loops over them still vectorise; the int32_t truncation
+// also has a block form on the processor's own conversions.
 
 #include <bit>
 #include <concepts>

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <locale>
@@ -93,9 +94,14 @@ void BM_Memcpy(benchmark::State& state) {
   setBytes<T, T>(state, count);
 }
 
+// With --benchmark_repetitions, "_min" is the best repetition: the figure comparable to a
+// best-of-N timing taken elsewhere (numpy's copyto, for one).
 void sizes(benchmark::internal::Benchmark* benchmark) {
   for (int64_t count : {int64_t{1} << 10, int64_t{1} << 16, int64_t{10'000'000}}) benchmark->Arg(count);
   benchmark->Unit(benchmark::kMicrosecond);
+  benchmark->ComputeStatistics("min", [](const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+  });
 }
 
 // The static_cast baseline and the unsafe/safe kernel of one pair, named "<pair>/<form>/<size>".

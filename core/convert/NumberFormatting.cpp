@@ -2,10 +2,10 @@
 // precision set to the type's digits10, but produced by std::to_chars: the same bytes,
 // without building a stream per element and independent of every locale.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <string_view>
 #include <type_traits>
 
 #include "core/ZString.h"
@@ -19,14 +19,14 @@ namespace {
 // an exponent: 1.0 gives "1.0", -0.0 "-0.0", infinity "inf.0", a negative NaN "-nan.0".
 ZString floatingText(double value, int precision) {
   char text[64];
-  const auto end = std::to_chars(text, text + sizeof text - 2, value, std::chars_format::general,
-                                 precision).ptr;
-  std::size_t length = static_cast<std::size_t>(end - text);
-  if (std::string_view(text, length).find_first_of(".e") == std::string_view::npos) {
-    text[length++] = '.';
-    text[length++] = '0';
+  char* end = std::to_chars(text, text + sizeof text - 2, value, std::chars_format::general, precision).ptr;
+  // A plain scan: string_view::find_first_of calls memchr once per character, which cost
+  // about a sixth of the time per value.
+  if (std::none_of(text, end, [](char c) { return c == '.' || c == 'e'; })) {
+    *end++ = '.';
+    *end++ = '0';
   }
-  return ZString(text, length);
+  return ZString(text, static_cast<std::size_t>(end - text));
 }
 
 template <class T>

@@ -34,6 +34,48 @@ inline constexpr std::size_t kBlock = 16;
 template <class S, class D>
 inline constexpr bool bitwiseCopy = std::is_same_v<S, D> && std::is_trivially_copyable_v<S>;
 
+// target[j] = Rule::Call(source[j]) for the kBlock elements of one block. Floating values
+// into the targets reached through the int32_t truncation take the processor's truncation of
+// a whole block, which vectorises where the element rule's range test does not.
+template <class Rule, class S, class D>
+inline void convertBlock(const S* source, D* target) {
+  if constexpr (std::is_same_v<Rule, Convert<S, D>> && truncatesThroughInt32<S, D>) {
+    int32_t truncated[kBlock];
+    truncateToInt32Block<kBlock>(source, truncated);
+    for (std::size_t j = 0; j < kBlock; ++j) target[j] = static_cast<D>(truncated[j]);
+  } else {
+    for (std::size_t j = 0; j < kBlock; ++j) target[j] = Rule::Call(source[j]);
+  }
+}
+
+template <class S>
+using TestFlag = std::conditional_t<(sizeof(S) >= 8), uint64_t, uint32_t>;
+
+// Converts one block into `block` and tells whether Test::Call(source[j], block[j]) holds for
+// every element, tested without branches. The round trip of a block truncated through
+// int32_t is tested with the processor's block conversion back.
+template <class Rule, class Test, class S, class D>
+inline bool convertBlockTested(const S* source, D* block) {
+  if constexpr (std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
+                truncatesThroughInt32<S, D>) {
+    convertBlock<Rule>(source, block);
+    int32_t widened[kBlock];
+    for (std::size_t j = 0; j < kBlock; ++j) widened[j] = block[j];
+    return int32BlockComesBack<kBlock>(source, widened);
+  } else {
+    // Or-ed as an integer as wide as the source element: a bool accumulator, or one of
+    // another width, keeps g++ from vectorising the block.
+    TestFlag<S> failed = 0;
+    // Kept a loop, so that the vectoriser rather than full unrolling takes it.
+#pragma GCC unroll 1
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      block[j] = Rule::Call(source[j]);
+      failed |= TestFlag<S>(!Test::Call(source[j], block[j]));
+    }
+    return failed == 0;
+  }
+}
+
 // target[i] = Rule::Call(source[i]) for every element.
 template <class Rule, class S, class D>
 inline void convertEach(const S* source, D* target, std::size_t count) {
@@ -42,16 +84,11 @@ inline void convertEach(const S* source, D* target, std::size_t count) {
   } else {
     std::size_t i = 0;
     if constexpr (std::is_trivially_copyable_v<D>) {
-      for (; i + kBlock <= count; i += kBlock) {
-        for (std::size_t j = 0; j < kBlock; ++j) target[i + j] = Rule::Call(source[i + j]);
-      }
+      for (; i + kBlock <= count; i += kBlock) convertBlock<Rule>(source + i, target + i);
     }
     for (; i < count; ++i) target[i] = Rule::Call(source[i]);
   }
 }
-
-template <class S>
-using TestFlag = std::conditional_t<(sizeof(S) >= 8), uint64_t, uint32_t>;
 
 // Converts and tests each element: Test::Call(source, written) -> bool. A block is converted
 // into a local buffer and tested without branches; only a block that failed is searched for
@@ -61,16 +98,7 @@ inline bool convertEachTested(const S* source, D* target, std::size_t count) {
   std::size_t i = 0;
   for (; i + kBlock <= count; i += kBlock) {
     D block[kBlock];
-    // Or-ed as an integer as wide as the source element: a bool accumulator, or one of
-    // another width, keeps g++ from vectorising the block.
-    TestFlag<S> failed = 0;
-    // Kept a loop, so that the vectoriser rather than full unrolling takes it.
-#pragma GCC unroll 1
-    for (std::size_t j = 0; j < kBlock; ++j) {
-      block[j] = Rule::Call(source[i + j]);
-      failed |= TestFlag<S>(!Test::Call(source[i + j], block[j]));
-    }
-    if (failed != 0) {
+    if (!convertBlockTested<Rule, Test>(source + i, block)) {
       for (std::size_t j = 0;; ++j) {
         target[i + j] = block[j];
         if (!Test::Call(source[i + j], block[j])) return false;

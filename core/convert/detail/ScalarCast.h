@@ -7,16 +7,22 @@
 // A language cast from a floating value to an integer is undefined when the truncated value
 // does not fit, and compilers answer differently at different optimisation levels. The engine
 // fixes the answer to the processor's "integer indefinite" rule instead: truncate through a
-// 32-bit signed integer (8-, 16- and 32-bit signed targets) or a 64-bit signed integer
+// 32-bit signed integer (8- and 16-bit targets and int32_t) or a 64-bit signed integer
 // (uint32_t and int64_t), where NaN, the infinities and values out of range give the most
 // negative value, then keep the low bits. uint64_t takes a three-step path. The range tests
-// are written as selects, so that loops over them still vectorise.
+// are written as selects, so that loops over them still vectorise; the int32_t truncation
+// also has a block form on the processor's own conversions.
 
 #include <bit>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Morvane::Lumo::Internal::Detail {
 
@@ -65,6 +71,55 @@ inline int64_t truncateToInt64(F value) {
   return truncateOrMinimum<int64_t>(value);
 }
 
+// The processor's own truncation (cvttps2dq, cvttpd2dq) answers exactly as truncateToInt32:
+// the truncated value where it fits, otherwise (NaN included) 0x80000000, the minimum. Blocks
+// of N values (a multiple of 4) are converted with it; without SSE2, element by element.
+template <std::size_t N, FloatingScalar F>
+inline void truncateToInt32Block(const F* values, int32_t* out) {
+  static_assert(N % 4 == 0);
+#if defined(__SSE2__)
+  for (std::size_t j = 0; j < N; j += 4) {
+    __m128i truncated;
+    if constexpr (sizeof(F) == 4) {
+      truncated = _mm_cvttps_epi32(_mm_loadu_ps(values + j));
+    } else {
+      truncated = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_loadu_pd(values + j)),
+                                     _mm_cvttpd_epi32(_mm_loadu_pd(values + j + 2)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), truncated);
+  }
+#else
+  for (std::size_t j = 0; j < N; ++j) out[j] = truncateToInt32(values[j]);
+#endif
+}
+
+// Whether every one of N values (a multiple of 4) equals the integer at its place converted
+// back to F (ordered: NaN equals nothing, -0.0 equals +0.0), as the round-trip test of one
+// element each.
+template <std::size_t N, FloatingScalar F>
+inline bool int32BlockComesBack(const F* values, const int32_t* integers) {
+  static_assert(N % 4 == 0);
+#if defined(__SSE2__)
+  int equal = 0xF;
+  for (std::size_t j = 0; j < N; j += 4) {
+    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(integers + j));
+    if constexpr (sizeof(F) == 4) {
+      equal &= _mm_movemask_ps(_mm_cmpeq_ps(_mm_cvtepi32_ps(packed), _mm_loadu_ps(values + j)));
+    } else {
+      const __m128d low = _mm_cmpeq_pd(_mm_cvtepi32_pd(packed), _mm_loadu_pd(values + j));
+      const __m128d high = _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(packed, packed)),
+                                        _mm_loadu_pd(values + j + 2));
+      equal &= _mm_movemask_pd(low) | (_mm_movemask_pd(high) << 2);
+    }
+  }
+  return equal == 0xF;
+#else
+  bool equal = true;
+  for (std::size_t j = 0; j < N; ++j) equal &= static_cast<F>(integers[j]) == values[j];
+  return equal;
+#endif
+}
+
 // Below 2^63 (NaN included, by the ordered comparison): the int64_t truncation read as
 // unsigned. From 2^63 up to 2^64: 2^63 is subtracted exactly, the difference truncated and
 // 2^63 added back. From 2^64 on, +infinity included: 2^63.
@@ -76,6 +131,11 @@ inline uint64_t truncateToUint64(F value) {
   if (difference >= twoTo63) return uint64_t{1} << 63;
   return static_cast<uint64_t>(static_cast<int64_t>(difference)) + (uint64_t{1} << 63);
 }
+
+// The integer targets that a floating value reaches through truncateToInt32 (its low bits).
+template <class P, class Q>
+inline constexpr bool truncatesThroughInt32 =
+    FloatingScalar<P> && IntegerScalar<Q> && (sizeof(Q) < 4 || std::is_same_v<Q, int32_t>);
 
 // Required shape of every cast functor: `static Q Call(P value)`.
 template <RealScalar P, RealScalar Q>
@@ -100,12 +160,12 @@ struct ScalarCast<P, Q> {
       // and between floating types (rounded to nearest, overflow to infinity) are all
       // defined casts.
       return static_cast<Q>(value);
+    } else if constexpr (truncatesThroughInt32<P, Q>) {
+      return static_cast<Q>(truncateToInt32(value));
     } else if constexpr (std::is_same_v<Q, uint64_t>) {
       return truncateToUint64(value);
-    } else if constexpr (std::is_same_v<Q, int64_t> || std::is_same_v<Q, uint32_t>) {
-      return static_cast<Q>(truncateToInt64(value));
     } else {
-      return static_cast<Q>(truncateToInt32(value));
+      return static_cast<Q>(truncateToInt64(value));  // int64_t and uint32_t
     }
   }
 };

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "tests/support/ConvertChecks.h"
@@ -70,6 +71,71 @@ TEST(RealKernels, CheckedRoundTripLetsBitsThatComeBackPass) {
                               {0.5f, std::numeric_limits<float>::infinity(),
                                -std::numeric_limits<float>::infinity()});
   CheckConvert<double, bool>(Kernel::Mode0, {-0.0, 1.0}, {false, true});
+}
+
+// ---- Floating values into the targets reached through the int32_t truncation --------------
+// The kernels truncate whole blocks with the processor's conversion and the rest element by
+// element; both must give what the element rules give, at the edges of every range.
+template <class F>
+std::vector<F> truncationEdges() {
+  constexpr F inf = std::numeric_limits<F>::infinity();
+  constexpr F nan = std::numeric_limits<F>::quiet_NaN();
+  return {F(-0.0), F(0.75), F(-0.75), F(127.5), F(-128.5), F(-129), F(255.75), F(256), F(32767.5),
+          F(-32768.5), F(65535.5), F(65536), F(16777217.0), F(2147483647.5),
+          std::nextafter(F(2147483648.0), F(0)), F(2147483648.0), F(-2147483648.0), F(-2147483648.5),
+          std::nextafter(F(-2147483648.0), -inf), F(-2147483649.0), F(1e30), inf, -inf, nan, -nan,
+          std::numeric_limits<F>::denorm_min()};
+}
+
+// Each edge value at places in the first block and in the tail of a run of ones, through a
+// kernel or through its element rule (convertElementChecked or convertElementUnchecked).
+constexpr std::size_t kPlaces[] = {0, 9, 15, 16, 20};
+
+template <class F, class D>
+std::vector<std::string> truncationOutcomes(Kernel kernel, bool elementByElement) {
+  const bool checked = kernel == Kernel::Mode0 || kernel == Kernel::Fixed0;
+  std::vector<std::string> outcomes;
+  for (F value : truncationEdges<F>()) {
+    for (std::size_t place : kPlaces) {
+      std::vector<F> run(21, F(1));
+      run[place] = value;
+      std::vector<D> slots(run.size(), untouched<D>());
+      bool passed = true;
+      if (!elementByElement) {
+        passed = runKernel(kernel, run.data(), slots.data(), run.size());
+      } else {
+        for (std::size_t i = 0; passed && i < run.size(); ++i) {
+          passed = checked ? Conv::convertElementChecked(&run[i], &slots[i])
+                           : Conv::convertElementUnchecked(&run[i], &slots[i]);
+        }
+      }
+      outcomes.push_back(show(value) + " at " + std::to_string(place) + ": " + (passed ? "true " : "false ") +
+                         showAll(slots));
+    }
+  }
+  return outcomes;
+}
+
+TEST(RealKernels, BlockTruncationMatchesTheElementRules) {
+  struct Pair {
+    std::string name;
+    std::vector<std::string> (*outcomes)(Kernel, bool);
+  };
+  std::vector<Pair> pairs;
+  using Narrow = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t>;
+  Morvane::Lumo::forEachType(Narrow{}, [&]<class D>() {
+    pairs.push_back({pairName<float, D>(), &truncationOutcomes<float, D>});
+    pairs.push_back({pairName<double, D>(), &truncationOutcomes<double, D>});
+  });
+  for (const Pair& pair : pairs) {
+    for (Kernel kernel : {Kernel::Mode0, Kernel::Mode1, Kernel::Fixed0, Kernel::Fixed1}) {
+      const std::vector<std::string> kernelOutcomes = pair.outcomes(kernel, false);
+      const std::vector<std::string> elementOutcomes = pair.outcomes(kernel, true);
+      for (std::size_t i = 0; i < kernelOutcomes.size(); ++i) {
+        EXPECT_EQ(kernelOutcomes[i], elementOutcomes[i]) << pair.name << " " << kernelName(kernel);
+      }
+    }
+  }
 }
 
 TEST(RealKernels, CheckedTrustsContainedRanges) {

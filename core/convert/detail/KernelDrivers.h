@@ -62,6 +62,16 @@ inline bool convertBlockTested(const S* source, D* block) {
     int32_t widened[kBlock];
     for (std::size_t j = 0; j < kBlock; ++j) widened[j] = block[j];
     return int32BlockComesBack<kBlock>(source, widened);
+  } else if constexpr (std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
+                       narrowsInteger<S, D>) {
+    // Tested on the source in its own width: the bits lost are or-ed together.
+    std::make_unsigned_t<S> lost = 0;
+#pragma GCC unroll 1
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      block[j] = Rule::Call(source[j]);
+      lost |= bitsLostThrough<S, D>(source[j]);
+    }
+    return lost == 0;
   } else {
     // Or-ed as an integer as wide as the source element: a bool accumulator, or one of
     // another width, keeps g++ from vectorising the block.

@@ -137,6 +137,23 @@ template <class P, class Q>
 inline constexpr bool truncatesThroughInt32 =
     FloatingScalar<P> && IntegerScalar<Q> && (sizeof(Q) < 4 || std::is_same_v<Q, int32_t>);
 
+// Integer pairs whose cast keeps only the target's low bits.
+template <class P, class Q>
+inline constexpr bool narrowsInteger = IntegerScalar<P> && IntegerScalar<Q> && sizeof(Q) < sizeof(P);
+
+// The bits of `value` that do not survive the trip through Q: zero exactly when
+// P(Q(value)) == value. Q's signed range is moved onto its unsigned one first, so that one
+// add and one mask of P's own width test it; that vectorises well, where narrowing and
+// widening back take shuffles.
+template <IntegerScalar P, IntegerScalar Q>
+  requires narrowsInteger<P, Q>
+inline std::make_unsigned_t<P> bitsLostThrough(P value) {
+  using Unsigned = std::make_unsigned_t<P>;
+  constexpr auto lowBits = static_cast<Unsigned>(std::numeric_limits<std::make_unsigned_t<Q>>::max());
+  constexpr auto offset = std::is_signed_v<Q> ? static_cast<Unsigned>(lowBits / 2 + 1) : Unsigned(0);
+  return static_cast<Unsigned>(static_cast<Unsigned>(static_cast<Unsigned>(value) + offset) & ~lowBits);
+}
+
 // Required shape of every cast functor: `static Q Call(P value)`.
 template <RealScalar P, RealScalar Q>
 struct ScalarCast;

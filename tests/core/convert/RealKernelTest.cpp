@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tests/support/ConvertChecks.h"
@@ -73,18 +74,29 @@ TEST(RealKernels, CheckedRoundTripLetsBitsThatComeBackPass) {
   CheckConvert<double, bool>(Kernel::Mode0, {-0.0, 1.0}, {false, true});
 }
 
-// ---- Floating values into the targets reached through the int32_t truncation --------------
-// The kernels truncate whole blocks with the processor's conversion and the rest element by
-// element; both must give what the element rules give, at the edges of every range.
+// ---- Block paths against the element rules -----------------------------------------------
+// The kernels convert and test whole blocks by their own means (the processor's truncation
+// of floating values, a bit test of narrowed integers) and the rest element by element; both
+// must give what the element rules give, at the edges of every range.
 template <class F>
-std::vector<F> truncationEdges() {
-  constexpr F inf = std::numeric_limits<F>::infinity();
-  constexpr F nan = std::numeric_limits<F>::quiet_NaN();
-  return {F(-0.0), F(0.75), F(-0.75), F(127.5), F(-128.5), F(-129), F(255.75), F(256), F(32767.5),
-          F(-32768.5), F(65535.5), F(65536), F(16777217.0), F(2147483647.5),
-          std::nextafter(F(2147483648.0), F(0)), F(2147483648.0), F(-2147483648.0), F(-2147483648.5),
-          std::nextafter(F(-2147483648.0), -inf), F(-2147483649.0), F(1e30), inf, -inf, nan, -nan,
-          std::numeric_limits<F>::denorm_min()};
+std::vector<F> edgeValues() {
+  if constexpr (std::is_integral_v<F>) {
+    // Wrapped into F: the signed edges of the narrower types become their unsigned mirrors.
+    const int64_t edges[] = {0, 1, -1, 127, 128, -128, -129, 255, 256, 32767, 32768, -32768, -32769, 65535,
+                             65536, INT32_MAX, int64_t{INT32_MAX} + 1, INT32_MIN, int64_t{INT32_MIN} - 1,
+                             int64_t{UINT32_MAX}, int64_t{UINT32_MAX} + 1, INT64_MIN, INT64_MAX};
+    std::vector<F> values;
+    for (int64_t edge : edges) values.push_back(static_cast<F>(edge));
+    return values;
+  } else {
+    constexpr F inf = std::numeric_limits<F>::infinity();
+    constexpr F nan = std::numeric_limits<F>::quiet_NaN();
+    return {F(-0.0), F(0.75), F(-0.75), F(127.5), F(-128.5), F(-129), F(255.75), F(256), F(32767.5),
+            F(-32768.5), F(65535.5), F(65536), F(16777217.0), F(2147483647.5),
+            std::nextafter(F(2147483648.0), F(0)), F(2147483648.0), F(-2147483648.0), F(-2147483648.5),
+            std::nextafter(F(-2147483648.0), -inf), F(-2147483649.0), F(1e30), inf, -inf, nan, -nan,
+            std::numeric_limits<F>::denorm_min()};
+  }
 }
 
 // Each edge value at places in the first block and in the tail of a run of ones, through a
@@ -92,10 +104,10 @@ std::vector<F> truncationEdges() {
 constexpr std::size_t kPlaces[] = {0, 9, 15, 16, 20};
 
 template <class F, class D>
-std::vector<std::string> truncationOutcomes(Kernel kernel, bool elementByElement) {
+std::vector<std::string> edgeOutcomes(Kernel kernel, bool elementByElement) {
   const bool checked = kernel == Kernel::Mode0 || kernel == Kernel::Fixed0;
   std::vector<std::string> outcomes;
-  for (F value : truncationEdges<F>()) {
+  for (F value : edgeValues<F>()) {
     for (std::size_t place : kPlaces) {
       std::vector<F> run(21, F(1));
       run[place] = value;
@@ -116,18 +128,13 @@ std::vector<std::string> truncationOutcomes(Kernel kernel, bool elementByElement
   return outcomes;
 }
 
-TEST(RealKernels, BlockTruncationMatchesTheElementRules) {
-  struct Pair {
-    std::string name;
-    std::vector<std::string> (*outcomes)(Kernel, bool);
-  };
-  std::vector<Pair> pairs;
-  using Narrow = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t>;
-  Morvane::Lumo::forEachType(Narrow{}, [&]<class D>() {
-    pairs.push_back({pairName<float, D>(), &truncationOutcomes<float, D>});
-    pairs.push_back({pairName<double, D>(), &truncationOutcomes<double, D>});
-  });
-  for (const Pair& pair : pairs) {
+struct EdgePair {
+  std::string name;
+  std::vector<std::string> (*outcomes)(Kernel, bool);
+};
+
+void expectBlocksMatchElements(const std::vector<EdgePair>& pairs) {
+  for (const EdgePair& pair : pairs) {
     for (Kernel kernel : {Kernel::Mode0, Kernel::Mode1, Kernel::Fixed0, Kernel::Fixed1}) {
       const std::vector<std::string> kernelOutcomes = pair.outcomes(kernel, false);
       const std::vector<std::string> elementOutcomes = pair.outcomes(kernel, true);
@@ -136,6 +143,27 @@ TEST(RealKernels, BlockTruncationMatchesTheElementRules) {
       }
     }
   }
+}
+
+TEST(RealKernels, BlockTruncationMatchesTheElementRules) {
+  std::vector<EdgePair> pairs;
+  using Narrow = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t>;
+  Morvane::Lumo::forEachType(Narrow{}, [&]<class D>() {
+    pairs.push_back({pairName<float, D>(), &edgeOutcomes<float, D>});
+    pairs.push_back({pairName<double, D>(), &edgeOutcomes<double, D>});
+  });
+  expectBlocksMatchElements(pairs);
+}
+
+TEST(RealKernels, BlockNarrowingMatchesTheElementRules) {
+  std::vector<EdgePair> pairs;
+  using Integers = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t>;
+  Morvane::Lumo::forEachType(Integers{}, [&]<class S>() {
+    Morvane::Lumo::forEachType(Integers{}, [&]<class D>() {
+      if constexpr (sizeof(D) < sizeof(S)) pairs.push_back({pairName<S, D>(), &edgeOutcomes<S, D>});
+    });
+  });
+  expectBlocksMatchElements(pairs);
 }
 
 TEST(RealKernels, CheckedTrustsContainedRanges) {

@@ -137,14 +137,7 @@ class FeatureNode : public Super {
   // Returned under the row's valueName.
   template <class R>
   R Get(const OperationRow& row) const {
-    auto& self = Self();
-    const OperationName operation("Get", row.name);
-    self.TraceCall(row.node, operation);
-    const std::string model = NeedsModel(row) ? self.Model() : std::string();
-    self.Gate(row.refused, operation, model);
-    auto io = self.StartCommand(CommandText(row, model), true);
-    io->SendCommand();
-    return self.template FinishRead<R>(*io, row, row.valueName, row.asRead != AsRead::None);
+    return Self().template ReadOperation<R>(row, OperationName("Get", row.name));
   }
 
   // MaxMinDef getter: Maximum and Minimum query with their keyword (bare or channel form);
@@ -188,15 +181,7 @@ class FeatureNode : public Super {
   // ("SOUR1:LIST:FREQ:POIN? MAX"); Returned under the row's valueName.
   template <class R>
   R Query(const OperationRow& row) const {
-    auto& self = Self();
-    const OperationName operation(row.name);
-    self.TraceCall(row.node, operation);
-    const std::string model = NeedsModel(row) ? self.Model() : std::string();
-    self.Gate(row.refused, operation, model);
-    auto io = self.StartCommand(CommandText(row, model), true);
-    if (row.fixedArgument) io->AddArgument(row.fixedArgument);
-    io->SendCommand();
-    return self.template FinishRead<R>(*io, row, row.valueName, row.asRead != AsRead::None);
+    return Self().template ReadOperation<R>(row, OperationName(row.name));
   }
 
   // ---- Single steps, for hand-written operations ----
@@ -360,6 +345,18 @@ class FeatureNode : public Super {
   template <class T>
   static void CheckTraceableValue(const T& value) {
     if constexpr (!std::is_same_v<T, const char*> && !std::is_array_v<T>) FeatureDetail::CheckTraceable(value);
+  }
+
+  // A getter without argument of its own (Get, Query): steps 1 to 8.
+  template <class R>
+  R ReadOperation(const OperationRow& row, const OperationName& operation) {
+    TraceCall(row.node, operation);
+    const std::string model = NeedsModel(row) ? Model() : std::string();
+    Gate(row.refused, operation, model);
+    auto io = StartCommand(CommandText(row, model), true);
+    if (row.fixedArgument) io->AddArgument(row.fixedArgument);
+    io->SendCommand();
+    return FinishRead<R>(*io, row, row.valueName, row.asRead != AsRead::None);
   }
 
   // Steps 6 to 8 of a getter. `showAsRead`: an int result traces the number as read.

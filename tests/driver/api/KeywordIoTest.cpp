@@ -11,6 +11,7 @@
 #include "driver/api/RtEnumClasses.h"
 #include "driver/io/ScpiFormattedIo.h"
 #include "driver/io/SimulationInstrumentIo.h"
+#include "tests/support/ExpectThrow.h"
 #include "tests/support/RecordingScpiIo.h"
 
 namespace Morvane::Orvix {
@@ -19,16 +20,6 @@ namespace {
 using OstrelLibraries::ScpiIoSupport::ScpiFormattedIo;
 using OstrelLibraries::ScpiIoSupport::ScpiIoSettings;
 using OstrelLibraries::ScpiIoSupport::SimulationInstrumentIo;
-
-template <class F>
-std::string ThrownText(F f) {
-  try {
-    f();
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-  return "no exception";
-}
 
 // A query written, then its answer read as a keyword.
 template <class Keyword>
@@ -58,9 +49,9 @@ TEST(ReadEnum, InstrumentAnswerIsLookedUpExactly) {
   instrument->responses = {"SAMP", "0", "rad"};
   EXPECT_EQ(Query<RtEnumAngleUnits>(io, "UNIT:ANGL?").GetValue(), AngleUnits::Sample);
   // "0" is no keyword outside simulation.
-  EXPECT_EQ(ThrownText([&] { Query<RtEnumAngleUnits>(io, "UNIT:ANGL?"); }),
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { Query<RtEnumAngleUnits>(io, "UNIT:ANGL?"); }),
             "Invalid string value '0' for enumeration 'enum Morvane::Orvix::AngleUnits'");
-  EXPECT_EQ(ThrownText([&] { Query<RtEnumAngleUnits>(io, "UNIT:ANGL?"); }),
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { Query<RtEnumAngleUnits>(io, "UNIT:ANGL?"); }),
             "Invalid string value 'rad' for enumeration 'enum Morvane::Orvix::AngleUnits'");
   // A failed read leaves the object as it was.
   instrument->responses = {"XYZ"};
@@ -69,7 +60,7 @@ TEST(ReadEnum, InstrumentAnswerIsLookedUpExactly) {
   EXPECT_EQ(held.GetValue(), AngleUnits::Radian);
   // An empty answer from an instrument is no response at all.
   instrument->responses = {""};
-  EXPECT_EQ(ThrownText([&] { Query<RtEnumAngleUnits>(io, "UNIT:ANGL?"); }), "No response read from instrument.");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { Query<RtEnumAngleUnits>(io, "UNIT:ANGL?"); }), "No response read from instrument.");
 }
 
 TEST(SendCommandWithArgument, KeywordClassesWriteTheirKeyword) {
@@ -82,7 +73,7 @@ TEST(SendCommandWithArgument, KeywordClassesWriteTheirKeyword) {
   EXPECT_EQ(instrument->written,
             (std::vector<std::string>{"SOUR1:FUNC SIN", "SOUR1:FREQ DEF", "SOUR2:AM:SOUR CH1", "SOUR1:SWE:SPAC LIN"}));
   // A value without keyword sends nothing.
-  EXPECT_EQ(ThrownText([&] { SendCommandWithArgument(io, "SOUR1:FUNC", RtEnumWaveform(static_cast<Waveform>(10))); }),
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { SendCommandWithArgument(io, "SOUR1:FUNC", RtEnumWaveform(static_cast<Waveform>(10))); }),
             "Failed to get string value for enumeration 'enum Morvane::Orvix::Waveform', value = 10");
   EXPECT_EQ(instrument->written.size(), 4u);
 }

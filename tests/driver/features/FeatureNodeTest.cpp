@@ -89,16 +89,6 @@ class ProbeNode final : public FeatureNode<ProbeSuper> {
 
 class FeatureNodeTest : public NodeTest {};
 
-template <class E, class F>
-std::string ThrownText(F f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "no exception";
-}
-
 TEST_F(FeatureNodeTest, KeywordFormQueriesDefaultWithItsKeywordInSimulation) {
   Simulate("71422B");
   auto probe = Make<ProbeNode>(1);

@@ -20,13 +20,13 @@
 //     EXPECT_EQ(Calls(), (Lines{{Info, "OutputChannelOutputVoltage.SetAmplitude(value=2.5)"}}));
 //   }
 //
+// ThrownText<E>(call) (tests/support/ExpectThrow.h) gives the message a call throws.
 // Answer(text) queues one instrument response (Instrument sessions only); in simulation a query
 // reads what an earlier command stored, or the simulated default.
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +35,9 @@
 #include "driver/features/channel/OrvixOutputChannelImpl.h"
 #include "driver/framework/IviInherentNodes.h"
 #include "driver/framework/OrvixZad.h"
+#include "tests/support/ExpectThrow.h"
 #include "tests/support/RecordingLogger.h"
+#include "tests/support/StandInRoot.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
 namespace Morvane::Orvix::FeatureTest {
@@ -52,17 +54,7 @@ inline constexpr Quenly::LogLevel Error = Quenly::LogLevel::Error;  // refusals 
 inline constexpr const char* kInstrumentResource = "GPIB0::1::INSTR";
 
 // The top of the test tree: answers the logger, the mutex and the model as the driver's root does.
-class StandInRoot final : public DriverNode {
- public:
-  StandInRoot() : DriverNode(nullptr) {}
-  std::shared_ptr<Quenly::ILogger> GetLogger() override { return logger; }
-  std::recursive_mutex& GetDriverMutex() override { return mutex; }
-  std::string GetInstrumentModel() override { return model; }
-
-  std::shared_ptr<Quenly::ILogger> logger;
-  std::recursive_mutex mutex;
-  std::string model;
-};
+using StandInRoot = Morvane::Test::StandInRoot;
 
 class NodeTest : public ::testing::Test {
  protected:

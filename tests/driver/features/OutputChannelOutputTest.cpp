@@ -24,16 +24,6 @@ class OutputChannelOutputTest : public NodeTest {
   Output& Stage(int n) { return *Channel(n).GetOutputNode(); }
 };
 
-template <class E, class F>
-std::string ThrownText(F f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "no exception";
-}
-
 struct Case {
   const char* model;
   int channel;

@@ -20,16 +20,6 @@ using OstrelLibraries::InvalidOperationException;
 
 class OutputChannelTest : public NodeTest {};
 
-template <class E, class F>
-std::string ThrownText(F f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "no exception";
-}
-
 TEST_F(OutputChannelTest, TwoChannelsOnEveryModelEachWithItsOutputStage) {
   for (const char* model : {"71110A", "STU71311A", "71809A"}) {
     Simulate(model);

@@ -1,5 +1,6 @@
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 
+#include "driver/features/channel/OrvixOutputChannelOutputVoltageImpl.h"
 #include "driver/features/channel/OutputChannelOutputRows.h"
 
 namespace Morvane::Orvix {
@@ -10,10 +11,10 @@ OrvixOutputChannelOutputImpl::~OrvixOutputChannelOutputImpl() = default;
 
 // Children in this order, one line each as their nodes are built:
 // sync, trigger, voltage, list, couple.
-void OrvixOutputChannelOutputImpl::Initialize(bool /*flag*/) {
+void OrvixOutputChannelOutputImpl::Initialize(bool flag) {
   // sync
   // trigger
-  // voltage
+  AttachVoltage(MakeChild<OrvixOutputChannelOutputVoltageImpl>(flag));
   // list
   // couple
 }

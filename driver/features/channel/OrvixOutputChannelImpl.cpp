@@ -1,5 +1,6 @@
 #include "driver/features/channel/OrvixOutputChannelImpl.h"
 
+#include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/channel/OutputChannelRows.h"
 
@@ -21,7 +22,7 @@ void OrvixOutputChannelImpl::Initialize(bool flag) {
   // FSK
   // Marker
   AttachOutput(MakeChild<OrvixOutputChannelOutputImpl>(flag));
-  // OutputFunction
+  AttachOutputFunction(MakeChild<OrvixOutputChannelOutputFunctionImpl>(flag));
   // PhaseLock
   // PM
   // PWM

@@ -16,10 +16,24 @@
 
 namespace Morvane::Orvix::FeatureTest {
 
+using Chan = OrvixOutputChannelImpl;
+
+// The feature nodes of a channel, by their parents' accessors.
+inline auto& Apply(Chan& c) { return *c.GetApplyNode(); }
+inline auto& Voltage(Chan& c) { return *c.GetOutputNode()->GetVoltageNode(); }
+inline auto& Function(Chan& c) { return *c.GetOutputFunctionNode(); }
+inline auto& PRBS(Chan& c) { return *Function(c).GetPRBSNode(); }
+inline auto& PRBSTransition(Chan& c) { return *PRBS(c).GetTransitionNode(); }
+inline auto& Pulse(Chan& c) { return *Function(c).GetPulseNode(); }
+inline auto& PulseTransition(Chan& c) { return *Pulse(c).GetTransitionNode(); }
+inline auto& Ramp(Chan& c) { return *Function(c).GetRampNode(); }
+inline auto& Square(Chan& c) { return *Function(c).GetSquareNode(); }
+inline auto& Noise(Chan& c) { return *Function(c).GetNoiseNode(); }
+
 struct ChannelCase {
   const char* model;
   int channel;
-  std::function<void(OrvixOutputChannelImpl&)> call;
+  std::function<void(Chan&)> call;
   Texts commands;
   Lines calls;
   Texts answers = {};             // not empty: on the scripted instrument

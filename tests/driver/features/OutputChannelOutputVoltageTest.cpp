@@ -11,9 +11,6 @@ namespace Morvane::Orvix {
 namespace {
 
 using namespace FeatureTest;
-using Chan = OrvixOutputChannelImpl;
-
-OrvixOutputChannelOutputVoltageImplSuper& Voltage(Chan& c) { return *c.GetOutputNode()->GetVoltageNode(); }
 OrvixOutputChannelOutputVoltageLimitImplSuper& Limit(Chan& c) { return *Voltage(c).GetLimitNode(); }
 OrvixOutputChannelOutputVoltageOffsetImplSuper& Offset(Chan& c) { return *Voltage(c).GetOffsetNode(); }
 

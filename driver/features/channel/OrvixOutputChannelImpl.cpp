@@ -1,5 +1,6 @@
 #include "driver/features/channel/OrvixOutputChannelImpl.h"
 
+#include "driver/features/channel/OrvixOutputChannelApplyImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/channel/OutputChannelRows.h"
@@ -15,7 +16,7 @@ OrvixOutputChannelImpl::~OrvixOutputChannelImpl() = default;
 // PhaseLock, PM, PWM, SumModulation, Sweep, Trigger, Pulse.
 void OrvixOutputChannelImpl::Initialize(bool flag) {
   // AM
-  // Apply
+  AttachApply(MakeChild<OrvixOutputChannelApplyImpl>(flag));
   // BPSK
   // Burst
   // FM

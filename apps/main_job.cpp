@@ -1,5 +1,6 @@
 // The main job: opens the driver, by default on a simulated instrument, or on the VISA resource
-// given on the command line, and prints what it learns with the call trace.
+// given on the command line, prints what it learns, runs a short session on channel 1 (a
+// sinusoid applied, the output on, the configuration read back) and prints the call trace.
 // Usage: orvix_main_job [resource [options]]
 //   no resource       a simulated instrument ("Simulate=true, Trace=true")
 //   resource          that VISA resource, with the identity query ("Trace=true" plus options)
@@ -37,6 +38,17 @@ void PrintChecks(Orvix& driver) {
   std::cout << "Self test:     " << selfTest.Code << ", " << selfTest.Message << '\n';
 }
 
+// Channel 1: 1 kHz sinusoid of 1 V without offset, output on, then what the channel reports.
+void RunChannelSession(Orvix& driver) {
+  const auto& channel = (*driver.OutputChannels())[0];
+  channel->Apply()->SetSinusoid(1000.0, 1.0, 0.0);
+  channel->Output()->SetEnabled(true);
+  Morvane::Orvix::FunctionShape function{};
+  double frequency = 0, amplitude = 0, offset = 0;
+  channel->Apply()->QueryOutputConfiguration(function, frequency, amplitude, offset);
+  std::cout << "Channel 1:     " << function << ", " << frequency << ", " << amplitude << ", " << offset << '\n';
+}
+
 // The trace the driver kept in memory; printed here instead of being written to the trace file.
 void PrintTrace() {
   auto logger = Morvane::Quenly::LogManager::GetLogger("MvLogger");
@@ -57,6 +69,7 @@ int main(int argc, char** argv) {
     Orvix driver(resource, !simulate, false, options);
     PrintIdentity(driver);
     PrintChecks(driver);
+    RunChannelSession(driver);
     PrintTrace();
     driver.Close();
     return 0;

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "driver/api/Orvix.h"
 #include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/support/emulator/ScpiEmulator.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -129,6 +131,28 @@ TEST_F(OutputChannelApplyTest, AnswerParsing) {
     EXPECT_EQ(offset, c.offset) << c.answer;
     TearDown();
   }
+}
+
+// End to end through the public driver on the loopback instrument, which reports the applied
+// configuration in its own number form.
+TEST(OutputChannelApplyOnTheLoopbackInstrument, AppliedConfigurationReadsBack) {
+  Morvane::Test::ScpiEmulator emulator("Morvane Technologies,71422B,SN0001,1.0");
+  Orvix driver(emulator.SocketResource(), true, false, "");
+  const auto& channel = (*driver.OutputChannels())[0];
+  channel->Apply()->SetSinusoid(1000.0, 1.0, 0.0);
+  channel->Output()->SetEnabled(true);
+  FunctionShape function{};
+  double frequency = 0, amplitude = 0, offset = -1;
+  channel->Apply()->QueryOutputConfiguration(function, frequency, amplitude, offset);
+  EXPECT_EQ(function, FunctionShape::Sinusoid);
+  EXPECT_EQ(frequency, 1000.0);
+  EXPECT_EQ(amplitude, 1.0);
+  EXPECT_EQ(offset, 0.0);
+  EXPECT_EQ(emulator.Value("SOUR1:APPL"),
+            "\"SIN +1.000000000000000E+03,+1.000000000000000E+00,+0.000000000000000E+00\"");
+  (*driver.OutputChannels())[1]->Apply()->SetDC(2.5);
+  EXPECT_EQ(emulator.Value("SOUR2:APPL"), "\"DC DEF,DEF,+2.500000000000000E+00\"");
+  driver.Close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -65,6 +66,36 @@ bool IsValidValue(const std::string& value) {
   if (value.empty() || value[0] != '#') return true;
   std::size_t size = BlockSize(value, 0);
   return size != 0 && size != std::string::npos && size == value.size();
+}
+
+// A number in the instrument's own answer form ("+1.000000000000000E+03"); other text ("DEF")
+// as it was sent.
+std::string InstrumentNumber(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto parsed = std::from_chars(text.data(), end, value);
+  if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end) return text;
+  char buffer[40];
+  auto printed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 15);
+  std::string number(buffer, printed.ptr);
+  for (char& c : number)
+    if (c == 'e') c = 'E';
+  return number[0] == '-' ? number : "+" + number;
+}
+
+// An apply command ("APPL:SIN", "SOUR2:APPL:SIN") sets the configuration that "APPL?" or
+// "SOUR2:APPL?" answers: one quoted string of the shape keyword and the three values.
+// Returns false for any other header.
+bool RememberApply(std::map<std::string, std::string>& values, const std::string& header, const std::string& value) {
+  const std::size_t at = header.rfind("APPL:");
+  if (at == std::string::npos || (at != 0 && header.compare(0, 4, "SOUR") != 0)) return false;
+  std::string configuration = "\"" + header.substr(at + 5) + " ";
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+    configuration += InstrumentNumber(Trim(value.substr(start, comma - start))) + ",";
+  configuration += InstrumentNumber(Trim(value.substr(start))) + "\"";
+  values[header.substr(0, at + 4)] = configuration;
+  return true;
 }
 
 void SendAll(int fd, const std::string& data) {
@@ -219,7 +250,7 @@ void ScpiEmulator::Remember(const std::string& header, const std::string& value)
   } else if (!IsValidValue(value)) {
     errors.push_back("-161,\"Invalid block data\"");
     eventStatus |= 0x20;  // command error
-  } else if (!value.empty()) {
+  } else if (!value.empty() && !RememberApply(values, header, value)) {
     values[header] = value;
   }
 }

@@ -3,9 +3,12 @@
 // A SCPI instrument on a loopback TCP port, for the real I/O path without hardware. Program
 // messages end at a newline outside quotes and definite-length blocks; commands are split at ";".
 // A set command is remembered under its header and a query answers the value last set under the
-// same header (empty text when none), as the driver's simulation does. Built in: "*IDN?", "*RST",
-// "*CLS", "*ESR?", "*OPC", "*OPC?", "SYST:ERR?". The answers of one message are joined by ";" and
-// end in a newline. A malformed definite-length block in a command queues error -161.
+// same header (empty text when none), as the driver's simulation does. An apply command
+// ("SOUR1:APPL:SIN 1000,1,0") sets what its query ("SOUR1:APPL?") answers, as an instrument
+// reports it: one quoted string, «"SIN +1.000000000000000E+03,+1.000000000000000E+00,..."».
+// Built in: "*IDN?", "*RST", "*CLS", "*ESR?", "*OPC", "*OPC?", "SYST:ERR?". The answers of one
+// message are joined by ";" and end in a newline. A malformed definite-length block in a command
+// queues error -161.
 
 #include <atomic>
 #include <cstdint>

@@ -90,6 +90,11 @@ TEST_F(OutputChannelApplyTest, QueryCommandAndTraces) {
                             {Info, "  Returned: function=Sinusoid, frequency=0e+00, amplitude=0e+00, offset=0e+00"}}));
   // Apply stores under its own header: the output function still reads its own setting.
   EXPECT_EQ(Function(Channel(1)).GetFunction(), FunctionShape::Arbitrary);
+  // The status check runs in simulation too.
+  TearDown();
+  Simulate("71422B", ", QueryInstrStatus=true");
+  query(Channel(2));
+  EXPECT_EQ(Commands(), Texts{"*ESR?"});
 }
 
 struct Parsing {
@@ -151,6 +156,7 @@ TEST(OutputChannelApplyOnTheLoopbackInstrument, AppliedConfigurationReadsBack) {
   EXPECT_EQ(emulator.Value("SOUR1:APPL"),
             "\"SIN +1.000000000000000E+03,+1.000000000000000E+00,+0.000000000000000E+00\"");
   (*driver.OutputChannels())[1]->Apply()->SetDC(2.5);
+  driver.Utility()->ErrorQuery();  // answered after the set was taken
   EXPECT_EQ(emulator.Value("SOUR2:APPL"), "\"DC DEF,DEF,+2.500000000000000E+00\"");
   driver.Close();
 }

@@ -1,5 +1,8 @@
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 
+#include "driver/features/channel/OrvixOutputChannelOutputListImpl.h"
+#include "driver/features/channel/OrvixOutputChannelOutputSyncImpl.h"
+#include "driver/features/channel/OrvixOutputChannelOutputTriggerImpl.h"
 #include "driver/features/channel/OutputChannelOutputRows.h"
 
 namespace Morvane::Orvix {
@@ -10,11 +13,11 @@ OrvixOutputChannelOutputImpl::~OrvixOutputChannelOutputImpl() = default;
 
 // Children in this order, one line each as their nodes are built:
 // sync, trigger, voltage, list, couple.
-void OrvixOutputChannelOutputImpl::Initialize(bool /*flag*/) {
-  // sync
-  // trigger
+void OrvixOutputChannelOutputImpl::Initialize(bool flag) {
+  AttachSync(MakeChild<OrvixOutputChannelOutputSyncImpl>(flag));
+  AttachTrigger(MakeChild<OrvixOutputChannelOutputTriggerImpl>(flag));
   // voltage
-  // list
+  AttachList(MakeChild<OrvixOutputChannelOutputListImpl>(flag));
   // couple
 }
 

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
-#include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/FeatureTestSupport.h"
+#include "tests/driver/features/NodeTables.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -23,62 +22,48 @@ using List = OrvixOutputChannelOutputListImplSuper;
 using Seconds = std::chrono::duration<double>;
 using Values = std::vector<double>;
 
-class OutputChannelOutputListTest : public NodeTest {
+class OutputChannelOutputListTest : public NodeTableTest<List> {
  protected:
-  List& ListOf(int n) { return *Channel(n).GetOutputNode()->GetListNode(); }
+  Node& NodeOf(int n) override { return *Channel(n).GetOutputNode()->GetListNode(); }
+  List& ListOf(int n) { return NodeOf(n); }
   int ArrayFormat() { return session->GetFormattedIo()->mArrayFormat; }
 };
 
-struct Case {
-  int channel;
-  std::function<void(List&)> call;
-  Texts commands;
-  Lines calls;
-};
-
-// Simulated 71422B.
 TEST_F(OutputChannelOutputListTest, CommandsAndTraces) {
-  const Case cases[] = {
-      {1, [](List& l) { l.SetFrequencyList(Values{100, 1000, 550}); }, {"SOUR1:LIST:FREQ 100,1000,550"},
+  Run({
+      {"71422B", 1, [](List& l) { l.SetFrequencyList(Values{100, 1000, 550}); }, {"SOUR1:LIST:FREQ 100,1000,550"},
        {{Info, "OutputChannelOutputList.SetFrequencyList(frequencyList=vector(3){ 100 1000 550 })"}}},
-      {2, [](List& l) { l.SetFrequencyList(Values{}); }, {"SOUR2:LIST:FREQ "},
+      {"71422B", 2, [](List& l) { l.SetFrequencyList(Values{}); }, {"SOUR2:LIST:FREQ "},
        {{Info, "OutputChannelOutputList.SetFrequencyList(frequencyList=vector(0){ })"}}},
-      {2, [](List& l) { l.SetFrequencyList(Values{-1.5, 1e6}); }, {"SOUR2:LIST:FREQ -1.5,1e+06"},
+      {"71422B", 2, [](List& l) { l.SetFrequencyList(Values{-1.5, 1e6}); }, {"SOUR2:LIST:FREQ -1.5,1e+06"},
        {{Info, "OutputChannelOutputList.SetFrequencyList(frequencyList=vector(2){ -1.5 1e+06 })"}}},
-      {1,
+      {"71422B", 1,
        [](List& l) {
          Values values{100, 200};
          l.SetFrequencyList(Quenly::AnyVector<double>(values));
        },
        {"SOUR1:LIST:FREQ 100,200"},
        {{Info, "OutputChannelOutputList.SetFrequencyList(frequencyList=AnyVector(2){ 100 200 })"}}},
-      {1, [](List& l) { l.SetDwellTime(Seconds(0.5)); }, {"SOUR1:LIST:DWEL 0.5"},
+      {"71422B", 1, [](List& l) { l.SetDwellTime(Seconds(0.5)); }, {"SOUR1:LIST:DWEL 0.5"},
        {{Info, "OutputChannelOutputList.SetDwellTime(value=0.5s)"}}},
-      {2, [](List& l) { l.SetDwellTime(Seconds(1e-3)); }, {"SOUR2:LIST:DWEL 0.001"},
+      {"71422B", 2, [](List& l) { l.SetDwellTime(Seconds(1e-3)); }, {"SOUR2:LIST:DWEL 0.001"},
        {{Info, "OutputChannelOutputList.SetDwellTime(value=0.001s)"}}},
-      {1, [](List& l) { l.SetDwellTime(MaxMinDef::Maximum); }, {"SOUR1:LIST:DWEL MAX"},
+      {"71422B", 1, [](List& l) { l.SetDwellTime(MaxMinDef::Maximum); }, {"SOUR1:LIST:DWEL MAX"},
        {{Info, "OutputChannelOutputList.SetDwellTime(dwellTime=Maximum)"}}},
-      {2, [](List& l) { l.GetDwellTime(MaxMinDef::Minimum); }, {"SOUR2:LIST:DWEL? MIN"},
+      {"71422B", 2, [](List& l) { l.GetDwellTime(MaxMinDef::Minimum); }, {"SOUR2:LIST:DWEL? MIN"},
        {{Info, "OutputChannelOutputList.GetDwellTime(dwellTime=Minimum)"}, {Info, "  Returned: ret=0s"}}},
-      {2, [](List& l) { l.GetDwellTime(); }, {"SOUR2:LIST:DWEL?"},
+      {"71422B", 2, [](List& l) { l.GetDwellTime(); }, {"SOUR2:LIST:DWEL?"},
        {{Info, "OutputChannelOutputList.GetDwellTime()"}, {Info, "  Returned: value=0s"}}},
-      {2, [](List& l) { l.GetFrequencyPoints(); }, {"SOUR2:LIST:FREQ:POIN?"},
+      {"71422B", 2, [](List& l) { l.GetFrequencyPoints(); }, {"SOUR2:LIST:FREQ:POIN?"},
        {{Info, "OutputChannelOutputList.GetFrequencyPoints()"}, {Info, "  Returned: value=0"}}},
-      {1, [](List& l) { l.GetFrequencyPointsMax(); }, {"SOUR1:LIST:FREQ:POIN? MAX"},
+      {"71422B", 1, [](List& l) { l.GetFrequencyPointsMax(); }, {"SOUR1:LIST:FREQ:POIN? MAX"},
        {{Info, "OutputChannelOutputList.GetFrequencyPointsMax()"}, {Info, "  Returned: value=0"}}},
-      {2, [](List& l) { l.GetFrequencyPointsMin(); }, {"SOUR2:LIST:FREQ:POIN? MIN"},
+      {"71422B", 2, [](List& l) { l.GetFrequencyPointsMin(); }, {"SOUR2:LIST:FREQ:POIN? MIN"},
        {{Info, "OutputChannelOutputList.GetFrequencyPointsMin()"}, {Info, "  Returned: value=0"}}},
-      {2, [](List& l) { l.GetFrequencyList(); }, {"SOUR2:LIST:FREQ?"},
+      {"71422B", 2, [](List& l) { l.GetFrequencyList(); }, {"SOUR2:LIST:FREQ?"},
        {{Info, "OutputChannelOutputList.GetFrequencyList()"},
         {Info, "  Returned: ret=vector(10){ 0 0 0 0 0 0 0 0 0 0 }"}}},
-  };
-  for (const auto& c : cases) {
-    Simulate("71422B");
-    c.call(ListOf(c.channel));
-    EXPECT_EQ(Commands(), c.commands) << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls);
-    TearDown();
-  }
+  });
 }
 
 TEST_F(OutputChannelOutputListTest, Refusals) {

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
-#include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/FeatureTestSupport.h"
+#include "tests/driver/features/NodeTables.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -18,21 +16,14 @@ namespace {
 using namespace FeatureTest;
 using Sync = OrvixOutputChannelOutputSyncImplSuper;
 
-class OutputChannelOutputSyncTest : public NodeTest {
+class OutputChannelOutputSyncTest : public NodeTableTest<Sync> {
  protected:
-  Sync& SyncOf(int n) { return *Channel(n).GetOutputNode()->GetSyncNode(); }
-};
-
-struct Case {
-  const char* model;
-  int channel;
-  std::function<void(Sync&)> call;
-  Texts commands;
-  Lines calls;
+  Node& NodeOf(int n) override { return *Channel(n).GetOutputNode()->GetSyncNode(); }
+  Sync& SyncOf(int n) { return NodeOf(n); }
 };
 
 TEST_F(OutputChannelOutputSyncTest, CommandsAndTraces) {
-  const Case cases[] = {
+  Run({
       {"71422B", 2, [](Sync& s) { s.SetEnabled(true); }, {"OUTP:SYNC 1"},
        {{Info, "OutputChannelOutputSync.SetEnabled(value=True)"}}},
       {"71110A", 1, [](Sync& s) { s.SetEnabled(true); }, {"OUTP:SYNC 1"},
@@ -55,34 +46,23 @@ TEST_F(OutputChannelOutputSyncTest, CommandsAndTraces) {
        {{Info, "OutputChannelOutputSync.SetPolarity(value=Inverted)"}}},
       {"71422B", 2, [](Sync& s) { s.GetPolarity(); }, {"OUTP2:SYNC:POL?"},
        {{Info, "OutputChannelOutputSync.GetPolarity()"}, {Info, "  Returned: value=Inverted"}}},
-  };
-  for (const auto& c : cases) {
-    Simulate(c.model);
-    c.call(SyncOf(c.channel));
-    EXPECT_EQ(Commands(), c.commands) << c.model << " " << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls) << c.model;
-    TearDown();
-  }
+  });
 }
 
 TEST_F(OutputChannelOutputSyncTest, SingleChannelModelsLackSourceModeAndPolarity) {
-  const std::function<void(Sync&)> calls[] = {
-      [](Sync& s) { s.GetSource(); }, [](Sync& s) { s.SetSource(SyncSource::Channel1); },
-      [](Sync& s) { s.GetMode(); },   [](Sync& s) { s.SetMode(SyncMode::Normal); },
-      [](Sync& s) { s.GetPolarity(); }, [](Sync& s) { s.SetPolarity(SyncPolarity::Normal); }};
-  const char* names[] = {"GetSource", "SetSource", "GetMode", "SetMode", "GetPolarity", "SetPolarity"};
-  for (const char* model : {"71110A", "71120A"}) {
-    Simulate(model);
-    for (std::size_t i = 0; i < std::size(calls); ++i) {
-      const std::string message = std::string("Operation is not supported for model ") + model + " in " + names[i];
-      EXPECT_EQ(ThrownText<OstrelLibraries::OperationNotSupportedException>([&] { calls[i](SyncOf(2)); }), message);
-      ASSERT_EQ(Calls().size(), 2u);
-      EXPECT_EQ(Calls()[1], (Line{Error, "  " + message}));
-      Clear();
-    }
-    EXPECT_TRUE(Commands().empty());
-    TearDown();
-  }
+  Refuse({
+      {"71110A", [](Sync& s) { s.GetSource(); }, "OutputChannelOutputSync.GetSource()", Unsupported("71110A", "GetSource"),
+       true},
+      {"71120A", [](Sync& s) { s.SetSource(SyncSource::Channel1); }, "OutputChannelOutputSync.SetSource(value=Channel1)",
+       Unsupported("71120A", "SetSource"), true},
+      {"71120A", [](Sync& s) { s.GetMode(); }, "OutputChannelOutputSync.GetMode()", Unsupported("71120A", "GetMode"), true},
+      {"71110A", [](Sync& s) { s.SetMode(SyncMode::Normal); }, "OutputChannelOutputSync.SetMode(value=Normal)",
+       Unsupported("71110A", "SetMode"), true},
+      {"71110A", [](Sync& s) { s.GetPolarity(); }, "OutputChannelOutputSync.GetPolarity()",
+       Unsupported("71110A", "GetPolarity"), true},
+      {"71120A", [](Sync& s) { s.SetPolarity(SyncPolarity::Normal); }, "OutputChannelOutputSync.SetPolarity(value=Normal)",
+       Unsupported("71120A", "SetPolarity"), true},
+  });
 }
 
 TEST_F(OutputChannelOutputSyncTest, SimulatedReadsAndSharedSettings) {

@@ -11,8 +11,7 @@
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/sweep/OrvixOutputChannelTriggerOutputTriggerImpl.h"
-#include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/FeatureTestSupport.h"
+#include "tests/driver/features/NodeTables.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -21,93 +20,52 @@ using namespace FeatureTest;
 using OutputTrigger = OrvixOutputChannelOutputTriggerImplSuper;
 using ChannelTriggerOutput = OrvixOutputChannelTriggerOutputTriggerImplSuper;
 
-class TriggerOutputTest : public NodeTest {
+class TriggerOutputTest : public NodeTableTest<OutputTrigger> {
  protected:
-  OutputTrigger& TriggerOf(int n) { return *Channel(n).GetOutputNode()->GetTriggerNode(); }
-};
-
-struct Case {
-  const char* model;
-  std::function<void(OutputTrigger&)> call;
-  Texts commands;
-  Lines calls;
+  Node& NodeOf(int n) override { return *Channel(n).GetOutputNode()->GetTriggerNode(); }
+  OutputTrigger& TriggerOf(int n) { return NodeOf(n); }
 };
 
 // Channel 2 of a two-channel model and a single-channel model: no command carries a channel.
 TEST_F(TriggerOutputTest, CommandsAndTraces) {
-  const Case cases[] = {
-      {"71110A", [](OutputTrigger& t) { t.SetEnabled(true); }, {"OUTP:TRIG 1"},
+  Run({
+      {"71110A", 2, [](OutputTrigger& t) { t.SetEnabled(true); }, {"OUTP:TRIG 1"},
        {{Info, "OutputChannelOutputTrigger.SetEnabled(value=True)"}}},
-      {"71422B", [](OutputTrigger& t) { t.SetEnabled(false); }, {"OUTP:TRIG 0"},
+      {"71422B", 2, [](OutputTrigger& t) { t.SetEnabled(false); }, {"OUTP:TRIG 0"},
        {{Info, "OutputChannelOutputTrigger.SetEnabled(value=False)"}}},
-      {"71120A", [](OutputTrigger& t) { t.GetEnabled(); }, {"OUTP:TRIG?"},
+      {"71120A", 2, [](OutputTrigger& t) { t.GetEnabled(); }, {"OUTP:TRIG?"},
        {{Info, "OutputChannelOutputTrigger.GetEnabled()"}, {Info, "  Returned: value=False"}}},
-      {"71120A", [](OutputTrigger& t) { t.SetSlope(TriggerSlope::Negative); }, {"OUTP:TRIG:SLOP NEG"},
+      {"71120A", 2, [](OutputTrigger& t) { t.SetSlope(TriggerSlope::Negative); }, {"OUTP:TRIG:SLOP NEG"},
        {{Info, "OutputChannelOutputTrigger.SetSlope(value=Negative)"}}},
-      {"71422B", [](OutputTrigger& t) { t.SetSlope(TriggerSlope::Positive); }, {"OUTP:TRIG:SLOP POS"},
+      {"71422B", 2, [](OutputTrigger& t) { t.SetSlope(TriggerSlope::Positive); }, {"OUTP:TRIG:SLOP POS"},
        {{Info, "OutputChannelOutputTrigger.SetSlope(value=Positive)"}}},
-      {"71422B", [](OutputTrigger& t) { t.GetSlope(); }, {"OUTP:TRIG:SLOP?"},
+      {"71422B", 2, [](OutputTrigger& t) { t.GetSlope(); }, {"OUTP:TRIG:SLOP?"},
        {{Info, "OutputChannelOutputTrigger.GetSlope()"}, {Info, "  Returned: value=Negative"}}},
-      {"71422B", [](OutputTrigger& t) { t.SetSource(TriggerSource::Channel2); }, {"OUTP:TRIG:SOUR CH2"},
+      {"71422B", 2, [](OutputTrigger& t) { t.SetSource(TriggerSource::Channel2); }, {"OUTP:TRIG:SOUR CH2"},
        {{Info, "OutputChannelOutputTrigger.SetSource(value=Channel2)"}}},
-      {"71422B", [](OutputTrigger& t) { t.SetSource(TriggerSource::Channel1); }, {"OUTP:TRIG:SOUR CH1"},
+      {"71422B", 2, [](OutputTrigger& t) { t.SetSource(TriggerSource::Channel1); }, {"OUTP:TRIG:SOUR CH1"},
        {{Info, "OutputChannelOutputTrigger.SetSource(value=Channel1)"}}},
-      {"71422B", [](OutputTrigger& t) { t.GetSource(); }, {"OUTP:TRIG:SOUR?"},
+      {"71422B", 2, [](OutputTrigger& t) { t.GetSource(); }, {"OUTP:TRIG:SOUR?"},
        {{Info, "OutputChannelOutputTrigger.GetSource()"}, {Info, "  Returned: value=Bus"}}},
-  };
-  for (const auto& c : cases) {
-    Simulate(c.model);
-    c.call(TriggerOf(2));
-    EXPECT_EQ(Commands(), c.commands) << c.model << " " << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls) << c.model;
-    TearDown();
-  }
+  });
 }
-
-struct Refusal {
-  const char* model;
-  std::function<void(OutputTrigger&)> call;
-  const char* message;
-  Lines calls;
-};
 
 // Nothing is sent. The gate comes before the source rule; the source rule is untraced.
 TEST_F(TriggerOutputTest, Refusals) {
-  const Refusal byModel[] = {
+  Refuse({
       {"71110A", [](OutputTrigger& t) { t.SetSource(TriggerSource::Bus); },
-       "Operation is not supported for model 71110A in SetSource",
-       {{Info, "OutputChannelOutputTrigger.SetSource(value=Bus)"},
-        {Error, "  Operation is not supported for model 71110A in SetSource"}}},
+       "OutputChannelOutputTrigger.SetSource(value=Bus)", Unsupported("71110A", "SetSource"), true},
       {"71120A", [](OutputTrigger& t) { t.SetSource(TriggerSource::Channel1); },
-       "Operation is not supported for model 71120A in SetSource",
-       {{Info, "OutputChannelOutputTrigger.SetSource(value=Channel1)"},
-        {Error, "  Operation is not supported for model 71120A in SetSource"}}},
-      {"71120A", [](OutputTrigger& t) { t.GetSource(); }, "Operation is not supported for model 71120A in GetSource",
-       {{Info, "OutputChannelOutputTrigger.GetSource()"},
-        {Error, "  Operation is not supported for model 71120A in GetSource"}}},
-  };
-  for (const auto& c : byModel) {
-    Simulate(c.model);
-    EXPECT_EQ(ThrownText<OstrelLibraries::OperationNotSupportedException>([&] { c.call(TriggerOf(1)); }), c.message);
-    EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(Calls(), c.calls);
-    TearDown();
-  }
-  const Refusal byValue[] = {
-      {"71422B", [](OutputTrigger& t) { t.SetSource(TriggerSource::Bus); }, "Invalid Argument",
-       {{Info, "OutputChannelOutputTrigger.SetSource(value=Bus)"}}},
-      {"STU71312A", [](OutputTrigger& t) { t.SetSource(TriggerSource::Timer); }, "Invalid Argument",
-       {{Info, "OutputChannelOutputTrigger.SetSource(value=Timer)"}}},
-      {"71422B", [](OutputTrigger& t) { t.SetSource(static_cast<TriggerSource>(-1)); }, "Invalid Argument",
-       {{Info, "OutputChannelOutputTrigger.SetSource(value=-1)"}}},
-  };
-  for (const auto& c : byValue) {
-    Simulate(c.model);
-    EXPECT_EQ(ThrownText<std::invalid_argument>([&] { c.call(TriggerOf(1)); }), c.message);
-    EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(Calls(), c.calls);
-    TearDown();
-  }
+       "OutputChannelOutputTrigger.SetSource(value=Channel1)", Unsupported("71120A", "SetSource"), true},
+      {"71120A", [](OutputTrigger& t) { t.GetSource(); }, "OutputChannelOutputTrigger.GetSource()",
+       Unsupported("71120A", "GetSource"), true},
+      {"71422B", [](OutputTrigger& t) { t.SetSource(TriggerSource::Bus); },
+       "OutputChannelOutputTrigger.SetSource(value=Bus)", "Invalid Argument"},
+      {"STU71312A", [](OutputTrigger& t) { t.SetSource(TriggerSource::Timer); },
+       "OutputChannelOutputTrigger.SetSource(value=Timer)", "Invalid Argument"},
+      {"71422B", [](OutputTrigger& t) { t.SetSource(static_cast<TriggerSource>(-1)); },
+       "OutputChannelOutputTrigger.SetSource(value=-1)", "Invalid Argument"},
+  });
   // A slope without keyword fails in the conversion, before anything is written.
   Simulate("71422B");
   EXPECT_EQ(ThrownText<std::runtime_error>([&] { TriggerOf(1).SetSlope(static_cast<TriggerSlope>(2)); }),

@@ -2,6 +2,10 @@
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/channel/OutputChannelRows.h"
+#include "driver/features/sweep/OrvixOutputChannelBurstImpl.h"
+#include "driver/features/sweep/OrvixOutputChannelMarkerImpl.h"
+#include "driver/features/sweep/OrvixOutputChannelSweepImpl.h"
+#include "driver/features/sweep/OrvixOutputChannelTriggerImpl.h"
 
 namespace Morvane::Orvix {
 
@@ -16,18 +20,18 @@ void OrvixOutputChannelImpl::Initialize(bool flag) {
   // AM
   // Apply
   // BPSK
-  // Burst
+  AttachBurst(MakeChild<OrvixOutputChannelBurstImpl>(flag));
   // FM
   // FSK
-  // Marker
+  AttachMarker(MakeChild<OrvixOutputChannelMarkerImpl>(flag));
   AttachOutput(MakeChild<OrvixOutputChannelOutputImpl>(flag));
   // OutputFunction
   // PhaseLock
   // PM
   // PWM
   // SumModulation
-  // Sweep
-  // Trigger
+  AttachSweep(MakeChild<OrvixOutputChannelSweepImpl>(flag));
+  AttachTrigger(MakeChild<OrvixOutputChannelTriggerImpl>(flag));
   // Pulse
 }
 

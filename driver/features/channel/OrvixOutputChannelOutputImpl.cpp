@@ -4,6 +4,7 @@
 #include "driver/features/channel/OrvixOutputChannelOutputSyncImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputTriggerImpl.h"
 #include "driver/features/channel/OutputChannelOutputRows.h"
+#include "driver/features/sweep/OrvixOutputChannelOutputCoupleImpl.h"
 
 namespace Morvane::Orvix {
 
@@ -18,7 +19,7 @@ void OrvixOutputChannelOutputImpl::Initialize(bool flag) {
   AttachTrigger(MakeChild<OrvixOutputChannelOutputTriggerImpl>(flag));
   // voltage
   AttachList(MakeChild<OrvixOutputChannelOutputListImpl>(flag));
-  // couple
+  AttachCouple(MakeChild<OrvixOutputChannelOutputCoupleImpl>(flag));
 }
 
 void OrvixOutputChannelOutputImpl::SetLoadInfinity() { Act(kLoadInfinity); }

@@ -207,8 +207,9 @@ TEST_F(OutputChannelOutputListTest, OutputStageBuildsItsChildrenInOrder) {
   EXPECT_EQ(stage.GetSyncNode()->GetParent().get(), &stage);
   EXPECT_EQ(stage.GetTriggerNode()->GetParent().get(), &stage);
   EXPECT_EQ(stage.GetListNode()->GetParent().get(), &stage);
+  EXPECT_EQ(stage.GetCoupleNode()->GetParent().get(), &stage);
   EXPECT_EQ(stage.GetListNode()->GetRCIndex(0), 1);
-  EXPECT_TRUE(stage.GetSyncHandle() && stage.GetTriggerHandle() && stage.GetListHandle());
+  EXPECT_TRUE(stage.GetSyncHandle() && stage.GetTriggerHandle() && stage.GetListHandle() && stage.GetCoupleHandle());
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/channel/OutputChannelRows.h"
+#include "driver/features/sweep/OrvixOutputChannelBurstImpl.h"
+#include "driver/features/sweep/OrvixOutputChannelMarkerImpl.h"
+#include "driver/features/sweep/OrvixOutputChannelSweepImpl.h"
+#include "driver/features/sweep/OrvixOutputChannelTriggerImpl.h"
 
 namespace Morvane::Orvix {
 
@@ -18,18 +22,18 @@ void OrvixOutputChannelImpl::Initialize(bool flag) {
   // AM
   AttachApply(MakeChild<OrvixOutputChannelApplyImpl>(flag));
   // BPSK
-  // Burst
+  AttachBurst(MakeChild<OrvixOutputChannelBurstImpl>(flag));
   // FM
   // FSK
-  // Marker
+  AttachMarker(MakeChild<OrvixOutputChannelMarkerImpl>(flag));
   AttachOutput(MakeChild<OrvixOutputChannelOutputImpl>(flag));
   AttachOutputFunction(MakeChild<OrvixOutputChannelOutputFunctionImpl>(flag));
   // PhaseLock
   // PM
   // PWM
   // SumModulation
-  // Sweep
-  // Trigger
+  AttachSweep(MakeChild<OrvixOutputChannelSweepImpl>(flag));
+  AttachTrigger(MakeChild<OrvixOutputChannelTriggerImpl>(flag));
   // Pulse
 }
 

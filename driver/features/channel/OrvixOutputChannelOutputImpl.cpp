@@ -1,7 +1,11 @@
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 
+#include "driver/features/channel/OrvixOutputChannelOutputListImpl.h"
+#include "driver/features/channel/OrvixOutputChannelOutputSyncImpl.h"
+#include "driver/features/channel/OrvixOutputChannelOutputTriggerImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputVoltageImpl.h"
 #include "driver/features/channel/OutputChannelOutputRows.h"
+#include "driver/features/sweep/OrvixOutputChannelOutputCoupleImpl.h"
 
 namespace Morvane::Orvix {
 
@@ -12,11 +16,11 @@ OrvixOutputChannelOutputImpl::~OrvixOutputChannelOutputImpl() = default;
 // Children in this order, one line each as their nodes are built:
 // sync, trigger, voltage, list, couple.
 void OrvixOutputChannelOutputImpl::Initialize(bool flag) {
-  // sync
-  // trigger
+  AttachSync(MakeChild<OrvixOutputChannelOutputSyncImpl>(flag));
+  AttachTrigger(MakeChild<OrvixOutputChannelOutputTriggerImpl>(flag));
   AttachVoltage(MakeChild<OrvixOutputChannelOutputVoltageImpl>(flag));
-  // list
-  // couple
+  AttachList(MakeChild<OrvixOutputChannelOutputListImpl>(flag));
+  AttachCouple(MakeChild<OrvixOutputChannelOutputCoupleImpl>(flag));
 }
 
 void OrvixOutputChannelOutputImpl::SetLoadInfinity() { Act(kLoadInfinity); }

@@ -292,6 +292,7 @@ struct ObjectRefArg {
   static void Store(Wire, Held&) {}
 };
 
+inline constexpr char kNullObjectText[] = "null object";
 inline constexpr char kConstStringVectorNull[] = "std::vector< std::string > const & type is null";
 inline constexpr char kStringVectorNull[] = "std::vector< std::string > & type is null";
 
@@ -490,7 +491,7 @@ auto Frame(Call&& call, std::tuple<typename A::Wire...> wires, Block... block) -
 template <class R, class O, class... A>
 struct ExportWith {
   template <class Catch, class F, class... Block>
-  static typename R::Wire RunCatching(F& f, typename O::Wire handle, std::tuple<typename A::Wire...> wires,
+  static typename R::Wire RunCatching(F&& f, typename O::Wire handle, std::tuple<typename A::Wire...> wires,
                                       Block... block) {
     try {
       auto* object = O::Load(handle);

@@ -3,6 +3,8 @@
 // Events with subscribers: a list of shared handlers under a recursive mutex. Handlers are
 // written by the callers' run times (the .NET bridge's directors, the Python module's wrappers).
 
+#include <cxxabi.h>
+
 #include <exception>
 #include <list>
 #include <memory>
@@ -99,6 +101,8 @@ class MvEventList {
     for (const auto& handler : Snapshot()) {
       try {
         call(*handler);
+      } catch (abi::__forced_unwind&) {
+        throw;  // a cancelled thread unwinds on
       } catch (const std::exception& e) {
         if (logger) logger->Log(Quenly::LogLevel::Error, "  Event handler failed: %1%", std::string(e.what()));
       } catch (...) {

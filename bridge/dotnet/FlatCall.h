@@ -247,20 +247,19 @@ struct BlockArg {
 
 using DurationArg = BlockArg<std::chrono::duration<double>, ChronoDurationMarshaler>;
 
-struct TimePointArg {
-  using Wire = Block;
-  using Held = SystemTimePoint;
-  static bool Load(Wire block, Held& held) {
-    return Guarded([&] {
-      Marshal::MarshalBuffer buffer = BlockBuffer(block);
-      TimePoint100ns ticks;
-      TimePointMarshaler().BytesToCpp(buffer, ticks);
-      held = FromTicks(ticks);
-    });
+// The system clock's time points through the 100-ns form.
+struct SystemTimePointMarshaler {
+  void BytesToCpp(Marshal::MarshalBuffer& buffer, SystemTimePoint& value) const {
+    TimePoint100ns ticks;
+    TimePointMarshaler().BytesToCpp(buffer, ticks);
+    value = FromTicks(ticks);
   }
-  static const SystemTimePoint& Pass(Held& held) { return held; }
-  static void Store(Wire, Held&) {}
+  void CppToBytes(const SystemTimePoint& value, Marshal::MarshalBuffer& buffer) const {
+    TimePointMarshaler().CppToBytes(ToTicks(value), buffer);
+  }
 };
+
+using TimePointArg = BlockArg<SystemTimePoint, SystemTimePointMarshaler>;
 
 // const AnyVector<T>&: a view of the caller's elements.
 template <class T>
@@ -417,11 +416,6 @@ struct Write {
     Marshaler().CppToBytes(value, buffer);
   }
 };
-struct WriteTimePoint {
-  void operator()(const SystemTimePoint& value, Marshal::MarshalBuffer& buffer) const {
-    TimePointMarshaler().CppToBytes(ToTicks(value), buffer);
-  }
-};
 template <class Marshaler>
 struct WriteRecord {
   template <class T>
@@ -432,7 +426,7 @@ struct WriteRecord {
 }  // namespace detail
 
 using DurationResult = BlockResult<std::chrono::duration<double>, detail::Write<ChronoDurationMarshaler>>;
-using TimePointResult = BlockResult<SystemTimePoint, detail::WriteTimePoint>;
+using TimePointResult = BlockResult<SystemTimePoint, detail::Write<SystemTimePointMarshaler>>;
 using ErrorQueryResult = BlockResult<IviErrorQueryResult, detail::WriteRecord<IviErrorQueryResultMarshaler>>;
 using SelfTestResult = BlockResult<IviSelfTestResult, detail::WriteRecord<IviSelfTestResultMarshaler>>;
 

@@ -88,4 +88,35 @@ lib.CSharp_MorvanefOrvixfBridge_MvEventHandler_OnEvent___(handler)
 check(pending == [(0, b"<Swig::DirectorPureVirtualException> : Attempt to invoke pure virtual method "
                       b"Morvane::OstrelLibraries::MvEventHandler::OnEvent")], "pure virtual")
 lib.CSharp_MorvanefOrvixfBridge_delete_MvEventHandler___(handler)
+
+# The driver itself: no VISA library on the loader's path, then a simulated driver.
+for name, args, result in (("new_Orvix__SWIG_0___", [ctypes.c_char_p, ctypes.c_uint, ctypes.c_uint], vp),
+                           ("new_Orvix__SWIG_1___", [ctypes.c_char_p, ctypes.c_uint, ctypes.c_uint, ctypes.c_char_p], vp),
+                           ("Orvix_Identity___", [vp], vp), ("Orvix_DriverOperation___", [vp], vp),
+                           ("IviDriverIdentity_GetInstrumentModel___", [vp], vp),
+                           ("IviDriverOperation_SetSimulate___", [vp, ctypes.c_uint], None),
+                           ("delete_Orvix___", [vp], None), ("delete_IviDriverIdentity___", [vp], None),
+                           ("delete_IviDriverOperation___", [vp], None)):
+    function = getattr(lib, "CSharp_MorvanefOrvixfBridge_" + name)
+    function.argtypes, function.restype = args, result
+
+pending.clear()
+check(lib.CSharp_MorvanefOrvixfBridge_new_Orvix__SWIG_0___(b"TCPIP0::127.0.0.1::5025::SOCKET", 0, 0) is None, "no VISA")
+check(pending == [("runtime_error", b"VISA is not detected. Please install VISA first.")], "no VISA text")
+
+pending.clear()
+driver = lib.CSharp_MorvanefOrvixfBridge_new_Orvix__SWIG_1___(b"", 0, 0, b"Simulate=true")
+check(driver is not None, "simulated driver")
+identity = lib.CSharp_MorvanefOrvixfBridge_Orvix_Identity___(driver)
+check(text_of(lib.CSharp_MorvanefOrvixfBridge_IviDriverIdentity_GetInstrumentModel___(identity)) == b"STU71312A", "model")
+operation = lib.CSharp_MorvanefOrvixfBridge_Orvix_DriverOperation___(driver)
+lib.CSharp_MorvanefOrvixfBridge_IviDriverOperation_SetSimulate___(operation, 1)
+lib.CSharp_MorvanefOrvixfBridge_IviDriverOperation_SetSimulate___(operation, 2)
+check(pending == [], "simulate on")
+lib.CSharp_MorvanefOrvixfBridge_IviDriverOperation_SetSimulate___(operation, 0)
+check(pending == [("runtime_error", b"Operation not supported: SetSimulate(false).  "
+                                    b"Use constructor option to disable simulation.")], "simulate off")
+lib.CSharp_MorvanefOrvixfBridge_delete_IviDriverOperation___(operation)
+lib.CSharp_MorvanefOrvixfBridge_delete_IviDriverIdentity___(identity)
+lib.CSharp_MorvanefOrvixfBridge_delete_Orvix___(driver)
 print("ok")

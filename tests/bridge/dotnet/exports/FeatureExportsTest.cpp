@@ -1,0 +1,170 @@
+// Exports of the feature areas, on simulated drivers or against the loopback instrument. A case
+// whose area has no node yet (its accessor returns null) is skipped and runs once the node lands.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge/dotnet/Events.h"
+#include "bridge/dotnet/FlatExports.h"
+#include "bridge/dotnet/RootExports.h"
+#include "bridge/dotnet/StringVector.h"
+#include "tests/support/DotNetHarness.h"
+#include "tests/support/emulator/ScpiEmulator.h"
+
+namespace {
+
+using Morvane::Test::DotNetHarness;
+using Morvane::Test::Pending;
+using Morvane::Test::ScpiEmulator;
+
+#define FLAT(name) CSharp_MorvanefOrvixfBridge_##name##___
+
+Pending RuntimeError(const char* text) { return {0, "runtime_error", text, std::nullopt}; }
+const Pending kNullString{0, "argument 1", "null string", std::nullopt};
+
+// A driver, and the handles taken from it, all freed at the end of the test.
+class Driver {
+ public:
+  explicit Driver(const std::string& resource, const char* options)
+      : root(FLAT(new_Orvix__SWIG_1)(resource.c_str(), 0, 0, options)) {}
+  ~Driver() {
+    for (auto it = handles.rbegin(); it != handles.rend(); ++it) it->second(it->first);
+    FLAT(delete_Orvix)(root);
+  }
+  // A handle to free later with its class's delete.
+  void* Keep(void* handle, void (*release)(void*)) {
+    if (handle != nullptr) handles.emplace_back(handle, release);
+    return handle;
+  }
+  // The named channel's handle, null while the channel nodes are not built.
+  void* Channel(const char* name) {
+    void* channels = Keep(FLAT(Orvix_OutputChannels)(root), &FLAT(delete_OrvixOutputChannelCollection));
+    if (channels == nullptr) return nullptr;
+    void* collection = FLAT(OrvixOutputChannelCollection_SWIGSmartPtrUpcast)(channels);
+    void* channel = Keep(FLAT(RepCapCollectionTOrvixOutputChannel_getitem)(collection, name), &FLAT(delete_OrvixOutputChannel));
+    FLAT(delete_RepCapCollectionTOrvixOutputChannel)(collection);
+    return channel;
+  }
+  void* root;
+
+ private:
+  std::vector<std::pair<void*, void (*)(void*)>> handles;
+};
+
+#define SKIP_WITHOUT(handle, area) \
+  if ((handle) == nullptr) GTEST_SKIP() << area << ": the node is not built yet"
+
+std::vector<unsigned char> DurationBlock(double a, double b) {
+  std::vector<unsigned char> block(20);
+  const std::int32_t size = 20;
+  std::memcpy(block.data(), &size, 4);
+  std::memcpy(block.data() + 4, &a, 8);
+  std::memcpy(block.data() + 12, &b, 8);
+  return block;
+}
+
+double At(const std::vector<unsigned char>& block, int offset) {
+  double value;
+  std::memcpy(&value, block.data() + offset, 8);
+  return value;
+}
+
+class FeatureExports : public testing::Test {
+ protected:
+  DotNetHarness harness;
+};
+
+TEST_F(FeatureExports, AmLimitsCrossAsMaxMinDef) {
+  ScpiEmulator instrument("Morvane,STU71312A,0,1.0");
+  Driver driver(instrument.SocketResource(), "");
+  ASSERT_NE(driver.root, nullptr);
+  void* channel = driver.Channel("OutputChannel1");
+  SKIP_WITHOUT(channel, "OrvixOutputChannel");
+  void* am = driver.Keep(FLAT(OrvixOutputChannel_AM)(channel), &FLAT(delete_OrvixOutputChannelAM));
+  SKIP_WITHOUT(am, "OrvixOutputChannelAM");
+  FLAT(OrvixOutputChannelAM_GetDepth__SWIG_0)(am, 1);
+  FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
+  const auto commands = instrument.Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:DEPT? MIN"), commands.end());
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:DEPT DEF"), commands.end());
+}
+
+TEST_F(FeatureExports, SystemDurationsAndTimePoints) {
+  Driver driver("", "Simulate=true");
+  void* system = driver.Keep(FLAT(Orvix_System)(driver.root), &FLAT(delete_OrvixSystem));
+  SKIP_WITHOUT(system, "OrvixSystem");
+  auto in = DurationBlock(2.0, 0.5);
+  FLAT(OrvixSystem_SetIOTimeout)(system, in.data());
+  auto out = DurationBlock(9, 9);
+  FLAT(OrvixSystem_GetIOTimeout)(system, out.data());
+  EXPECT_EQ(At(out, 4), 2.5);
+  EXPECT_EQ(At(out, 12), 0.0);
+  EXPECT_TRUE(harness.Pendings().empty());
+}
+
+TEST_F(FeatureExports, StatusRefusalOnAClassicModel) {
+  Driver driver("", "Simulate=true, Model=71422B");
+  void* status = driver.Keep(FLAT(Orvix_Status)(driver.root), &FLAT(delete_OrvixStatus));
+  SKIP_WITHOUT(status, "OrvixStatus");
+  void* operation = driver.Keep(FLAT(OrvixStatus_Operation)(status), &FLAT(delete_OrvixStatusOperation));
+  SKIP_WITHOUT(operation, "OrvixStatusOperation");
+  FLAT(OrvixStatusOperation_ReadEventRegister)(operation);
+  EXPECT_EQ(harness.Single(), RuntimeError("Operation is not supported for model 71422B in ReadEventRegister"));
+}
+
+std::vector<int> statusBytes;
+std::thread::id delegateThread;
+void OnServiceRequest(const Morvane::Orvix::ServiceRequestEventArgs* args) {
+  delegateThread = std::this_thread::get_id();
+  statusBytes.push_back(FLAT(ServiceRequestEventArgs_GetStatusByte)(const_cast<Morvane::Orvix::ServiceRequestEventArgs*>(args)));
+}
+
+TEST_F(FeatureExports, SimulatedServiceRequestReachesTheDirector) {
+  Driver driver("", "Simulate=true");
+  void* status = driver.Keep(FLAT(Orvix_Status)(driver.root), &FLAT(delete_OrvixStatus));
+  SKIP_WITHOUT(status, "OrvixStatus");
+  statusBytes.clear();
+  void* event = FLAT(OrvixStatus_GetServiceRequestEvent)(status);
+  ASSERT_NE(event, nullptr);
+  void* handler = FLAT(new_ServiceRequestMvEventHandler)();
+  FLAT(ServiceRequestMvEventHandler_director_connect)(handler, OnServiceRequest, nullptr, nullptr);
+  FLAT(ServiceRequestMvEvent_addition_assign)(event, handler);
+  FLAT(OrvixStatus_EnableServiceRequestEvents)(status);
+  FLAT(ServiceRequestMvEvent_subtraction_assign)(event, handler);
+  FLAT(delete_ServiceRequestMvEventHandler)(handler);
+  EXPECT_EQ(statusBytes, std::vector<int>{64});
+  EXPECT_EQ(delegateThread, std::this_thread::get_id());
+}
+
+TEST_F(FeatureExports, MemoryTextsAreCheckedBeforeTheCall) {
+  Driver driver("", "Simulate=true");
+  void* memory = driver.Keep(FLAT(Orvix_Memory)(driver.root), &FLAT(delete_OrvixMemory));
+  SKIP_WITHOUT(memory, "OrvixMemory");
+  FLAT(OrvixMemory_Copy)(memory, "a", nullptr);
+  double used = -1;
+  double free = -1;
+  void* slot = nullptr;
+  FLAT(OrvixMemory_GetCatalog)(memory, "", &used, &free, &slot);
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(harness.Pendings(), (std::vector<Pending>{kNullString, kNullString}));
+}
+
+TEST_F(FeatureExports, BurstPeriodIsTheSumOfBothParts) {
+  Driver driver("", "Simulate=true");
+  void* channel = driver.Channel("OutputChannel1");
+  SKIP_WITHOUT(channel, "OrvixOutputChannel");
+  void* burst = driver.Keep(FLAT(OrvixOutputChannel_Burst)(channel), &FLAT(delete_OrvixOutputChannelBurst));
+  SKIP_WITHOUT(burst, "OrvixOutputChannelBurst");
+  auto in = DurationBlock(0.25, 0.25);
+  FLAT(OrvixOutputChannelBurst_SetInternalPeriod__SWIG_1)(burst, in.data());
+  auto out = DurationBlock(9, 9);
+  FLAT(OrvixOutputChannelBurst_GetInternalPeriod__SWIG_1)(burst, out.data());
+  EXPECT_EQ(At(out, 4), 0.5);
+  EXPECT_TRUE(harness.Pendings().empty());
+}
+
+}  // namespace

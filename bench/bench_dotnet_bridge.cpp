@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bridge/dotnet/FlatCall.h"
+#include "bridge/dotnet/FlatExports.h"
+#include "driver/api/Orvix.h"
 
 namespace {
 
@@ -91,5 +93,21 @@ void BM_FlatCallArrayArgument(benchmark::State& state) {
         [](Probe& p, const Morvane::Quenly::AnyVector<double>& v) { return p.Sum(v); }, handle, block));
 }
 BENCHMARK(BM_FlatCallArrayArgument)->Arg(10)->Arg(1000000);
+
+// A generated export against the member it calls, on a simulated driver with tracing off.
+void BM_HandleGetSimulate(benchmark::State& state) {
+  Morvane::Orvix::Orvix driver("", false, false, "Simulate=true");
+  auto operation = driver.DriverOperation();
+  for (auto _ : state) benchmark::DoNotOptimize(operation->GetSimulate());
+}
+BENCHMARK(BM_HandleGetSimulate);
+
+void BM_FlatGetSimulate(benchmark::State& state) {
+  Morvane::Orvix::Orvix driver("", false, false, "Simulate=true");
+  auto operation = driver.DriverOperation();
+  void* handle = &operation;
+  for (auto _ : state) benchmark::DoNotOptimize(CSharp_MorvanefOrvixfBridge_IviDriverOperation_GetSimulate___(handle));
+}
+BENCHMARK(BM_FlatGetSimulate);
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -165,6 +167,104 @@ TEST_F(FeatureExports, BurstPeriodIsTheSumOfBothParts) {
   FLAT(OrvixOutputChannelBurst_GetInternalPeriod__SWIG_1)(burst, out.data());
   EXPECT_EQ(At(out, 4), 0.5);
   EXPECT_TRUE(harness.Pendings().empty());
+}
+
+TEST_F(FeatureExports, AmOnAClassicModel) {
+  ScpiEmulator instrument("Morvane,71422B,0,1.0");
+  Driver driver(instrument.SocketResource(), "");
+  ASSERT_NE(driver.root, nullptr);
+  void* channel = driver.Channel("OutputChannel1");
+  SKIP_WITHOUT(channel, "OrvixOutputChannel");
+  void* am = driver.Keep(FLAT(OrvixOutputChannel_AM)(channel), &FLAT(delete_OrvixOutputChannelAM));
+  SKIP_WITHOUT(am, "OrvixOutputChannelAM");
+  const std::size_t before = instrument.Commands().size();
+  FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
+  EXPECT_EQ(instrument.Commands().size(), before);
+  EXPECT_EQ(harness.Single(), (Pending{0, "invalid_argument", "Invalid Argument", std::nullopt}));
+  FLAT(OrvixOutputChannelAM_SetEnabled)(am, 2);
+  const auto commands = instrument.Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:STAT 1"), commands.end());
+}
+
+TEST_F(FeatureExports, ServiceRequestEventRefusedOnASocket) {
+  ScpiEmulator instrument("Morvane,STU71312A,0,1.0");
+  Driver driver(instrument.SocketResource(), "");
+  ASSERT_NE(driver.root, nullptr);
+  void* status = driver.Keep(FLAT(Orvix_Status)(driver.root), &FLAT(delete_OrvixStatus));
+  SKIP_WITHOUT(status, "OrvixStatus");
+  EXPECT_EQ(FLAT(OrvixStatus_GetServiceRequestEvent)(status), nullptr);
+  EXPECT_EQ(harness.Single(), RuntimeError("GetServiceRequestEvent() - SRQs not supported on non-488.2 connections."));
+}
+
+// The caller's reallocate function for the frequency list: a block of its own, or none.
+std::vector<double> reallocated;
+std::vector<std::pair<void*, int>> reallocations;
+void* Reallocate(void* block, int count) {
+  reallocations.emplace_back(block, count);
+  reallocated.assign(static_cast<std::size_t>(count), 0.0);
+  return reallocated.data();
+}
+void* NoMemory(void*, int) { return nullptr; }
+
+std::vector<unsigned char> ArrayBlock(double* data, long long count, void* (*reallocate)(void*, int)) {
+  std::vector<unsigned char> block(28);
+  const std::int32_t size = 28;
+  const long long address = static_cast<long long>(reinterpret_cast<std::uintptr_t>(data));
+  const long long function = static_cast<long long>(reinterpret_cast<std::uintptr_t>(reallocate));
+  std::memcpy(block.data(), &size, 4);
+  std::memcpy(block.data() + 4, &address, 8);
+  std::memcpy(block.data() + 12, &count, 8);
+  std::memcpy(block.data() + 20, &function, 8);
+  return block;
+}
+
+long long Word(const std::vector<unsigned char>& block, int offset) {
+  long long value;
+  std::memcpy(&value, block.data() + offset, 8);
+  return value;
+}
+
+long long Address(const void* data) { return static_cast<long long>(reinterpret_cast<std::uintptr_t>(data)); }
+
+TEST_F(FeatureExports, FrequencyListGrowsOnlyThroughTheCallersFunction) {
+  ScpiEmulator instrument("Morvane,STU71312A,0,1.0");
+  instrument.SetValue("SOUR1:LIST:FREQ", "1,2,3,4,5");
+  Driver driver(instrument.SocketResource(), "");
+  ASSERT_NE(driver.root, nullptr);
+  void* channel = driver.Channel("OutputChannel1");
+  SKIP_WITHOUT(channel, "OrvixOutputChannel");
+  void* output = driver.Keep(FLAT(OrvixOutputChannel_Output)(channel), &FLAT(delete_OrvixOutputChannelOutput));
+  SKIP_WITHOUT(output, "OrvixOutputChannelOutput");
+  void* list = driver.Keep(FLAT(OrvixOutputChannelOutput_List)(output), &FLAT(delete_OrvixOutputChannelOutputList));
+  SKIP_WITHOUT(list, "OrvixOutputChannelOutputList");
+
+  std::vector<double> caller(8, 9.0);
+  reallocations.clear();
+  auto empty = ArrayBlock(caller.data(), 0, &Reallocate);
+  FLAT(OrvixOutputChannelOutputList_GetFrequencyList)(list, empty.data());
+  EXPECT_EQ(reallocations, (std::vector<std::pair<void*, int>>{{caller.data(), 5}}));
+  EXPECT_EQ(Word(empty, 4), Address(reallocated.data()));
+  EXPECT_EQ(Word(empty, 12), 5);
+  EXPECT_EQ(Word(empty, 20), 0);
+  EXPECT_EQ(reallocated, (std::vector<double>{1, 2, 3, 4, 5}));
+
+  auto larger = ArrayBlock(caller.data(), 8, &Reallocate);
+  FLAT(OrvixOutputChannelOutputList_GetFrequencyList)(list, larger.data());
+  EXPECT_EQ(reallocations.size(), 1u);
+  EXPECT_EQ(caller, (std::vector<double>{1, 2, 3, 4, 5, 9, 9, 9}));
+  EXPECT_EQ(Word(larger, 4), Address(caller.data()));
+  EXPECT_EQ(Word(larger, 12), 8);
+  EXPECT_TRUE(harness.Pendings().empty());
+
+  auto fixed = ArrayBlock(caller.data(), 3, nullptr);
+  FLAT(OrvixOutputChannelOutputList_GetFrequencyList)(list, fixed.data());
+  EXPECT_EQ(harness.Single(), RuntimeError("vector/memory is not resizable"));
+  EXPECT_EQ(Word(fixed, 4), Address(caller.data()));
+  EXPECT_EQ(Word(fixed, 12), 3);
+  harness.ClearPending();
+  auto none = ArrayBlock(caller.data(), 0, &NoMemory);
+  FLAT(OrvixOutputChannelOutputList_GetFrequencyList)(list, none.data());
+  EXPECT_EQ(harness.Single(), RuntimeError("out of memory"));
 }
 
 }  // namespace

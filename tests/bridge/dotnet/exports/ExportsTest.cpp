@@ -15,41 +15,20 @@
 #include "bridge/dotnet/StringVector.h"
 #include "driver/api/Handles.h"
 #include "tests/bridge/dotnet/FlatExportTable.h"
+#include "tests/bridge/dotnet/exports/ExportTestSupport.h"
 #include "tests/support/DotNetHarness.h"
 
 namespace {
 
 using Morvane::Test::DotNetHarness;
+using Morvane::Test::Driver;
+using Morvane::Test::Kept;
+using Morvane::Test::kNullString;
+using Morvane::Test::RuntimeError;
 using Morvane::Test::FlatExports;
 using Morvane::Test::FlatResult;
 using Morvane::Test::Pending;
 using Morvane::Test::SweepArguments;
-
-#define FLAT(name) CSharp_MorvanefOrvixfBridge_##name##___
-
-Pending RuntimeError(const char* text) { return {0, "runtime_error", text, std::nullopt}; }
-const Pending kNullString{0, "argument 1", "null string", std::nullopt};
-
-// A simulated driver made through the flat constructor, deleted through its export.
-struct SimulatedDriver {
-  explicit SimulatedDriver(const char* options = "Simulate=true") : root(FLAT(new_Orvix__SWIG_1)("", 0, 0, options)) {}
-  ~SimulatedDriver() { Release(); }
-  void Release() {
-    FLAT(delete_Orvix)(root);
-    root = nullptr;
-  }
-  void* root;
-};
-
-// A handle the test owns, freed through the class's delete export.
-struct Kept {
-  Kept(void* handle, void (*release)(void*)) : handle(handle), release(release) {}
-  ~Kept() { release(handle); }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-  void* handle;
-  void (*release)(void*);
-};
 
 template <class T>
 T Field(const unsigned char* block, int offset) {
@@ -70,7 +49,7 @@ TEST_F(Exports, RootWithNullResourceNameOpensNothing) {
 }
 
 TEST_F(Exports, SimulatedRootHandsOutNewHandlesOfOneObject) {
-  SimulatedDriver driver;
+  Driver driver;
   ASSERT_NE(driver.root, nullptr);
   void* first = FLAT(Orvix_Identity)(driver.root);
   void* second = FLAT(Orvix_Identity)(driver.root);
@@ -85,7 +64,7 @@ TEST_F(Exports, SimulatedRootHandsOutNewHandlesOfOneObject) {
 }
 
 TEST_F(Exports, SharedRootThroughTheInstanceAddress) {
-  SimulatedDriver driver;
+  Driver driver;
   void* instance = FLAT(Orvix_GetInstance)(driver.root);
   void* other = FLAT(new_Orvix__SWIG_2)(instance);
   ASSERT_NE(other, nullptr);
@@ -98,7 +77,7 @@ TEST_F(Exports, SharedRootThroughTheInstanceAddress) {
 }
 
 TEST_F(Exports, SetSimulateFalseIsRefused) {
-  SimulatedDriver driver;
+  Driver driver;
   Kept operation(FLAT(Orvix_DriverOperation)(driver.root), &FLAT(delete_IviDriverOperation));
   FLAT(IviDriverOperation_SetSimulate)(operation.handle, 1);
   FLAT(IviDriverOperation_SetSimulate)(operation.handle, 2);
@@ -109,7 +88,7 @@ TEST_F(Exports, SetSimulateFalseIsRefused) {
 }
 
 TEST_F(Exports, ErrorQueryWritesTheRecordAlsoAfterTheRootIsGone) {
-  SimulatedDriver driver;
+  Driver driver;
   Kept utility(FLAT(Orvix_Utility)(driver.root), &FLAT(delete_IviDriverUtility));
   std::vector<unsigned char> block(32, 0xEE);
   const std::int32_t size = 32;
@@ -130,7 +109,7 @@ TEST_F(Exports, ErrorQueryWritesTheRecordAlsoAfterTheRootIsGone) {
 }
 
 TEST_F(Exports, SupportedModelsAreANewListAlsoAfterAFailure) {
-  SimulatedDriver driver;
+  Driver driver;
   Kept identity(FLAT(Orvix_Identity)(driver.root), &FLAT(delete_IviDriverIdentity));
   void* models = FLAT(IviDriverIdentity_GetSupportedInstrumentModels)(identity.handle);
   EXPECT_EQ(FLAT(StringVector_size)(models), 22u);
@@ -144,7 +123,7 @@ TEST_F(Exports, SupportedModelsAreANewListAlsoAfterAFailure) {
 }
 
 TEST_F(Exports, AccessorsOfAreasNotBuiltReturnNull) {
-  SimulatedDriver driver;
+  Driver driver;
   // Every accessor answers without a failure: a handle, or null for an area without its node.
   using Accessor = void* (*)(void*);
   using Release = void (*)(void*);
@@ -180,7 +159,7 @@ TEST_F(Exports, UnboundCollectionIsEmpty) {
 }
 
 TEST_F(Exports, ChannelCollectionByNameAndInOrder) {
-  SimulatedDriver driver;
+  Driver driver;
   void* channels = FLAT(Orvix_OutputChannels)(driver.root);
   if (channels == nullptr) GTEST_SKIP() << "OrvixOutputChannelCollection: the channel nodes are not built yet";
   void* collection = FLAT(OrvixOutputChannelCollection_SWIGSmartPtrUpcast)(channels);
@@ -218,7 +197,7 @@ TEST_F(Exports, EventArguments) {
 // Every export of a class reachable in the simulated tree, called on a kept handle after the
 // last root went: locked members fail alike, the warning event still answers, nothing crashes.
 TEST_F(Exports, FailureSweepAfterTheRootIsGone) {
-  SimulatedDriver driver;
+  Driver driver;
   std::map<std::string, std::unique_ptr<Kept>> kept;
   auto keep = [&](const std::string& cls, void* handle, void (*release)(void*)) {
     if (handle == nullptr || kept.contains(cls)) return release(handle);
@@ -280,7 +259,9 @@ TEST_F(Exports, FailureSweepAfterTheRootIsGone) {
     } else {
       EXPECT_EQ(harness.Single(), RuntimeError("mpParent expired in DriverNode::GetDriverMutex"));
       std::visit([](auto v) {
-        if constexpr (std::is_same_v<decltype(v), unsigned int> || std::is_same_v<decltype(v), double>) EXPECT_EQ(v, 0);
+        if constexpr (std::is_same_v<decltype(v), unsigned int> || std::is_same_v<decltype(v), double>) {
+          EXPECT_EQ(v, 0);
+        }
       }, result.value);
     }
     if (e.release != nullptr) e.release(std::get<void*>(result.value));

@@ -14,51 +14,18 @@
 #include "bridge/dotnet/FlatExports.h"
 #include "bridge/dotnet/RootExports.h"
 #include "bridge/dotnet/StringVector.h"
+#include "tests/bridge/dotnet/exports/ExportTestSupport.h"
 #include "tests/support/DotNetHarness.h"
 #include "tests/support/emulator/ScpiEmulator.h"
 
 namespace {
 
 using Morvane::Test::DotNetHarness;
+using Morvane::Test::Driver;
+using Morvane::Test::kNullString;
+using Morvane::Test::RuntimeError;
 using Morvane::Test::Pending;
 using Morvane::Test::ScpiEmulator;
-
-#define FLAT(name) CSharp_MorvanefOrvixfBridge_##name##___
-
-Pending RuntimeError(const char* text) { return {0, "runtime_error", text, std::nullopt}; }
-const Pending kNullString{0, "argument 1", "null string", std::nullopt};
-
-// A driver, and the handles taken from it, all freed at the end of the test.
-class Driver {
- public:
-  explicit Driver(const std::string& resource, const char* options)
-      : root(FLAT(new_Orvix__SWIG_1)(resource.c_str(), 0, 0, options)) {}
-  ~Driver() {
-    for (auto it = handles.rbegin(); it != handles.rend(); ++it) it->second(it->first);
-    FLAT(delete_Orvix)(root);
-  }
-  // A handle to free later with its class's delete.
-  void* Keep(void* handle, void (*release)(void*)) {
-    if (handle != nullptr) handles.emplace_back(handle, release);
-    return handle;
-  }
-  // The named channel's handle, null while the channel nodes are not built.
-  void* Channel(const char* name) {
-    void* channels = Keep(FLAT(Orvix_OutputChannels)(root), &FLAT(delete_OrvixOutputChannelCollection));
-    if (channels == nullptr) return nullptr;
-    void* collection = FLAT(OrvixOutputChannelCollection_SWIGSmartPtrUpcast)(channels);
-    void* channel = Keep(FLAT(RepCapCollectionTOrvixOutputChannel_getitem)(collection, name), &FLAT(delete_OrvixOutputChannel));
-    FLAT(delete_RepCapCollectionTOrvixOutputChannel)(collection);
-    return channel;
-  }
-  void* root;
-
- private:
-  std::vector<std::pair<void*, void (*)(void*)>> handles;
-};
-
-#define SKIP_WITHOUT(handle, area) \
-  if ((handle) == nullptr) GTEST_SKIP() << area << ": the node is not built yet"
 
 std::vector<unsigned char> DurationBlock(double a, double b) {
   std::vector<unsigned char> block(20);
@@ -84,9 +51,7 @@ TEST_F(FeatureExports, AmLimitsCrossAsMaxMinDef) {
   ScpiEmulator instrument("Morvane,STU71312A,0,1.0");
   Driver driver(instrument.SocketResource(), "");
   ASSERT_NE(driver.root, nullptr);
-  void* channel = driver.Channel("OutputChannel1");
-  SKIP_WITHOUT(channel, "OrvixOutputChannel");
-  void* am = driver.Keep(FLAT(OrvixOutputChannel_AM)(channel), &FLAT(delete_OrvixOutputChannelAM));
+  void* am = driver.ChannelFeature(&FLAT(OrvixOutputChannel_AM), &FLAT(delete_OrvixOutputChannelAM));
   SKIP_WITHOUT(am, "OrvixOutputChannelAM");
   FLAT(OrvixOutputChannelAM_GetDepth__SWIG_0)(am, 1);
   FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
@@ -96,7 +61,7 @@ TEST_F(FeatureExports, AmLimitsCrossAsMaxMinDef) {
 }
 
 TEST_F(FeatureExports, SystemDurationsAndTimePoints) {
-  Driver driver("", "Simulate=true");
+  Driver driver;
   void* system = driver.Keep(FLAT(Orvix_System)(driver.root), &FLAT(delete_OrvixSystem));
   SKIP_WITHOUT(system, "OrvixSystem");
   auto in = DurationBlock(2.0, 0.5);
@@ -126,7 +91,7 @@ void OnServiceRequest(const Morvane::Orvix::ServiceRequestEventArgs* args) {
 }
 
 TEST_F(FeatureExports, SimulatedServiceRequestReachesTheDirector) {
-  Driver driver("", "Simulate=true");
+  Driver driver;
   void* status = driver.Keep(FLAT(Orvix_Status)(driver.root), &FLAT(delete_OrvixStatus));
   SKIP_WITHOUT(status, "OrvixStatus");
   statusBytes.clear();
@@ -143,7 +108,7 @@ TEST_F(FeatureExports, SimulatedServiceRequestReachesTheDirector) {
 }
 
 TEST_F(FeatureExports, MemoryTextsAreCheckedBeforeTheCall) {
-  Driver driver("", "Simulate=true");
+  Driver driver;
   void* memory = driver.Keep(FLAT(Orvix_Memory)(driver.root), &FLAT(delete_OrvixMemory));
   SKIP_WITHOUT(memory, "OrvixMemory");
   FLAT(OrvixMemory_Copy)(memory, "a", nullptr);
@@ -156,10 +121,8 @@ TEST_F(FeatureExports, MemoryTextsAreCheckedBeforeTheCall) {
 }
 
 TEST_F(FeatureExports, BurstPeriodIsTheSumOfBothParts) {
-  Driver driver("", "Simulate=true");
-  void* channel = driver.Channel("OutputChannel1");
-  SKIP_WITHOUT(channel, "OrvixOutputChannel");
-  void* burst = driver.Keep(FLAT(OrvixOutputChannel_Burst)(channel), &FLAT(delete_OrvixOutputChannelBurst));
+  Driver driver;
+  void* burst = driver.ChannelFeature(&FLAT(OrvixOutputChannel_Burst), &FLAT(delete_OrvixOutputChannelBurst));
   SKIP_WITHOUT(burst, "OrvixOutputChannelBurst");
   auto in = DurationBlock(0.25, 0.25);
   FLAT(OrvixOutputChannelBurst_SetInternalPeriod__SWIG_1)(burst, in.data());
@@ -173,9 +136,7 @@ TEST_F(FeatureExports, AmOnAClassicModel) {
   ScpiEmulator instrument("Morvane,71422B,0,1.0");
   Driver driver(instrument.SocketResource(), "");
   ASSERT_NE(driver.root, nullptr);
-  void* channel = driver.Channel("OutputChannel1");
-  SKIP_WITHOUT(channel, "OrvixOutputChannel");
-  void* am = driver.Keep(FLAT(OrvixOutputChannel_AM)(channel), &FLAT(delete_OrvixOutputChannelAM));
+  void* am = driver.ChannelFeature(&FLAT(OrvixOutputChannel_AM), &FLAT(delete_OrvixOutputChannelAM));
   SKIP_WITHOUT(am, "OrvixOutputChannelAM");
   const std::size_t before = instrument.Commands().size();
   FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
@@ -231,9 +192,7 @@ TEST_F(FeatureExports, FrequencyListGrowsOnlyThroughTheCallersFunction) {
   instrument.SetValue("SOUR1:LIST:FREQ", "1,2,3,4,5");
   Driver driver(instrument.SocketResource(), "");
   ASSERT_NE(driver.root, nullptr);
-  void* channel = driver.Channel("OutputChannel1");
-  SKIP_WITHOUT(channel, "OrvixOutputChannel");
-  void* output = driver.Keep(FLAT(OrvixOutputChannel_Output)(channel), &FLAT(delete_OrvixOutputChannelOutput));
+  void* output = driver.ChannelFeature(&FLAT(OrvixOutputChannel_Output), &FLAT(delete_OrvixOutputChannelOutput));
   SKIP_WITHOUT(output, "OrvixOutputChannelOutput");
   void* list = driver.Keep(FLAT(OrvixOutputChannelOutput_List)(output), &FLAT(delete_OrvixOutputChannelOutputList));
   SKIP_WITHOUT(list, "OrvixOutputChannelOutputList");

@@ -3,10 +3,13 @@
 // Events with subscribers: a list of shared handlers under a recursive mutex. Handlers are
 // written by the callers' run times (the .NET bridge's directors, the Python module's wrappers).
 
+#include <cxxabi.h>
+
 #include <exception>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,28 +32,41 @@ class MvEventHandlerT : public MvEventHandler {
   virtual void OnEvent(const Args& args) = 0;
 };
 
+// The handler of an event without an argument.
+template <>
+class MvEventHandlerT<void> : public MvEventHandler {
+ public:
+  virtual void OnEvent() = 0;
+};
+
+namespace detail {
+
+// The subscriber list shared by the events with and without an argument.
 template <class Args>
-class MvEventT {
+class MvEventList {
  public:
   using Handler = std::shared_ptr<MvEventHandlerT<Args>>;
 
-  MvEventT() = default;
-  MvEventT(const MvEventT&) = delete;
-  MvEventT& operator=(const MvEventT&) = delete;
-  ~MvEventT() {
+  MvEventList() = default;
+  MvEventList(const MvEventList&) = delete;
+  MvEventList& operator=(const MvEventList&) = delete;
+  ~MvEventList() {
     std::lock_guard lock(mutex);
     handlers.clear();
   }
 
   // Appends the handler (an empty pointer is ignored); a handler added twice is called twice.
-  MvEventT& operator+=(const Handler& handler) {
+  MvEventList& operator+=(const Handler& handler) {
     std::lock_guard lock(mutex);
-    if (handler) handlers.push_back(handler);
+    if (handler) {
+      if (handlers.size() >= handlers.max_size()) throw std::length_error("list too long");
+      handlers.push_back(handler);
+    }
     return *this;
   }
 
   // Removes the first entry that is `handler` itself or that `handler` claims as the same.
-  MvEventT& operator-=(const Handler& handler) {
+  MvEventList& operator-=(const Handler& handler) {
     std::lock_guard lock(mutex);
     if (!handler) return *this;
     for (auto it = handlers.begin(); it != handlers.end(); ++it) {
@@ -62,21 +78,31 @@ class MvEventT {
     return *this;
   }
 
-  // Calls every handler front to back under the mutex. The walk runs over a copy of the list,
-  // so a handler may subscribe or unsubscribe meanwhile; the change counts from the next raise.
-  // A handler's exception ends the dispatch and reaches the caller.
-  void Raise(const Args& args) {
+  [[nodiscard]] std::size_t GetHandlerCount() {
     std::lock_guard lock(mutex);
-    for (const auto& handler : Snapshot()) handler->OnEvent(args);
+    return handlers.size();
   }
 
-  // As Raise, for callers that cannot pass an exception on (an I/O library's callback thread):
-  // each handler's exception is logged at Error and the remaining handlers still run.
-  void RaiseCatching(const Args& args, const std::shared_ptr<Quenly::ILogger>& logger) {
+ protected:
+  // Calls `call(handler)` for every handler front to back under the mutex. The walk runs over a
+  // copy of the list, so a handler may subscribe or unsubscribe meanwhile; the change counts
+  // from the next raise. A handler's exception ends the dispatch and reaches the caller.
+  template <class Call>
+  void Dispatch(Call&& call) {
+    std::lock_guard lock(mutex);
+    for (const auto& handler : Snapshot()) call(*handler);
+  }
+
+  // As Dispatch, for callers that cannot pass an exception on (an I/O library's callback
+  // thread): each handler's exception is logged at Error and the remaining handlers still run.
+  template <class Call>
+  void DispatchCatching(Call&& call, const std::shared_ptr<Quenly::ILogger>& logger) {
     std::lock_guard lock(mutex);
     for (const auto& handler : Snapshot()) {
       try {
-        handler->OnEvent(args);
+        call(*handler);
+      } catch (abi::__forced_unwind&) {
+        throw;  // a cancelled thread unwinds on
       } catch (const std::exception& e) {
         if (logger) logger->Log(Quenly::LogLevel::Error, "  Event handler failed: %1%", std::string(e.what()));
       } catch (...) {
@@ -85,16 +111,33 @@ class MvEventT {
     }
   }
 
-  [[nodiscard]] std::size_t GetHandlerCount() {
-    std::lock_guard lock(mutex);
-    return handlers.size();
-  }
-
  private:
   std::vector<Handler> Snapshot() const { return {handlers.begin(), handlers.end()}; }
 
   std::list<Handler> handlers;
   std::recursive_mutex mutex;
+};
+
+}  // namespace detail
+
+template <class Args>
+class MvEventT : public detail::MvEventList<Args> {
+ public:
+  void Raise(const Args& args) {
+    this->Dispatch([&](MvEventHandlerT<Args>& handler) { handler.OnEvent(args); });
+  }
+  void RaiseCatching(const Args& args, const std::shared_ptr<Quenly::ILogger>& logger) {
+    this->DispatchCatching([&](MvEventHandlerT<Args>& handler) { handler.OnEvent(args); }, logger);
+  }
+};
+
+// The event without an argument.
+template <>
+class MvEventT<void> : public detail::MvEventList<void> {
+ public:
+  void Raise() {
+    Dispatch([](MvEventHandlerT<void>& handler) { handler.OnEvent(); });
+  }
 };
 
 }  // namespace Morvane::OstrelLibraries

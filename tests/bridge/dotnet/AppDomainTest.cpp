@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "bridge/dotnet/AppDomain.h"
+#include "tests/support/DotNetHarness.h"
+
+namespace {
+
+using Morvane::Orvix::Bridge::ClrCallFailure;
+using Morvane::Orvix::Bridge::CurrentAppDomainId;
+using Morvane::Test::DotNetHarness;
+
+TEST(AppDomain, WithoutRuntimeEveryCallerIsDomainZero) {
+  DotNetHarness harness;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetCurrentAppDomainID(), 0);
+}
+
+TEST(AppDomain, WithoutRuntimeEveryCallTriesToAttach) {
+  DotNetHarness harness;
+  auto fake = harness.UseFakeRuntime();
+  fake->attachAt = 0;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(GetCurrentAppDomainID(), 0);
+  EXPECT_EQ(fake->attaches, 4);
+  EXPECT_EQ(fake->idQueries, 0);
+}
+
+TEST(AppDomain, RuntimeLoadedLaterIsFoundOnceAndAskedEveryTime) {
+  DotNetHarness harness;
+  auto fake = harness.UseFakeRuntime();
+  fake->attachAt = 3;
+  fake->defaultId = 3;
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
+  EXPECT_EQ(GetCurrentAppDomainID(), 3);
+  EXPECT_EQ(GetCurrentAppDomainID(), 3);
+  EXPECT_EQ(fake->attaches, 3);
+  EXPECT_EQ(fake->idQueries, 2);
+}
+
+TEST(AppDomain, TwoDomainsGetTheirOwnIdsOnEveryCall) {
+  DotNetHarness harness;
+  auto fake = harness.UseFakeRuntime();
+  fake->SetThreadId(1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(CurrentAppDomainId(), 1);
+    std::thread([&] {
+      fake->SetThreadId(2);
+      EXPECT_EQ(CurrentAppDomainId(), 2);
+    }).join();
+  }
+}
+
+struct FailureCase {
+  bool inAttach;
+  const char* call;
+  const char* systemText;
+  const char* expected;
+};
+
+class AppDomainFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(AppDomainFailure, BecomesRuntimeErrorWithoutTrailingLineBreak) {
+  DotNetHarness harness;
+  auto fake = harness.UseFakeRuntime();
+  const auto& c = GetParam();
+  (c.inAttach ? fake->attachFailure : fake->idFailure) = ClrCallFailure(c.call, c.systemText);
+  try {
+    CurrentAppDomainId();
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), c.expected);
+  }
+  EXPECT_EQ(GetCurrentAppDomainID(), -1);
+  EXPECT_TRUE(harness.Pendings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, AppDomainFailure,
+    testing::Values(FailureCase{false, "GetCurrentAppDomainId", "Catastrophic failure\r\n",
+                                "GetCurrentAppDomainId failed in CLRRuntimeWrapper, error message: Catastrophic failure"},
+                    FailureCase{true, "CLRCreateInstance", "Class not registered\n",
+                                "CLRCreateInstance failed in CLRRuntimeWrapper, error message: Class not registered"},
+                    FailureCase{true, "GetInterface", "No such interface supported",
+                                "GetInterface failed in CLRRuntimeWrapper, error message: No such interface supported"}));
+
+}  // namespace

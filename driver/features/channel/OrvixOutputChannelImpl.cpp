@@ -2,6 +2,15 @@
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/channel/OutputChannelRows.h"
+#include "driver/features/modulation/OrvixOutputChannelAMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelBPSKImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelFMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelFSKImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPWMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPhaseLockImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPulseImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelSumModulationImpl.h"
 
 namespace Morvane::Orvix {
 
@@ -13,22 +22,22 @@ OrvixOutputChannelImpl::~OrvixOutputChannelImpl() = default;
 // child as its node is built: AM, Apply, BPSK, Burst, FM, FSK, Marker, Output, OutputFunction,
 // PhaseLock, PM, PWM, SumModulation, Sweep, Trigger, Pulse.
 void OrvixOutputChannelImpl::Initialize(bool flag) {
-  // AM
+  AttachAM(MakeChild<OrvixOutputChannelAMImpl>(flag));
   // Apply
-  // BPSK
+  AttachBPSK(MakeChild<OrvixOutputChannelBPSKImpl>(flag));
   // Burst
-  // FM
-  // FSK
+  AttachFM(MakeChild<OrvixOutputChannelFMImpl>(flag));
+  AttachFSK(MakeChild<OrvixOutputChannelFSKImpl>(flag));
   // Marker
   AttachOutput(MakeChild<OrvixOutputChannelOutputImpl>(flag));
   // OutputFunction
-  // PhaseLock
-  // PM
-  // PWM
-  // SumModulation
+  AttachPhaseLock(MakeChild<OrvixOutputChannelPhaseLockImpl>(flag));
+  AttachPM(MakeChild<OrvixOutputChannelPMImpl>(flag));
+  AttachPWM(MakeChild<OrvixOutputChannelPWMImpl>(flag));
+  AttachSumModulation(MakeChild<OrvixOutputChannelSumModulationImpl>(flag));
   // Sweep
   // Trigger
-  // Pulse
+  AttachPulse(MakeChild<OrvixOutputChannelPulseImpl>(flag));
 }
 
 ChannelTracking OrvixOutputChannelImpl::GetTracking() { return Get<ChannelTracking>(kTracking); }

@@ -35,7 +35,8 @@ TEST_F(OutputChannelTest, TwoChannelsOnEveryModelEachWithItsOutputStage) {
       EXPECT_EQ(channel.GetOutputNode()->GetRCIndex(0), n - 1);
       EXPECT_EQ(channel.GetOutputNode()->GetRCName(0), "OutputChannel" + std::to_string(n));
       EXPECT_TRUE(channel.GetOutputHandle());
-      EXPECT_FALSE(channel.GetAMHandle());  // children of later areas stay empty until built
+      EXPECT_TRUE(channel.GetAMHandle());
+      EXPECT_FALSE(channel.GetApplyHandle());  // children of later areas stay empty until built
     }
     EXPECT_TRUE(Commands().empty());  // building the tree sends nothing
     TearDown();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/api/Orvix.h"
 #include "tests/driver/features/CaseTables.h"
 
 namespace Morvane::Orvix {
@@ -91,6 +92,31 @@ TEST_F(OutputChannelPhaseLockTest, ModulationChildIsBuiltWithTheNode) {
     EXPECT_TRUE(lock.GetModulationHandle());
   }
   EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(OutputChannelPhaseLockTest, SessionUpdateReachesTheModulationChild) {
+  Simulate("71812A");
+  collection->SetSessionTree(nullptr);
+  EXPECT_EQ(Channel(2).GetPhaseLockNode()->GetSession(), nullptr);
+  EXPECT_EQ(Channel(2).GetPhaseLockNode()->GetModulationNode()->GetSession(), nullptr);
+}
+
+// Through the public handles: every channel has its modulation handles, and Modulation() is one
+// handle for the phase-lock node's whole life.
+TEST(ModulationThroughOrvix, ChannelHandlesReachTheirNodes) {
+  Orvix driver("", false, false, "Simulate=true, Model=71812A");
+  const auto& channel = (*driver.OutputChannels())[1];
+  EXPECT_TRUE(channel->AM() && channel->BPSK() && channel->FM() && channel->FSK() && channel->PhaseLock() &&
+              channel->PM() && channel->PWM() && channel->SumModulation() && channel->Pulse());
+  const auto& modulation = channel->PhaseLock()->Modulation();
+  ASSERT_TRUE(modulation);
+  EXPECT_EQ(&channel->PhaseLock()->Modulation(), &modulation);
+  modulation->SetPhase(30.0);
+  EXPECT_EQ(modulation->GetPhase(), 30.0);
+  channel->AM()->SetEnabled(true);
+  EXPECT_TRUE(channel->AM()->GetEnabled());
+  EXPECT_FALSE((*driver.OutputChannels())[0]->AM()->GetEnabled());
+  EXPECT_THROW(channel->Pulse()->GetPeriod(), OstrelLibraries::OperationNotSupportedException);
 }
 
 TEST_F(OutputChannelPhaseLockModulationTest, CommandsAndTraces) {

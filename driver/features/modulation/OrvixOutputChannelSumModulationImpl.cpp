@@ -19,7 +19,9 @@ void OrvixOutputChannelSumModulationImpl::SetWithInternalSource(const OperationR
   TraceCall(row.node, operation, argumentName, value);
   const std::string model = Model();
   Gate(row.refused, operation, model);
-  if constexpr (std::is_same_v<V, Waveform>) {
+  if constexpr (std::is_same_v<V, MaxMinDef>) {
+    if (value == MaxMinDef::Default) CheckDefault(row.setDefault, model);
+  } else if constexpr (std::is_enum_v<V>) {
     if (row.accepts && !row.accepts(static_cast<std::int64_t>(value), model))
       throw std::invalid_argument(row.acceptsMessage);
   }

@@ -4,6 +4,15 @@
 #include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/channel/OutputChannelRows.h"
+#include "driver/features/modulation/OrvixOutputChannelAMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelBPSKImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelFMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelFSKImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPWMImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPhaseLockImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelPulseImpl.h"
+#include "driver/features/modulation/OrvixOutputChannelSumModulationImpl.h"
 #include "driver/features/sweep/OrvixOutputChannelBurstImpl.h"
 #include "driver/features/sweep/OrvixOutputChannelMarkerImpl.h"
 #include "driver/features/sweep/OrvixOutputChannelSweepImpl.h"
@@ -19,22 +28,22 @@ OrvixOutputChannelImpl::~OrvixOutputChannelImpl() = default;
 // child as its node is built: AM, Apply, BPSK, Burst, FM, FSK, Marker, Output, OutputFunction,
 // PhaseLock, PM, PWM, SumModulation, Sweep, Trigger, Pulse.
 void OrvixOutputChannelImpl::Initialize(bool flag) {
-  // AM
+  AttachAM(MakeChild<OrvixOutputChannelAMImpl>(flag));
   AttachApply(MakeChild<OrvixOutputChannelApplyImpl>(flag));
-  // BPSK
+  AttachBPSK(MakeChild<OrvixOutputChannelBPSKImpl>(flag));
   AttachBurst(MakeChild<OrvixOutputChannelBurstImpl>(flag));
-  // FM
-  // FSK
+  AttachFM(MakeChild<OrvixOutputChannelFMImpl>(flag));
+  AttachFSK(MakeChild<OrvixOutputChannelFSKImpl>(flag));
   AttachMarker(MakeChild<OrvixOutputChannelMarkerImpl>(flag));
   AttachOutput(MakeChild<OrvixOutputChannelOutputImpl>(flag));
   AttachOutputFunction(MakeChild<OrvixOutputChannelOutputFunctionImpl>(flag));
-  // PhaseLock
-  // PM
-  // PWM
-  // SumModulation
+  AttachPhaseLock(MakeChild<OrvixOutputChannelPhaseLockImpl>(flag));
+  AttachPM(MakeChild<OrvixOutputChannelPMImpl>(flag));
+  AttachPWM(MakeChild<OrvixOutputChannelPWMImpl>(flag));
+  AttachSumModulation(MakeChild<OrvixOutputChannelSumModulationImpl>(flag));
   AttachSweep(MakeChild<OrvixOutputChannelSweepImpl>(flag));
   AttachTrigger(MakeChild<OrvixOutputChannelTriggerImpl>(flag));
-  // Pulse
+  AttachPulse(MakeChild<OrvixOutputChannelPulseImpl>(flag));
 }
 
 ChannelTracking OrvixOutputChannelImpl::GetTracking() { return Get<ChannelTracking>(kTracking); }

@@ -34,8 +34,14 @@ TEST_F(OutputChannelTest, TwoChannelsOnEveryModelEachWithItsOutputStage) {
       EXPECT_EQ(channel.GetOutputNode()->GetParent().get(), &channel);
       EXPECT_EQ(channel.GetOutputNode()->GetRCIndex(0), n - 1);
       EXPECT_EQ(channel.GetOutputNode()->GetRCName(0), "OutputChannel" + std::to_string(n));
-      EXPECT_TRUE(channel.GetOutputHandle());
-      EXPECT_FALSE(channel.GetAMHandle());  // children of later areas stay empty until built
+      for (const bool present :
+           {!!channel.GetAMHandle(), !!channel.GetApplyHandle(), !!channel.GetBPSKHandle(),
+            !!channel.GetBurstHandle(), !!channel.GetFMHandle(), !!channel.GetFSKHandle(),
+            !!channel.GetMarkerHandle(), !!channel.GetOutputHandle(), !!channel.GetOutputFunctionHandle(),
+            !!channel.GetPhaseLockHandle(), !!channel.GetPMHandle(), !!channel.GetPWMHandle(),
+            !!channel.GetSumModulationHandle(), !!channel.GetSweepHandle(), !!channel.GetTriggerHandle(),
+            !!channel.GetPulseHandle()})
+        EXPECT_TRUE(present);
     }
     EXPECT_TRUE(Commands().empty());  // building the tree sends nothing
     TearDown();

@@ -1,0 +1,79 @@
+// The binary phase-shift keying node: the gate of every operation, the keyword form of Default
+// in simulation and the source rule.
+
+#include "driver/features/modulation/OrvixOutputChannelBPSKImpl.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/driver/features/CaseTables.h"
+
+namespace Morvane::Orvix {
+namespace {
+
+using namespace FeatureTest;
+using BPSK = OrvixOutputChannelBPSKImplSuper;
+
+class OutputChannelBPSKTest : public CaseTableTest<BPSK> {
+ protected:
+  BPSK& Of(int n) override { return *Channel(n).GetBPSKNode(); }
+};
+
+TEST_F(OutputChannelBPSKTest, CommandsAndTraces) {
+  ExpectCommands({
+      {"71422B", 2, [](BPSK& n) { n.SetPhase(90.0); }, {"SOUR2:BPSK:PHAS 90"},
+       {{Info, "OutputChannelBPSK.SetPhase(value=90)"}}},
+      {"71809A", 1, [](BPSK& n) { n.SetInternalRate(100.0); }, {"SOUR1:BPSK:INT:RATE 100"},
+       {{Info, "OutputChannelBPSK.SetInternalRate(value=100)"}}},
+      {"STU71311A", 1, [](BPSK& n) { n.SetInternalRate(MaxMinDef::Default); }, {"SOUR1:BPSK:INT:RATE DEF"},
+       {{Info, "OutputChannelBPSK.SetInternalRate(intRate=Default)"}}},
+      {"71422B", 2, [](BPSK& n) { n.SetPhase(MaxMinDef::Maximum); }, {"SOUR2:BPSK:PHAS MAX"},
+       {{Info, "OutputChannelBPSK.SetPhase(phase=Maximum)"}}},
+      // Keyword form: in simulation Default is queried with its keyword.
+      {"71809A", 1, [](BPSK& n) { n.GetInternalRate(MaxMinDef::Default); }, {"SOUR1:BPSK:INT:RATE? DEF"},
+       {{Info, "OutputChannelBPSK.GetInternalRate(intRate=Default)"}, {Info, "  Returned: ret=0e+00"}}},
+      {"71422B", 2, [](BPSK& n) { n.GetPhase(MaxMinDef::Default); }, {"SOUR2:BPSK:PHAS? DEF"},
+       {{Info, "OutputChannelBPSK.GetPhase(phase=Default)"}, {Info, "  Returned: ret=0e+00"}}},
+      {"71422B", 1, [](BPSK& n) { n.GetPhase(MaxMinDef::Maximum); }, {"SOUR1:BPSK:PHAS? MAX"},
+       {{Info, "OutputChannelBPSK.GetPhase(phase=Maximum)"}, {Info, "  Returned: ret=0e+00"}}},
+      {"71422B", 1, [](BPSK& n) { n.GetPhase(); }, {"SOUR1:BPSK:PHAS?"},
+       {{Info, "OutputChannelBPSK.GetPhase()"}, {Info, "  Returned: value=0e+00"}}},
+      {"STU71312A", 1, [](BPSK& n) { n.SetEnabled(true); }, {"SOUR1:BPSK:STAT 1"},
+       {{Info, "OutputChannelBPSK.SetEnabled(value=True)"}}},
+      {"71422B", 2, [](BPSK& n) { n.GetEnabled(); }, {"SOUR2:BPSK:STAT?"},
+       {{Info, "OutputChannelBPSK.GetEnabled()"}, {Info, "  Returned: value=False"}}},
+      {"71422B", 1, [](BPSK& n) { n.SetSource(ModulationSource::External); }, {"SOUR1:BPSK:SOUR EXT"},
+       {{Info, "OutputChannelBPSK.SetSource(value=External)"}}},
+      {"STU71312A", 2, [](BPSK& n) { n.SetSource(ModulationSource::Internal); }, {"SOUR2:BPSK:SOUR INT"},
+       {{Info, "OutputChannelBPSK.SetSource(value=Internal)"}}},
+      {"71809A", 1, [](BPSK& n) { n.GetSource(); }, {"SOUR1:BPSK:SOUR?"},
+       {{Info, "OutputChannelBPSK.GetSource()"}, {Info, "  Returned: value=Channel1"}}},
+  });
+}
+
+TEST_F(OutputChannelBPSKTest, Refusals) {
+  ExpectRefusals({
+      {"71120A", [](BPSK& n) { n.GetInternalRate(MaxMinDef::Default); }, Refused::ByModel,
+       "OutputChannelBPSK.GetInternalRate(intRate=Default)", "Operation is not supported for model 71120A in GetInternalRate"},
+      {"71110A", [](BPSK& n) { n.SetPhase(90.0); }, Refused::ByModel, "OutputChannelBPSK.SetPhase(value=90)",
+       "Operation is not supported for model 71110A in SetPhase"},
+      {"71110A", [](BPSK& n) { n.GetEnabled(); }, Refused::ByModel, "OutputChannelBPSK.GetEnabled()",
+       "Operation is not supported for model 71110A in GetEnabled"},
+      // The gate comes before the value rule.
+      {"71120A", [](BPSK& n) { n.SetSource(ModulationSource::Channel1); }, Refused::ByModel,
+       "OutputChannelBPSK.SetSource(value=Channel1)", "Operation is not supported for model 71120A in SetSource"},
+      {"STU71311A", [](BPSK& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
+       "OutputChannelBPSK.SetSource(value=External)", "Invalid Argument"},
+      {"71422B", [](BPSK& n) { n.SetSource(ModulationSource::Channel1); }, Refused::ByArgument,
+       "OutputChannelBPSK.SetSource(value=Channel1)", "Invalid Argument"},
+      {"71809A", [](BPSK& n) { n.SetSource(ModulationSource::Channel2); }, Refused::ByArgument,
+       "OutputChannelBPSK.SetSource(value=Channel2)", "Invalid Argument"},
+      {"71809A", [](BPSK& n) { n.SetSource(static_cast<ModulationSource>(9)); }, Refused::ByArgument,
+       "OutputChannelBPSK.SetSource(value=9)", "Invalid Argument"},
+      {"71809A", [](BPSK& n) { n.SetPhase(static_cast<MaxMinDef>(5)); }, Refused::ByKeyword,
+       "OutputChannelBPSK.SetPhase(phase=Minimum|4)",
+       "Failed to get string value for enumeration 'enum Morvane::Orvix::MaxMinDef', value = Minimum|4"},
+  });
+}
+
+}  // namespace
+}  // namespace Morvane::Orvix

@@ -1,0 +1,151 @@
+// The phase-lock node and its phase-lock modulation child: bare and channel forms, the
+// instrument-wide angle unit and its rules, the gates, and the child built with the node.
+
+#include "driver/features/modulation/OrvixOutputChannelPhaseLockImpl.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/api/Orvix.h"
+#include "tests/driver/features/CaseTables.h"
+
+namespace Morvane::Orvix {
+namespace {
+
+using namespace FeatureTest;
+using Lock = OrvixOutputChannelPhaseLockImplSuper;
+using LockModulation = OrvixOutputChannelPhaseLockModulationImplSuper;
+
+class OutputChannelPhaseLockTest : public CaseTableTest<Lock> {
+ protected:
+  Lock& Of(int n) override { return *Channel(n).GetPhaseLockNode(); }
+};
+
+class OutputChannelPhaseLockModulationTest : public CaseTableTest<LockModulation> {
+ protected:
+  LockModulation& Of(int n) override { return *Channel(n).GetPhaseLockNode()->GetModulationNode(); }
+};
+
+TEST_F(OutputChannelPhaseLockTest, CommandsAndTraces) {
+  ExpectCommands({
+      {"71422B", 2, [](Lock& n) { n.SynchronizeChannels(); }, {"SOUR2:PHAS:SYNC"},
+       {{Info, "OutputChannelPhaseLock.SynchronizeChannels()"}}},
+      {"71120A", 1, [](Lock& n) { n.Reference(); }, {"PHAS:REF"}, {{Info, "OutputChannelPhaseLock.Reference()"}}},
+      {"71809A", 1, [](Lock& n) { n.Reference(); }, {"SOUR1:PHAS:REF"}, {{Info, "OutputChannelPhaseLock.Reference()"}}},
+      {"71422B", 2, [](Lock& n) { n.GetPhase(MaxMinDef::Default); }, {"SOUR2:PHAS?"},
+       {{Info, "OutputChannelPhaseLock.GetPhase(phase=Default)"}, {Info, "  Returned: ret=0e+00"}}},
+      {"71120A", 1, [](Lock& n) { n.GetPhase(MaxMinDef::Maximum); }, {"PHAS? MAX"},
+       {{Info, "OutputChannelPhaseLock.GetPhase(phase=Maximum)"}, {Info, "  Returned: ret=0e+00"}}},
+      {"71421A", 1, [](Lock& n) { n.SetPhase(MaxMinDef::Default); }, {"SOUR1:PHAS DEF"},
+       {{Info, "OutputChannelPhaseLock.SetPhase(phase=Default)"}}},
+      {"71110A", 2, [](Lock& n) { n.SetPhase(45.5); }, {"PHAS 45.5"}, {{Info, "OutputChannelPhaseLock.SetPhase(value=45.5)"}}},
+      // The angle unit is one setting of the instrument: the same text on every channel and model.
+      {"71421A", 1, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Second); }, {"UNIT:ANGL SEC"},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Second)"}}},
+      {"71421A", 2, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Second); }, {"UNIT:ANGL SEC"},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Second)"}}},
+      {"71110A", 1, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Radian); }, {"UNIT:ANGL RAD"},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Radian)"}}},
+      {"STU71312A", 2, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Default); }, {"UNIT:ANGL DEF"},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Default)"}}},
+      {"71110A", 2, [](Lock& n) { n.GetPhaseUnit(); }, {"UNIT:ANGL?"},
+       {{Info, "OutputChannelPhaseLock.GetPhaseUnit()"}, {Info, "  Returned: value=Default"}}},
+      {"71110A", 1, [](Lock& n) { n.GetUnlockErrorEnabled(); }, {"PHAS:UNL:ERR:STAT?"},
+       {{Info, "OutputChannelPhaseLock.GetUnlockErrorEnabled()"}, {Info, "  Returned: value=False"}}},
+      {"71422A", 2, [](Lock& n) { n.GetUnlockErrorEnabled(); }, {"SOUR2:PHAS:UNL:ERR:STAT?"},
+       {{Info, "OutputChannelPhaseLock.GetUnlockErrorEnabled()"}, {Info, "  Returned: value=False"}}},
+      {"71409B", 1, [](Lock& n) { n.SetUnlockErrorEnabled(true); }, {"SOUR1:PHAS:UNL:ERR:STAT 1"},
+       {{Info, "OutputChannelPhaseLock.SetUnlockErrorEnabled(value=True)"}}},
+  });
+}
+
+TEST_F(OutputChannelPhaseLockTest, Refusals) {
+  ExpectRefusals({
+      {"71110A", [](Lock& n) { n.SynchronizeChannels(); }, Refused::ByModel, "OutputChannelPhaseLock.SynchronizeChannels()",
+       "Operation is not supported for model 71110A in SynchronizeChannels"},
+      {"71110A", [](Lock& n) { n.GetPhase(MaxMinDef::Default); }, Refused::ByArgument,
+       "OutputChannelPhaseLock.GetPhase(phase=Default)", "Invalid Argument"},
+      {"71120A", [](Lock& n) { n.SetPhase(MaxMinDef::Default); }, Refused::ByArgument,
+       "OutputChannelPhaseLock.SetPhase(phase=Default)", "Invalid Argument"},
+      {"71422B", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Sample); }, Refused::ByArgument,
+       "OutputChannelPhaseLock.SetPhaseUnit(value=Sample)", "Invalid Argument"},
+      {"71110A", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Sample); }, Refused::ByArgument,
+       "OutputChannelPhaseLock.SetPhaseUnit(value=Sample)", "Invalid Argument"},
+      {"71110A", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Second); }, Refused::ByArgument,
+       "OutputChannelPhaseLock.SetPhaseUnit(value=Second)", "Invalid Argument"},
+      {"71120A", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Default); }, Refused::ByArgument,
+       "OutputChannelPhaseLock.SetPhaseUnit(value=Default)", "Invalid Argument"},
+      {"71120A", [](Lock& n) { n.SetPhaseUnit(static_cast<AngleUnits>(7)); }, Refused::ByArgument,
+       "OutputChannelPhaseLock.SetPhaseUnit(value=7)", "Invalid Argument"},
+      {"71809A", [](Lock& n) { n.SetPhaseUnit(static_cast<AngleUnits>(7)); }, Refused::ByKeyword,
+       "OutputChannelPhaseLock.SetPhaseUnit(value=7)",
+       "Failed to get string value for enumeration 'enum Morvane::Orvix::AngleUnits', value = 7"},
+  });
+}
+
+TEST_F(OutputChannelPhaseLockTest, ModulationChildIsBuiltWithTheNode) {
+  Simulate("71812A");
+  for (int n : {1, 2}) {
+    auto& lock = *Channel(n).GetPhaseLockNode();
+    ASSERT_TRUE(lock.GetModulationNode());
+    EXPECT_EQ(lock.GetModulationNode()->GetParent().get(), &lock);
+    EXPECT_EQ(lock.GetModulationNode()->GetRCIndex(0), n - 1);
+    EXPECT_TRUE(lock.GetModulationHandle());
+  }
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(OutputChannelPhaseLockTest, SessionUpdateReachesTheModulationChild) {
+  Simulate("71812A");
+  collection->SetSessionTree(nullptr);
+  EXPECT_EQ(Channel(2).GetPhaseLockNode()->GetSession(), nullptr);
+  EXPECT_EQ(Channel(2).GetPhaseLockNode()->GetModulationNode()->GetSession(), nullptr);
+}
+
+// Through the public handles: every channel has its modulation handles, and Modulation() is one
+// handle for the phase-lock node's whole life.
+TEST(ModulationThroughOrvix, ChannelHandlesReachTheirNodes) {
+  Orvix driver("", false, false, "Simulate=true, Model=71812A");
+  const auto& channel = (*driver.OutputChannels())[1];
+  EXPECT_TRUE(channel->AM() && channel->BPSK() && channel->FM() && channel->FSK() && channel->PhaseLock() &&
+              channel->PM() && channel->PWM() && channel->SumModulation() && channel->Pulse());
+  const auto& modulation = channel->PhaseLock()->Modulation();
+  ASSERT_TRUE(modulation);
+  EXPECT_EQ(&channel->PhaseLock()->Modulation(), &modulation);
+  modulation->SetPhase(30.0);
+  EXPECT_EQ(modulation->GetPhase(), 30.0);
+  channel->AM()->SetEnabled(true);
+  EXPECT_TRUE(channel->AM()->GetEnabled());
+  EXPECT_FALSE((*driver.OutputChannels())[0]->AM()->GetEnabled());
+  EXPECT_THROW(channel->Pulse()->GetPeriod(), OstrelLibraries::OperationNotSupportedException);
+}
+
+TEST_F(OutputChannelPhaseLockModulationTest, CommandsAndTraces) {
+  ExpectCommands({
+      {"71812A", 2, [](LockModulation& n) { n.GetPhase(MaxMinDef::Minimum); }, {"SOUR2:PHAS:MOD? MIN"},
+       {{Info, "OutputChannelPhaseLockModulation.GetPhase(phase=Minimum)"}, {Info, "  Returned: ret=0e+00"}}},
+      {"71809A", 1, [](LockModulation& n) { n.SetPhase(30.0); }, {"SOUR1:PHAS:MOD 30"},
+       {{Info, "OutputChannelPhaseLockModulation.SetPhase(value=30)"}}},
+      {"71822A", 1, [](LockModulation& n) { n.SetPhase(MaxMinDef::Maximum); }, {"SOUR1:PHAS:MOD MAX"},
+       {{Info, "OutputChannelPhaseLockModulation.SetPhase(phase=Maximum)"}}},
+      {"71822A", 2, [](LockModulation& n) { n.GetPhase(); }, {"SOUR2:PHAS:MOD?"},
+       {{Info, "OutputChannelPhaseLockModulation.GetPhase()"}, {Info, "  Returned: value=0e+00"}}},
+  });
+}
+
+TEST_F(OutputChannelPhaseLockModulationTest, Refusals) {
+  ExpectRefusals({
+      {"71422B", [](LockModulation& n) { n.GetPhase(MaxMinDef::Minimum); }, Refused::ByModel,
+       "OutputChannelPhaseLockModulation.GetPhase(phase=Minimum)", "Operation is not supported for model 71422B in GetPhase"},
+      {"STU71312A", [](LockModulation& n) { n.SetPhase(30.0); }, Refused::ByModel,
+       "OutputChannelPhaseLockModulation.SetPhase(value=30)", "Operation is not supported for model STU71312A in SetPhase"},
+      {"71110A", [](LockModulation& n) { n.GetPhase(); }, Refused::ByModel, "OutputChannelPhaseLockModulation.GetPhase()",
+       "Operation is not supported for model 71110A in GetPhase"},
+      {"71812A", [](LockModulation& n) { n.GetPhase(MaxMinDef::Default); }, Refused::ByArgument,
+       "OutputChannelPhaseLockModulation.GetPhase(phase=Default)", "Invalid Argument"},
+      {"71812A", [](LockModulation& n) { n.SetPhase(MaxMinDef::Default); }, Refused::ByArgument,
+       "OutputChannelPhaseLockModulation.SetPhase(phase=Default)", "Invalid Argument"},
+  });
+}
+
+}  // namespace
+}  // namespace Morvane::Orvix

@@ -55,6 +55,7 @@ TEST_F(FeatureExports, AmLimitsCrossAsMaxMinDef) {
   SKIP_WITHOUT(am, "OrvixOutputChannelAM");
   FLAT(OrvixOutputChannelAM_GetDepth__SWIG_0)(am, 1);
   FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
+  FLAT(OrvixOutputChannelAM_GetEnabled)(am);  // answered after the set was taken
   const auto commands = instrument.Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:DEPT? MIN"), commands.end());
   EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:DEPT DEF"), commands.end());
@@ -143,6 +144,7 @@ TEST_F(FeatureExports, AmOnAClassicModel) {
   EXPECT_EQ(instrument.Commands().size(), before);
   EXPECT_EQ(harness.Single(), (Pending{0, "invalid_argument", "Invalid Argument", std::nullopt}));
   FLAT(OrvixOutputChannelAM_SetEnabled)(am, 2);
+  FLAT(OrvixOutputChannelAM_GetEnabled)(am);  // answered after the set was taken
   const auto commands = instrument.Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:STAT 1"), commands.end());
 }

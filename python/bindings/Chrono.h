@@ -44,13 +44,12 @@ class type_caster<std::chrono::duration<double>> {
       const long long days = PyDateTime_DELTA_GET_DAYS(src.ptr());
       const long long seconds = PyDateTime_DELTA_GET_SECONDS(src.ptr());
       const long long micros = PyDateTime_DELTA_GET_MICROSECONDS(src.ptr());
-      // Whole microseconds fit 64 bits up to about 106,751,991 days; beyond, the same formula in double.
+      // Whole microseconds fit 64 bits up to about 106,751,991 days; beyond, the same value in double.
       constexpr long long kMaxExactDays = std::numeric_limits<long long>::max() / 86400000000LL - 1;
       if (days > -kMaxExactDays && days < kMaxExactDays)
         value = Duration(static_cast<double>((days * 86400 + seconds) * 1000000 + micros) / 1e6);
-      else
-        value = Duration(((static_cast<double>(days) * 86400.0 + static_cast<double>(seconds)) * 1e6 +
-                          static_cast<double>(micros)) / 1e6);
+      else  // whole seconds are exact in double here (below 2^53)
+        value = Duration(static_cast<double>(days * 86400 + seconds) + static_cast<double>(micros) / 1e6);
       return true;
     }
     if (PyFloat_Check(src.ptr())) {

@@ -210,10 +210,10 @@ class RowBinder {
     const std::string py = python_name(rule, snake_case(name));
     const std::string arg = rule && rule->kind == RuleKind::LimitArgument ? std::string(rule->args) : py;
     const std::string words = describe(name);
-    cls_.def(("set_" + py).c_str(), wrap(setter_lim, Lock::Release), py::arg(arg.c_str()),
+    def_member("set_" + py, setter_lim, Lock::Release, py::arg(arg.c_str()),
              doc_lines({"Set the maximum, minimum or default value of " + words + ".", "", ":Parameters:",
                         "    * " + arg + " (MaxMinDef) - " + words + ".", ":Returns: None"}).c_str());
-    cls_.def(("get_" + py).c_str(), wrap(getter_lim, Lock::Release), py::arg(arg.c_str()),
+    def_member("get_" + py, getter_lim, Lock::Release, py::arg(arg.c_str()),
              doc_lines({"Get the maximum, minimum or default value of " + words + ".", "", ":Parameters:",
                         "    * " + arg + " (MaxMinDef) - " + words + ".", ":Returns: " + words + ".",
                         ":Return type: " + py_type_name<T>()}).c_str());
@@ -306,12 +306,17 @@ class RowBinder {
                      const std::string& doc, std::index_sequence<I...>) {
     if (names.size() != sizeof...(I))
       throw std::logic_error(std::string(handle_) + "." + py + ": the keyword names do not match the arguments");
-    auto call = lambda(fn);
-    constexpr auto policy = policy_for<F>();
+    def_member(py, fn, lock, py::arg(names[I].c_str())..., doc.c_str());
+  }
+
+  // A method over the member function, with the interpreter lock released around the call when
+  // asked.
+  template <class F, class... Extra>
+  void def_member(const std::string& py, F fn, Lock lock, const Extra&... extra) {
     if (lock == Lock::Release)
-      cls_.def(py.c_str(), call, policy, py::call_guard<py::gil_scoped_release>(), py::arg(names[I].c_str())..., doc.c_str());
+      cls_.def(py.c_str(), lambda(fn), policy_for<F>(), py::call_guard<py::gil_scoped_release>(), extra...);
     else
-      cls_.def(py.c_str(), call, policy, py::arg(names[I].c_str())..., doc.c_str());
+      cls_.def(py.c_str(), lambda(fn), policy_for<F>(), extra...);
   }
 
   template <class Params, std::size_t... I>

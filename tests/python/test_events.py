@@ -145,3 +145,13 @@ def test_docstrings():
     assert m.ServiceRequestEventArgs.status_byte.__doc__ == (
         "\n        The value of the status byte register at the time of the Service Request occurrance.\n\n"
         "        :access: ReadOnly\n        :type: StatusByteFlags\n        ")
+
+
+def test_exit_with_a_driver_and_handlers_still_alive():
+    out = run_ok(
+        "import morvane_orvix as m, orvix_test_addon as a\n"
+        "d = m.Orvix('GPIB0::1::INSTR', False, False, 'Simulate=true')\n"
+        "shared = a.SharedDriver(d.get_instance())\n"
+        "d.driver_operation.warning.add(lambda args: print('handled', *args))\n"
+        "shared.raise_warning('W', 'x')\n")
+    assert out == "handled W x\n"

@@ -32,79 +32,79 @@ struct EnumRows;
 // What enums.def does not say: the order of binding, the member order where it is not the
 // table's, which enumerations are register flags (and the register their bits belong to), and
 // the docstrings.
-struct EnumSpec {
+struct EnumInfo {
   std::string_view name;
   std::string_view doc;
   std::string_view member_order = {};  // display names, blank-separated; empty: as in enums.def
   std::string_view flag_register = {}; // flags: "Status Byte", ...
 };
 
-constexpr std::array kEnumSpecs{
-    EnumSpec{"StatusByteFlags", "StatusByteFlags enumeration with values corresponding to the 8-bit status byte.",
+constexpr std::array kEnumInfos{
+    EnumInfo{"StatusByteFlags", "StatusByteFlags enumeration with values corresponding to the 8-bit status byte.",
              "StandardEventSummary MessageAvailable RequestServiceSummary User0 User1 ErrorEventQueueSummary "
              "QuestionableSummary OperationSummary None",
              "Status Byte"},
-    EnumSpec{"TracingLevel", "The level of the messages that the driver writes to its trace.",
+    EnumInfo{"TracingLevel", "The level of the messages that the driver writes to its trace.",
              "Error Debug Info Warning"},
-    EnumSpec{"StatusStandardEventFlags", "StatusStandardEventFlags enumeration with values corresponding to the "
+    EnumInfo{"StatusStandardEventFlags", "StatusStandardEventFlags enumeration with values corresponding to the "
              "Standard Event Register.",
              "CommandError DeviceDependentError ExecutionError OperationComplete PowerOn QueryError RequestControl "
              "UserRequest None",
              "Standard Event"},
-    EnumSpec{"STUStatusQuestionableFlags", "STUStatusQuestionableFlags enumeration with values corresponding to the "
+    EnumInfo{"STUStatusQuestionableFlags", "STUStatusQuestionableFlags enumeration with values corresponding to the "
              "Questionable Status Register.",
              "CalibrationError None NegVoltOverloadChannel1 PosVoltOverloadChannel1 InputCurrentOverloadChannel1 "
              "OutputCurrentOverloadChannel1 NegVoltOverloadChannel2 PosVoltOverloadChannel2 "
              "InputCurrentOverloadChannel2 OutputCurrentOverloadChannel2 LoopUnlocked ExternalReference",
              "Questionable Status"},
-    EnumSpec{"STUStatusOperationFlags", "STUStatusOperationFlags enumeration with values corresponding to the "
+    EnumInfo{"STUStatusOperationFlags", "STUStatusOperationFlags enumeration with values corresponding to the "
              "Operation Status Register.",
              "Calibrating None SelfTest InitiatedChannel1 InitiatedChannel2 WaitForTriggerChannel1 "
              "WaitForTriggerChannel2 ConfigurationChanged GlobalError",
              "Operation Status"},
-    EnumSpec{"Waveform", "The shape of an internal modulating waveform."},
-    EnumSpec{"ModulationSource", "The source of a modulating signal.", "External Internal Channel1 Channel2"},
-    EnumSpec{"BurstGatePolarity", "The polarity of the external gate signal in gated burst mode."},
-    EnumSpec{"AngleUnits", "The unit in which angles are given."},
-    EnumSpec{"BurstMode", "The burst mode."},
-    EnumSpec{"SyncSource", "The channel that the sync output follows."},
-    EnumSpec{"SyncMode", "The mode of the sync output."},
-    EnumSpec{"SyncPolarity", "The polarity of the sync output."},
-    EnumSpec{"TriggerSlope", "The edge of a trigger signal."},
-    EnumSpec{"TriggerSource", "The source of a trigger."},
-    EnumSpec{"OutputMode", "The mode of an output."},
-    EnumSpec{"OutputPolarity", "The polarity of an output."},
-    EnumSpec{"VoltageUnits", "The unit of output amplitudes."},
-    EnumSpec{"FreqMode", "The frequency mode of an output."},
-    EnumSpec{"CoupleMode", "How the coupled channel follows the other one."},
-    EnumSpec{"ArbAdvanceClockSource", "What advances an arbitrary waveform to its next point."},
-    EnumSpec{"ArbWaveformInterpolation", "The interpolation between arbitrary waveform points."},
-    EnumSpec{"SRateCouplingMode", "How the sample rates of the channels are coupled."},
-    EnumSpec{"FunctionShape", "The output function."},
-    EnumSpec{"PRBSSequenceType", "The pseudo-random bit sequence type."},
-    EnumSpec{"PulseHold", "The pulse parameter held constant when the period changes."},
-    EnumSpec{"MaxMinDef", "For setting Maximum, Minimum or default as input parameters."},
-    EnumSpec{"Combine", "The channel that is combined with the output."},
-    EnumSpec{"SweepSpacing", "The spacing of sweep frequencies."},
-    EnumSpec{"ChannelTracking", "How the second channel tracks the first."},
-    EnumSpec{"ReferenceOscillatorSource", "The source of the reference oscillator."},
-    EnumSpec{"State", "An on or off state."},
-    EnumSpec{"HCopyDataFormat", "The image format of screen dumps."},
-    EnumSpec{"DisplayFocus", "The channel that the display focuses on."},
-    EnumSpec{"DisplayView", "The layout of the display."},
-    EnumSpec{"DisplayARBRateUnits", "The unit in which the display shows arbitrary waveform rates."},
-    EnumSpec{"DisplayPulseUnits", "The unit in which the display shows pulses."},
-    EnumSpec{"DisplayRateUnits", "The unit in which the display shows rates."},
-    EnumSpec{"DisplaySweepRange", "How the display shows sweep ranges."},
-    EnumSpec{"DisplayVoltageRange", "How the display shows voltage ranges."},
-    EnumSpec{"MemoryType", "The memory that holds a waveform."},
-    EnumSpec{"DualArbFormat", "The layout of dual-channel arbitrary waveform data."},
-    EnumSpec{"ArbitraryPlayControl", "How a sequence step plays its waveform."},
-    EnumSpec{"ArbitraryMarkerMode", "The marker behaviour of a sequence step."},
-    EnumSpec{"StatusOperationFlags", "StatusOperationFlags enumeration with values corresponding to the Operation "
+    EnumInfo{"Waveform", "The shape of an internal modulating waveform."},
+    EnumInfo{"ModulationSource", "The source of a modulating signal.", "External Internal Channel1 Channel2"},
+    EnumInfo{"BurstGatePolarity", "The polarity of the external gate signal in gated burst mode."},
+    EnumInfo{"AngleUnits", "The unit in which angles are given."},
+    EnumInfo{"BurstMode", "The burst mode."},
+    EnumInfo{"SyncSource", "The channel that the sync output follows."},
+    EnumInfo{"SyncMode", "The mode of the sync output."},
+    EnumInfo{"SyncPolarity", "The polarity of the sync output."},
+    EnumInfo{"TriggerSlope", "The edge of a trigger signal."},
+    EnumInfo{"TriggerSource", "The source of a trigger."},
+    EnumInfo{"OutputMode", "The mode of an output."},
+    EnumInfo{"OutputPolarity", "The polarity of an output."},
+    EnumInfo{"VoltageUnits", "The unit of output amplitudes."},
+    EnumInfo{"FreqMode", "The frequency mode of an output."},
+    EnumInfo{"CoupleMode", "How the coupled channel follows the other one."},
+    EnumInfo{"ArbAdvanceClockSource", "What advances an arbitrary waveform to its next point."},
+    EnumInfo{"ArbWaveformInterpolation", "The interpolation between arbitrary waveform points."},
+    EnumInfo{"SRateCouplingMode", "How the sample rates of the channels are coupled."},
+    EnumInfo{"FunctionShape", "The output function."},
+    EnumInfo{"PRBSSequenceType", "The pseudo-random bit sequence type."},
+    EnumInfo{"PulseHold", "The pulse parameter held constant when the period changes."},
+    EnumInfo{"MaxMinDef", "For setting Maximum, Minimum or default as input parameters."},
+    EnumInfo{"Combine", "The channel that is combined with the output."},
+    EnumInfo{"SweepSpacing", "The spacing of sweep frequencies."},
+    EnumInfo{"ChannelTracking", "How the second channel tracks the first."},
+    EnumInfo{"ReferenceOscillatorSource", "The source of the reference oscillator."},
+    EnumInfo{"State", "An on or off state."},
+    EnumInfo{"HCopyDataFormat", "The image format of screen dumps."},
+    EnumInfo{"DisplayFocus", "The channel that the display focuses on."},
+    EnumInfo{"DisplayView", "The layout of the display."},
+    EnumInfo{"DisplayARBRateUnits", "The unit in which the display shows arbitrary waveform rates."},
+    EnumInfo{"DisplayPulseUnits", "The unit in which the display shows pulses."},
+    EnumInfo{"DisplayRateUnits", "The unit in which the display shows rates."},
+    EnumInfo{"DisplaySweepRange", "How the display shows sweep ranges."},
+    EnumInfo{"DisplayVoltageRange", "How the display shows voltage ranges."},
+    EnumInfo{"MemoryType", "The memory that holds a waveform."},
+    EnumInfo{"DualArbFormat", "The layout of dual-channel arbitrary waveform data."},
+    EnumInfo{"ArbitraryPlayControl", "How a sequence step plays its waveform."},
+    EnumInfo{"ArbitraryMarkerMode", "The marker behaviour of a sequence step."},
+    EnumInfo{"StatusOperationFlags", "StatusOperationFlags enumeration with values corresponding to the Operation "
              "Status Register.",
              {}, "Operation Status"},
-    EnumSpec{"StatusQuestionableFlags", "StatusQuestionableFlags enumeration with values corresponding to the "
+    EnumInfo{"StatusQuestionableFlags", "StatusQuestionableFlags enumeration with values corresponding to the "
              "Questionable Status Register.",
              "VoltCh1 None VoltCh2 UnlockedLoop CalibrationError ExternalRef", "Questionable Status"},
 };
@@ -138,45 +138,45 @@ std::string words(std::string_view display) {
   return out;
 }
 
-std::string member_doc(const EnumSpec& spec, const EnumRow& row) {
-  const std::string key = std::string(spec.name) + "." + row.name;
+std::string member_doc(const EnumInfo& info, const EnumRow& row) {
+  const std::string key = std::string(info.name) + "." + row.name;
   for (const auto& d : kMemberDocs)
     if (d.member == key) return std::string(d.doc);
-  if (!spec.flag_register.empty()) {
+  if (!info.flag_register.empty()) {
     if (row.value == 0) return "None, value 0, indicates no register bits are set.";
     int bit = 0;
     while ((1 << bit) != row.value) ++bit;
     return "Bit " + std::to_string(bit) + ", value " + std::to_string(row.value) + ", of the " +
-           std::string(spec.flag_register) + " Register indicating " + words(row.name) + ".";
+           std::string(info.flag_register) + " Register indicating " + words(row.name) + ".";
   }
   return words(row.name) + ".";
 }
 
 // The member rows in binding order.
 template <class E>
-std::vector<EnumRow> ordered_rows(const EnumSpec& spec) {
+std::vector<EnumRow> ordered_rows(const EnumInfo& info) {
   const auto& rows = EnumRows<E>::rows;
-  if (spec.member_order.empty()) return {std::begin(rows), std::end(rows)};
+  if (info.member_order.empty()) return {std::begin(rows), std::end(rows)};
   std::vector<EnumRow> out;
-  std::string_view rest = spec.member_order;
+  std::string_view rest = info.member_order;
   while (!rest.empty()) {
     const std::size_t blank = rest.find(' ');
     const std::string_view name = rest.substr(0, blank);
     const auto* row = std::find_if(std::begin(rows), std::end(rows), [&](const EnumRow& r) { return name == r.name; });
-    if (row == std::end(rows)) throw std::logic_error("no member " + std::string(name) + " in " + std::string(spec.name));
+    if (row == std::end(rows)) throw std::logic_error("no member " + std::string(name) + " in " + std::string(info.name));
     out.push_back(*row);
     rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
   }
-  if (out.size() != std::size(rows)) throw std::logic_error("the member order of " + std::string(spec.name) + " is incomplete");
+  if (out.size() != std::size(rows)) throw std::logic_error("the member order of " + std::string(info.name) + " is incomplete");
   return out;
 }
 
 template <class E>
-void bind_enum(py::module_& m, const EnumSpec& spec) {
-  const std::string name(spec.name);
-  py::enum_<E> e(m, name.c_str(), doc_lines({std::string(spec.doc)}).c_str(), py::arithmetic());
-  for (const EnumRow& row : ordered_rows<E>(spec))
-    e.value(enum_member_name(row.name).c_str(), static_cast<E>(row.value), member_doc(spec, row).c_str());
+void bind_enum(py::module_& m, const EnumInfo& info) {
+  const std::string name(info.name);
+  py::enum_<E> e(m, name.c_str(), doc_lines({std::string(info.doc)}).c_str(), py::arithmetic());
+  for (const EnumRow& row : ordered_rows<E>(info))
+    e.value(enum_member_name(row.name).c_str(), static_cast<E>(row.value), member_doc(info, row).c_str());
   // "StatusByteFlags.REQUEST_SERVICE_SUMMARY", and "StatusByteFlags.???" for a value that is no
   // member; also what str() gives.
   e.attr("__repr__") = py::cpp_function(
@@ -186,7 +186,7 @@ void bind_enum(py::module_& m, const EnumSpec& spec) {
       py::name("__repr__"), py::is_method(e));
 }
 
-using EnumBinder = void (*)(py::module_&, const EnumSpec&);
+using EnumBinder = void (*)(py::module_&, const EnumInfo&);
 struct EnumEntry {
   std::string_view name;
   EnumBinder bind;
@@ -199,12 +199,12 @@ constexpr EnumEntry kEnumBinders[] = {
 }  // namespace
 
 void bind_enumerations(py::module_& m) {
-  static_assert(std::size(kEnumBinders) == kEnumSpecs.size(), "every enumeration needs its place in the order");
-  for (const EnumSpec& spec : kEnumSpecs) {
+  static_assert(std::size(kEnumBinders) == kEnumInfos.size(), "every enumeration needs its place in the order");
+  for (const EnumInfo& info : kEnumInfos) {
     const auto* entry = std::find_if(std::begin(kEnumBinders), std::end(kEnumBinders),
-                                     [&](const EnumEntry& e) { return e.name == spec.name; });
-    if (entry == std::end(kEnumBinders)) throw std::logic_error("no enumeration " + std::string(spec.name));
-    entry->bind(m, spec);
+                                     [&](const EnumEntry& e) { return e.name == info.name; });
+    if (entry == std::end(kEnumBinders)) throw std::logic_error("no enumeration " + std::string(info.name));
+    entry->bind(m, info);
   }
 }
 

@@ -24,3 +24,21 @@ void BM_IdentityModelTracedOff(benchmark::State& state) {
 BENCHMARK(BM_IdentityModelTracedOff);
 
 }  // namespace
+
+// A feature operation through its handle: the trace step (skipped texts), the model read for the
+// bare-form choice, the command with the channel number, the simulated exchange and the status
+// check (off).
+void BM_OutputFrequencySetTracedOff(benchmark::State& state) {
+  Orvix driver("", false, false, "Simulate=true, Model=71422B");
+  const auto& output = driver.OutputChannels()->GetItem("OutputChannel1")->Output();
+  for (auto _ : state) output->SetFrequency(1000.0);
+}
+BENCHMARK(BM_OutputFrequencySetTracedOff);
+
+void BM_OutputFrequencyGetTracedOff(benchmark::State& state) {
+  Orvix driver("", false, false, "Simulate=true, Model=71422B");
+  const auto& output = driver.OutputChannels()->GetItem("OutputChannel1")->Output();
+  output->SetFrequency(1000.0);
+  for (auto _ : state) benchmark::DoNotOptimize(output->GetFrequency());
+}
+BENCHMARK(BM_OutputFrequencyGetTracedOff);

@@ -24,4 +24,16 @@ namespace Morvane::Orvix {
   };
 #include "driver/api/enums.def"
 
+// The keyword class of an enumeration: RtEnumOf<Waveform> is RtEnumWaveform.
+template <class E>
+struct RtEnumFor;
+#define ORVIX_ENUM(Name)        \
+  template <>                   \
+  struct RtEnumFor<Name> {      \
+    using type = RtEnum##Name;  \
+  };
+#include "driver/api/enums.def"
+template <class E>
+using RtEnumOf = typename RtEnumFor<E>::type;
+
 }  // namespace Morvane::Orvix

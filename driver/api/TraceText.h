@@ -6,6 +6,7 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/api/Enumerations.h"
+#include "driver/framework/AnyVector.h"
 
 #include <algorithm>
 #include <chrono>
@@ -82,6 +83,13 @@ std::string FormatLogArray(const char* name, std::string_view kind, const T* dat
 template <class T>
 std::string FormatLogArgument(const char* name, const std::vector<T>& value) {
   return FormatLogArray(name, "vector", value.data(), value.size());
+}
+
+// A caller's array: ("data", AnyVector<unsigned char>{0x41, 0x42}) => "data=AnyVector(2){ A B }".
+template <class T>
+std::string FormatLogArgument(const char* name, const Quenly::AnyVector<T>& value) {
+  const auto* span = value.GetSpan();
+  return FormatLogArray(name, "AnyVector", span->data, static_cast<std::size_t>(span->count));
 }
 
 // Several pairs => the one-pair texts joined by ", ": ("a", true, "b", "x") => "a=True, b=x".

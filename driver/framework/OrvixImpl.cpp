@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
 #include "driver/framework/DriverOptions.h"
 #include "logging/Layout.h"
 #include "logging/LogManager.h"
@@ -93,13 +94,22 @@ OrvixImpl::OrvixImpl(const std::shared_ptr<DriverNode>& parent, const std::strin
 
 OrvixImpl::~OrvixImpl() = default;
 
-// Creation order: identity, operation, utility, then (as their areas provide their nodes)
-// system, status, channel, output channel collection, calibration, display, memory, stored
-// states and reference oscillator.
+// Creation order, one line per child as its area provides the node: identity, operation,
+// utility, system, status, channel, output channel collection, calibration, display, memory,
+// stored states and reference oscillator.
 void OrvixImpl::Initialize(bool initialize) {
   CreateChild<IviDriverIdentityImpl>(initialize, mIdentityNode, mIdentityHandle);
   CreateChild<IviDriverOperationImpl>(initialize, mDriverOperationNode, mDriverOperationHandle);
   CreateChild<IviDriverUtilityImpl>(initialize, mUtilityNode, mUtilityHandle);
+  // system
+  // status
+  // channel
+  CreateChild<OrvixOutputChannelCollectionImpl>(initialize, mOutputChannelsNode, mOutputChannelsHandle);
+  // calibration
+  // display
+  // memory
+  // stored states
+  // reference oscillator
 }
 
 // The tracing switch of the system area names the file, read through the public handles (which

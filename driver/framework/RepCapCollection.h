@@ -129,18 +129,25 @@ class RepCapCollectionImplT : public IRepCapCollectionT<T>, public DriverNode {
 
   // Adds an entry while the tree is built. Names are words ("\w+") unique without regard to case.
   void Add(const std::string& name, const T& item, bool dynamic) {
-    if (!IsWord(name))
-      throw InvalidOperationException("Physical name '" + name +
-                                      "' invalid. Must only contain characters a-z, A-Z, 0-9, and _ with no spaces.");
-    if (!(Find(name) == End()))
-      throw InvalidOperationException("Physical name '" + name +
-                                      "' already exist in RepCap collection. Note the name is case insensitive.");
+    CheckNewName(name);
     if (dynamic) dynamicNames.push_back(name);
     names.push_back(name);
     items.emplace(name, item);
   }
 
   [[nodiscard]] int Size() const { return static_cast<int>(items.size()); }
+
+ protected:
+  // The checks of Add alone, for a collection that builds an item's subtree only for a name it
+  // will accept: a word ("\w+") not yet present in any case.
+  void CheckNewName(const std::string& name) {
+    if (!IsWord(name))
+      throw InvalidOperationException("Physical name '" + name +
+                                      "' invalid. Must only contain characters a-z, A-Z, 0-9, and _ with no spaces.");
+    if (!(Find(name) == End()))
+      throw InvalidOperationException("Physical name '" + name +
+                                      "' already exist in RepCap collection. Note the name is case insensitive.");
+  }
 
  private:
   // The ECMAScript "\w+" as a whole: one or more of a-z, A-Z, 0-9 and _.

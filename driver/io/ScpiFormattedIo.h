@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
+#include "driver/api/RtEnumT.h"
 #include "driver/framework/AnyVector.h"
 #include "driver/io/ParserFormatters.h"
 #include "driver/io/ScpiIo.h"
@@ -73,6 +74,18 @@ class ORVIX_API ScpiFormattedIo {
   void ReadByteArray(Quenly::AnyVector<unsigned char>& out);
   void ReadDoubleArray(std::vector<double>& out);
   void ReadDoubleArray(Quenly::AnyVector<double>& out);
+  // Reads the next response line and fills `result` from its first token. In simulation a token
+  // of exactly "0" (a setting never stored) gives the value whose keyword sorts first in byte
+  // order; any other token must be a keyword of the enumeration, else FromString's failure
+  // ("Invalid string value '<token>' for enumeration '...'") passes on.
+  template <class E>
+  void ReadEnum(RtEnumT<E>& result) {
+    ReadResponse();
+    std::string token;
+    ReadString(token);
+    if (mSettings.simulate && token == "0") token = result.GetStringToEnumMap().begin()->first;
+    result.FromString(token);
+  }
 
   // The codec for arrays: 0 => comma-separated list; 1 => definite-length block, byteOrder
   // 0 little-endian, 1 big-endian. Other values have no codec (null).
@@ -104,8 +117,14 @@ class ORVIX_API ScpiFormattedIo {
   int32_t mArrayFormat = 1;
 };
 
-// The text of a boolean argument: "1" or "0". Keyword classes add overloads of their own.
+// The text of a boolean argument: "1" or "0".
 inline std::string ScpiArgumentText(bool value) { return value ? "1" : "0"; }
+// The text of a keyword argument: the keyword of the held value. A value without keyword throws
+// ToString's failure after SetCommand and before anything is sent.
+template <class E>
+std::string ScpiArgumentText(const RtEnumT<E>& value) {
+  return value.ToString();
+}
 
 // SetCommand(command), AddArgument(the argument's text), SendCommand().
 template <class T>

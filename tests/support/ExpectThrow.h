@@ -17,3 +17,14 @@ void ExpectThrowWithText(F&& f, const std::string& text) {
     ADD_FAILURE() << "other exception: " << e.what() << "; expected \"" << text << "\"";
   }
 }
+
+// The message of the Exception that f() throws, or "no exception" (another exception passes).
+template <class Exception, class F>
+std::string ThrownText(F&& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.what();
+  }
+  return "no exception";
+}

@@ -147,5 +147,31 @@ TEST(FormatLogArgument, ArrayElementTexts) {
   EXPECT_EQ(FormatLogArray("data", "AnyVector", raw, 3), "data=AnyVector(3){ a b c }");
 }
 
+// A caller's array is listed like a vector, under its own kind and with the same cut.
+TEST(FormatLogArgument, AnyVectorsListAtMost64Elements) {
+  auto listed = [](std::size_t count, const char* element) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += std::string(" ") + element;
+    return text;
+  };
+  for (std::size_t count : {0u, 3u, 64u, 65u}) {
+    std::vector<unsigned char> bytes(count, 'x');
+    std::vector<double> numbers(count, 0.25);
+    const std::string tail = count > 64 ? " ... }" : " }";
+    const std::string counted = "(" + std::to_string(count) + "){";
+    EXPECT_EQ(FormatLogArgument("data", Quenly::AnyVector<unsigned char>(bytes)),
+              "data=AnyVector" + counted + listed(std::min<std::size_t>(count, 64), "x") + tail);
+    EXPECT_EQ(FormatLogArgument("list", Quenly::AnyVector<double>(numbers)),
+              "list=AnyVector" + counted + listed(std::min<std::size_t>(count, 64), "0.25") + tail);
+  }
+  std::vector<unsigned char> ab{0x41, 0x42};
+  EXPECT_EQ(FormatLogArgument("data", Quenly::AnyVector<unsigned char>(ab)), "data=AnyVector(2){ A B }");
+  double block[] = {1234567, -0.5};
+  EXPECT_EQ(FormatLogArgument("v", Quenly::AnyVector<double>(block, 2, nullptr)), "v=AnyVector(2){ 1.23457e+06 -0.5 }");
+  // Inside a list of several pairs as well.
+  EXPECT_EQ(FormatLogArgument("name", "w", "data", Quenly::AnyVector<unsigned char>(ab)),
+            "name=w, data=AnyVector(2){ A B }");
+}
+
 }  // namespace
 }  // namespace Morvane::Orvix

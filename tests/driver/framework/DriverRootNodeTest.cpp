@@ -13,23 +13,14 @@
 #include "driver/io/ScpiFormattedIo.h"
 #include "tests/support/RecordingLogger.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/StandInRoot.h"
 
 namespace Morvane::Orvix {
 namespace {
 
 namespace fs = std::filesystem;
 
-class StandInRoot final : public DriverNode {
- public:
-  StandInRoot() : DriverNode(nullptr) {}
-  std::shared_ptr<Quenly::ILogger> GetLogger() override { return logger; }
-  std::recursive_mutex& GetDriverMutex() override { return mutex; }
-  std::string GetInstrumentModel() override { return model; }
-
-  std::shared_ptr<Quenly::ILogger> logger;
-  std::recursive_mutex mutex;
-  std::string model;
-};
+using Morvane::Test::StandInRoot;
 
 // Runs each test in a fresh directory, where the default trace file lands.
 class DriverRootNodeTest : public ::testing::Test {

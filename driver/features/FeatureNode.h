@@ -1,0 +1,382 @@
+#pragma once
+
+// FeatureNode<Super>: the one shape of every feature node operation, for the nodes of the
+// channels, waveforms, modulation, sweep, burst, trigger and the instrument services.
+//
+// How to write a node (example: the output stage, driver/features/channel/):
+//   1. Rows: driver/features/<area>/<Node>Rows.h, one `inline constexpr OperationRow` per
+//      property, limited property, action or fixed-argument query of the node's members.def
+//      rows (see OperationRow.h).
+//   2. Class: `class OrvixOutputChannelOutputImpl final : public FeatureNode<OrvixOutputChannelOutputImplSuper>`
+//      with `using FeatureNode::FeatureNode;` and the overrides of the generated base.
+//   3. Overrides, one line each, in the node's .cpp:
+//        void X::SetEnabled(bool value) { Set(kEnabled, value); }
+//        bool X::GetEnabled() const { return Get<bool>(kEnabled); }   // const getters work too
+//        void X::SetFrequency(MaxMinDef value) { SetLimit(kFrequency, value); }
+//        double X::GetFrequency(MaxMinDef value) {
+//          return GetLimit<double>(kFrequency, value, [this] { SetFrequency(MaxMinDef::Default); });
+//        }
+//        void X::SetLoadInfinity() { Act(kLoadInfinity); }
+//        int X::GetFrequencyPointsMax() const { return Query<int>(kFrequencyPointsMax); }
+//      The Default getter lambda calls the node's own MaxMinDef setter, a complete operation of
+//      its own (trace, checks, status check); GetLimit calls it only outside simulation.
+//      Keyword form (query "DEF" in simulation): `.defaultForm = DefaultForm::Keyword` in the row.
+//      Int getters: `.intRead = IntRead::FromInt64` to parse an integer instead of truncating a
+//      double; `.asRead = AsRead::Plain` / `Both` to trace the double as read.
+//   4. Children: in Initialize, one line per child in the node's fixed order:
+//        AttachVoltage(MakeChild<OrvixOutputChannelOutputVoltageImpl>(flag));
+//   5. Hand-written operations (what no row can say) use the single steps below in this order:
+//      TraceCall, Gate, argument checks (CheckDefault / throw std::invalid_argument), CommandText,
+//      StartCommand + AddArgument + SendCommand, Read<R> / ReadInt, CheckStatus, Returned.
+//      A const hand-written getter calls the steps on `auto& self = Mutable(*this);`.
+//      Never copy a step; a new row feature goes here, with a test.
+//
+// Steps of every operation, in this order (a step that does not apply is skipped; nothing is
+// caught): 1 trace line at Info ("<node>.<Op>()" or "<node>.<Op>(%1%)" with the argument text),
+// 2 model gate (CheckModelSupported: level-70 line, OperationNotSupportedException), 3 argument
+// checks (std::invalid_argument, untraced), 4 command text (bare form on 71110A/71120A, else the
+// channel form with "{0}" = channel index + 1), 5 write, 6 read, 7 status check
+// (CheckInstrumentError), 8 "  Returned: %1%". Nothing is cached: the model, channel index,
+// logger and formatted I/O are fetched in every call. With tracing off the texts are not built,
+// but what could fail in building them (a non-finite double) fails the same way.
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "driver/OrvixApiExport.h"
+#include "driver/api/Enumerations.h"
+#include "driver/api/RtEnumClasses.h"
+#include "driver/api/TraceText.h"
+#include "driver/features/OperationRow.h"
+#include "driver/framework/OrvixZad.h"
+#include "driver/io/ScpiFormattedIo.h"
+#include "logging/ILogger.h"
+
+namespace Morvane::Orvix {
+
+namespace FeatureDetail {
+
+// An int read back: the int result and the number as it was read (for AsRead traces).
+struct IntReading {
+  int value;
+  double asRead;
+};
+
+// Truncation toward zero; outside the int range std::out_of_range
+// "Instrument value out of int range: <FormatDouble text>".
+ORVIX_API int TruncateToInt(double value);
+// The same check for an integer read ("... range: <decimal>").
+ORVIX_API int NarrowToInt(long long value);
+// What building the trace text of a value would throw, for traces that are not built:
+// a non-finite double fails as FormatDouble does.
+ORVIX_API void CheckTraceable(double value);
+template <class T>
+void CheckTraceable(const T&) {}
+// "<node>.<operation>()" or "<node>.<operation>(%1%)".
+ORVIX_API std::string CallText(const char* node, const OperationName& operation, bool withArgument);
+// `text` with "?" appended.
+ORVIX_API std::string QueryText(const char* text);
+
+template <class T>
+inline constexpr bool kIsDuration = std::is_same_v<T, std::chrono::duration<double>>;
+
+}  // namespace FeatureDetail
+
+template <class Super>
+class FeatureNode : public Super {
+ public:
+  using Super::Super;
+
+ protected:
+  using FormattedIo = OstrelLibraries::ScpiIoSupport::ScpiFormattedIo;
+  using IntReading = FeatureDetail::IntReading;
+
+  // ---- Whole operations from a row ----
+
+  // Setter of a bool, double, int, duration or enumeration value: trace "Set<name>(value=...)",
+  // gate, the row's value rule (int and enumeration values), command, write, status check.
+  template <class V>
+  void Set(const OperationRow& row, const V& value) {
+    const OperationName operation("Set", row.name);
+    TraceCall(row.node, operation, row.valueName, value);
+    const std::string model = NeedsModel(row) || row.accepts ? Model() : std::string();
+    Gate(row.refused, operation, model);
+    if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
+      if (row.accepts && !row.accepts(static_cast<std::int64_t>(value), model))
+        throw std::invalid_argument(row.acceptsMessage);
+    }
+    auto io = StartCommand(CommandText(row, model), false);
+    AddArgument(*io, value);
+    io->SendCommand();
+    CheckStatus();
+  }
+
+  // MaxMinDef setter: trace with the row's limitName, gate, the row's Default refusal, command
+  // with "MAX" / "MIN" / "DEF", write, status check.
+  void SetLimit(const OperationRow& row, MaxMinDef value) {
+    const OperationName operation("Set", row.name);
+    TraceCall(row.node, operation, row.limitName, value);
+    const bool isDefault = value == MaxMinDef::Default;
+    const std::string model = NeedsModel(row) || (isDefault && row.setDefault.NeedsModel()) ? Model() : std::string();
+    Gate(row.refused, operation, model);
+    if (isDefault) CheckDefault(row.setDefault, model);
+    auto io = StartCommand(CommandText(row, model), false);
+    AddArgument(*io, value);
+    io->SendCommand();
+    CheckStatus();
+  }
+
+  // Getter without argument: trace "Get<name>()", gate, query, typed read, status check,
+  // Returned under the row's valueName.
+  template <class R>
+  R Get(const OperationRow& row) const {
+    return Self().template ReadOperation<R>(row, OperationName("Get", row.name));
+  }
+
+  // MaxMinDef getter: Maximum and Minimum query with their keyword (bare or channel form);
+  // Default after the row's getDefault refusal as the row's DefaultForm says, `setDefault`
+  // (the node's own MaxMinDef setter with Default) called only outside simulation. Returned
+  // under the row's limitReturnedName.
+  template <class R, class SetDefault>
+  R GetLimit(const OperationRow& row, MaxMinDef value, SetDefault&& setDefault) {
+    const OperationName operation("Get", row.name);
+    TraceCall(row.node, operation, row.limitName, value);
+    const bool isDefault = value == MaxMinDef::Default;
+    const std::string model = NeedsModel(row) || (isDefault && row.getDefault.NeedsModel()) ? Model() : std::string();
+    Gate(row.refused, operation, model);
+    if (isDefault) CheckDefault(row.getDefault, model);
+    std::shared_ptr<FormattedIo> io;
+    const bool simulating = isDefault && Simulating();
+    if (isDefault && (row.defaultForm == DefaultForm::Skip || !simulating)) {
+      if (!simulating) std::forward<SetDefault>(setDefault)();
+      io = StartCommand(row.command, true);  // the channel form, also on the single-channel models
+    } else {
+      io = StartCommand(CommandText(row, model), true);
+      AddArgument(*io, value);
+    }
+    io->SendCommand();
+    return FinishRead<R>(*io, row, row.limitReturnedName, row.asRead == AsRead::Both);
+  }
+
+  // Action: trace "<name>()", gate, command with the row's fixedArgument if any, write, status.
+  void Act(const OperationRow& row) {
+    const OperationName operation(row.name);
+    TraceCall(row.node, operation);
+    const std::string model = NeedsModel(row) ? Model() : std::string();
+    Gate(row.refused, operation, model);
+    auto io = StartCommand(CommandText(row, model), false);
+    if (row.fixedArgument) io->AddArgument(row.fixedArgument);
+    io->SendCommand();
+    CheckStatus();
+  }
+
+  // Read-only query named by the whole method name, with the row's fixedArgument if any
+  // ("SOUR1:LIST:FREQ:POIN? MAX"); Returned under the row's valueName.
+  template <class R>
+  R Query(const OperationRow& row) const {
+    return Self().template ReadOperation<R>(row, OperationName(row.name));
+  }
+
+  // ---- Single steps, for hand-written operations ----
+
+  // Step 1: "<node>.<operation>()" at Info.
+  void TraceCall(const char* node, const OperationName& operation) {
+    auto logger = this->GetLogger();
+    if (logger && logger->IsEnabled(Quenly::LogLevel::Info))
+      logger->Log(Quenly::LogLevel::Info, FeatureDetail::CallText(node, operation, false).c_str());
+  }
+  // Step 1 with arguments: pairs (name, value, ...) joined by ", " in place of "%1%".
+  template <class V, class... More>
+  void TraceCall(const char* node, const OperationName& operation, const char* name, const V& value,
+                 const More&... more) {
+    auto logger = this->GetLogger();
+    if (logger && logger->IsEnabled(Quenly::LogLevel::Info)) {
+      logger->Log(Quenly::LogLevel::Info, FeatureDetail::CallText(node, operation, true).c_str(),
+                  FormatLogArgument(name, value, more...));
+    } else {
+      CheckTraceables(value, more...);
+    }
+  }
+
+  // Step 2: when `model` is in `refused`, the framework's model gate traces the refusal at
+  // level 70 and throws OperationNotSupportedException. `model` is the text from Model().
+  void Gate(ModelSet refused, const OperationName& operation, const std::string& model) {
+    if (refused.Contains(model)) this->CheckModelSupported(refused.Names(), operation.Text(), true);
+  }
+
+  // Step 3: a refused Default (std::invalid_argument, untraced).
+  static void CheckDefault(const DefaultCheck& check, const std::string& model) {
+    if (check.Refuses(model)) throw std::invalid_argument(check.message);
+  }
+
+  // The connected model, read once per operation for steps 2 to 4.
+  std::string Model() { return this->GetInstrumentModel(); }
+  static bool IsSingleChannel(const std::string& model) { return model == "71110A" || model == "71120A"; }
+
+  // Step 4: the bare form on the single-channel models when the row has one, else the command.
+  static const char* CommandText(const OperationRow& row, const std::string& model) {
+    return row.bare && IsSingleChannel(model) ? row.bare : row.command;
+  }
+
+  // Step 5, start: SetCommand on the session's formatted I/O (with "?" for a query) and the
+  // channel number for a "{0}" in the text. Add arguments, then call SendCommand.
+  std::shared_ptr<FormattedIo> StartCommand(const char* text, bool query) {
+    auto io = this->session->GetFormattedIo();
+    io->SetCommand(query ? FeatureDetail::QueryText(text) : std::string(text));
+    if (std::strstr(text, "{0}")) io->AddArgument(static_cast<long long>(this->GetRCIndex(0) + 1));
+    return io;
+  }
+
+  // Step 5, arguments: bool "1"/"0", double by the SCPI double format, int as an integer,
+  // duration as its seconds, an enumeration (MaxMinDef too) by its keyword; anything else as the
+  // formatted I/O's own AddArgument takes it (arrays in the I/O's array format, texts unchanged).
+  template <class V>
+  static void AddArgument(FormattedIo& io, const V& value) {
+    if constexpr (std::is_same_v<V, bool>) {
+      io.AddArgument(value ? "1" : "0");
+    } else if constexpr (std::is_same_v<V, double>) {
+      io.AddArgument(value);
+    } else if constexpr (std::is_same_v<V, int>) {
+      io.AddArgument(static_cast<long long>(value));
+    } else if constexpr (FeatureDetail::kIsDuration<V>) {
+      io.AddArgument(value.count());
+    } else if constexpr (OrvixEnum<V>) {
+      io.AddArgument(RtEnumOf<V>(value).ToString());
+    } else {
+      io.AddArgument(value);  // arrays, fixed texts, and caller text already quoted or checked
+    }
+  }
+
+  // Step 6: ReadResponse and one typed read: bool, double, duration (seconds), text, or an
+  // enumeration by keyword (a simulated "0" gives the first keyword in byte order). Ints: ReadInt.
+  template <class R>
+  static R Read(FormattedIo& io) {
+    if constexpr (OrvixEnum<R>) {
+      RtEnumOf<R> keyword;
+      io.ReadEnum(keyword);
+      return keyword.GetValue();
+    } else {
+      io.ReadResponse();
+      if constexpr (std::is_same_v<R, bool>) {
+        return io.ReadBool();
+      } else if constexpr (std::is_same_v<R, double> || FeatureDetail::kIsDuration<R>) {
+        double number = 0;
+        io.ReadDouble(number);
+        return R(number);
+      } else if constexpr (std::is_same_v<R, std::string>) {
+        std::string text;
+        io.ReadString(text);
+        return text;
+      } else {
+        static_assert(sizeof(R) == 0, "no typed read for this type; ints use ReadInt");
+      }
+    }
+  }
+  // Step 6 for ints: a double truncated toward zero, or an integer; out of the int range =>
+  // std::out_of_range "Instrument value out of int range: ...".
+  static IntReading ReadInt(FormattedIo& io, IntRead how) {
+    io.ReadResponse();
+    if (how == IntRead::FromInt64) {
+      const long long number = io.ReadInt64();
+      return {FeatureDetail::NarrowToInt(number), static_cast<double>(number)};
+    }
+    double number = 0;
+    io.ReadDouble(number);
+    return {FeatureDetail::TruncateToInt(number), number};
+  }
+
+  // Step 7: "*ESR?" when the session checks the instrument status; throws on an error bit.
+  void CheckStatus() { this->session->GetDriverSupport()->CheckInstrumentError(); }
+
+  // Step 8: "  Returned: %1%" with name=value; returns the value.
+  template <class T>
+  T Returned(const char* name, T value) {
+    TraceReturned(name, value);
+    return value;
+  }
+  // Step 8 with the pairs (name, value, ...) of several results, joined by ", ".
+  template <class V, class... More>
+  void TraceReturned(const char* name, const V& value, const More&... more) {
+    auto logger = this->GetLogger();
+    if (logger && logger->IsEnabled(Quenly::LogLevel::Info)) {
+      logger->Log(Quenly::LogLevel::Info, "  Returned: %1%", FormatLogArgument(name, value, more...));
+    } else {
+      CheckTraceables(value, more...);
+    }
+  }
+
+  // The session's simulate setting.
+  bool Simulating() { return this->session->GetDriverSupport()->GetSettings().simulate; }
+
+  // Child creation: the child node under this one with a session pointer that owns nothing,
+  // built with `extra` after (parent, session), then its own Initialize(flag) (its subtree).
+  // Hand the result to the generated Attach<Name>, which binds the handle.
+  template <class Node, class... Extra>
+  std::shared_ptr<Node> MakeChild(bool flag, Extra&&... extra) {
+    const std::shared_ptr<Zad::OrvixZad> unowned(this->session, [](Zad::OrvixZad*) {});
+    auto child = std::make_shared<Node>(this->shared_from_this(), unowned, std::forward<Extra>(extra)...);
+    child->Initialize(flag);
+    return child;
+  }
+
+  // A const getter runs its steps on the node itself (no step changes the node):
+  // `auto& self = Mutable(*this); self.TraceCall(...);`.
+  template <class Node>
+  static Node& Mutable(const Node& node) {
+    return const_cast<Node&>(node);
+  }
+
+ private:
+  FeatureNode& Self() const { return const_cast<FeatureNode&>(*this); }
+
+  static bool NeedsModel(const OperationRow& row) { return row.bare || !row.refused.Empty(); }
+
+  template <class... Values>
+  static void CheckTraceables(const Values&... values) {
+    (CheckTraceableValue(values), ...);
+  }
+  template <class T>
+  static void CheckTraceableValue(const T& value) {
+    if constexpr (!std::is_same_v<T, const char*> && !std::is_array_v<T>) FeatureDetail::CheckTraceable(value);
+  }
+
+  // A getter without argument of its own (Get, Query): steps 1 to 8.
+  template <class R>
+  R ReadOperation(const OperationRow& row, const OperationName& operation) {
+    TraceCall(row.node, operation);
+    const std::string model = NeedsModel(row) ? Model() : std::string();
+    Gate(row.refused, operation, model);
+    auto io = StartCommand(CommandText(row, model), true);
+    if (row.fixedArgument) io->AddArgument(row.fixedArgument);
+    io->SendCommand();
+    return FinishRead<R>(*io, row, row.valueName, row.asRead != AsRead::None);
+  }
+
+  // Steps 6 to 8 of a getter. `showAsRead`: an int result traces the number as read.
+  template <class R>
+  R FinishRead(FormattedIo& io, const OperationRow& row, const char* name, bool showAsRead) {
+    if constexpr (std::is_same_v<R, int>) {
+      const IntReading reading = ReadInt(io, row.intRead);
+      CheckStatus();
+      if (showAsRead) {
+        TraceReturned(name, reading.asRead);
+      } else {
+        TraceReturned(name, reading.value);
+      }
+      return reading.value;
+    } else {
+      R result = Read<R>(io);
+      CheckStatus();
+      return Returned(name, std::move(result));
+    }
+  }
+};
+
+}  // namespace Morvane::Orvix

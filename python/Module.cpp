@@ -24,8 +24,8 @@ void bind_module(py::module_& m) {
   bind_enumerations(m);
   bind_service_request_event_args(m);
   bind_events(m);
-  bind_waveform_classes(m);
-  bind_spectrum_classes(m);
+  register_waveform_types(m);
+  register_spectrum_types(m);
   if (!is_api_enabled("Orvix", "Orvix_enabledapis")) return;
   bind_inherent_classes(m);
   bind_feature_classes(m);

@@ -5,8 +5,8 @@
 //   1. bind_enumerations                 the 46 enumerations
 //   2. bind_service_request_event_args   ServiceRequestEventArgs
 //   3. bind_events                       WarningEvent, ServiceRequestEvent
-//   4. bind_waveform_classes             the six waveform data classes
-//   5. bind_spectrum_classes             the six spectrum data classes
+//   4. register_waveform_types           the six waveform data classes
+//   5. register_spectrum_types           the six spectrum data classes
 //   then, only when Orvix_enabledapis lists "Orvix", the driver classes:
 //   6. bind_inherent_classes             DriverIdentity, DriverOperation, DriverUtility
 //   7. bind_feature_classes              the instrument feature classes, children first
@@ -25,8 +25,8 @@ void bind_module(py::module_& m);
 void bind_enumerations(py::module_& m);
 void bind_service_request_event_args(py::module_& m);
 void bind_events(py::module_& m);
-void bind_waveform_classes(py::module_& m);
-void bind_spectrum_classes(py::module_& m);
+void register_waveform_types(py::module_& m);
+void register_spectrum_types(py::module_& m);
 void bind_inherent_classes(py::module_& m);
 void bind_feature_classes(py::module_& m);
 void bind_root(py::module_& m);

@@ -29,7 +29,9 @@ def test_attributes():
 
 def test_types_are_registered_in_order():
     classes = [name for name, value in vars(morvane_orvix).items() if isinstance(value, type)]
-    always = ENUMERATIONS + ["ServiceRequestEventArgs", "WarningEvent", "ServiceRequestEvent"]
+    always = ENUMERATIONS + ["ServiceRequestEventArgs", "WarningEvent", "ServiceRequestEvent"] + [
+        family + suffix for family in ("Waveform", "Spectrum")
+        for suffix in ("Int64", "Int32", "Int16", "Byte", "Single", "Double")]
     assert classes[:len(always)] == always
     driver_classes = classes[len(always):]
     assert driver_classes[:3] == ["DriverIdentity", "DriverOperation", "DriverUtility"]
@@ -64,10 +66,11 @@ def test_environment_switch(value, enabled):
     out = run_ok(
         "import morvane_orvix as m\n"
         "print(hasattr(m, 'Orvix'), hasattr(m, 'DriverIdentity'), hasattr(m, 'MaxMinDef'),"
-        " hasattr(m, 'ServiceRequestEventArgs'), hasattr(m, 'WarningEvent'))\n"
+        " hasattr(m, 'ServiceRequestEventArgs'), hasattr(m, 'WarningEvent'), hasattr(m, 'WaveformByte'),"
+        " hasattr(m, 'SpectrumDouble'))\n"
         "try:\n    m.Orvix\nexcept AttributeError:\n    print('AttributeError')\n",
         Orvix_enabledapis=value)
     lines = out.splitlines()
-    assert lines[0] == f"{enabled} {enabled} True True True"
+    assert lines[0] == f"{enabled} {enabled} True True True True True"
     assert (lines[1:] == ["AttributeError"]) == (not enabled)
 

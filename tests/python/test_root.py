@@ -73,6 +73,19 @@ def test_sharing_through_a_capsule():
     assert from_capsule.driver_operation.simulate and from_object.driver_operation.simulate
 
 
+def test_sharing_with_an_add_on():
+    import orvix_test_addon
+    d = m.Orvix("GPIB0::1::INSTR", False, False, "Simulate=true")
+    shared = orvix_test_addon.SharedDriver(d.get_instance())
+    del d
+    gc.collect()
+    assert shared.simulate()
+    back = m.Orvix(shared.get_instance())
+    del shared
+    gc.collect()
+    assert back.driver_operation.simulate
+
+
 def test_only_live_drivers_are_shared(driver):
     d = m.Orvix("GPIB0::1::INSTR", False, False, "Simulate=true")
     stale = d.get_instance()

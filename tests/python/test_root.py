@@ -138,3 +138,22 @@ def test_docstrings():
     assert m.Orvix.__doc__ == "\n        Root interface of driver hierarchy.\n        "
     assert "(self: morvane_orvix.Orvix, instance: capsule) -> None" in m.Orvix.__init__.__doc__
     assert "error_query(self: morvane_orvix.DriverUtility) -> Tuple[int, str]" in m.DriverUtility.error_query.__doc__
+
+
+def test_a_driver_on_the_test_visa_library():
+    import orvix_test_addon as visa
+    visa.visa_reset()
+    try:
+        visa.visa_queue_response("Morvane Technologies,71422B,MY0001,1.0.0\n")
+        d = m.Orvix("GPIB0::1::INSTR", True, False)
+        assert d.driver_operation.simulate is False
+        assert d.identity.instrument_model == "71422B"
+        visa.visa_queue_response('-113,"Undefined header"\n')
+        code, message = d.utility.error_query()
+        assert code == -113 and "Undefined header" in message
+        assert visa.visa_written()[-1] == "SYST:ERR?\n"
+        with pytest.raises(RuntimeError):
+            d.utility.error_query()  # nothing queued: the read fails
+        d.close()
+    finally:
+        visa.visa_reset()

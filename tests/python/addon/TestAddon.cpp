@@ -1,6 +1,6 @@
 // orvix_test_addon: a test-only extension module that works beside morvane_orvix as an add-on
 // would: it shares a driver through a capsule, raises the driver's warning event on a thread of
-// its own, and binds a fake handle through the binding toolkit.
+// its own, binds a fake handle through the binding toolkit, and scripts the test VISA library.
 
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "python/bindings/Events.h"
+#include "tests/support/fakevisa/FakeVisa.h"
 
 namespace Morvane::Test::PythonAddon {
 
@@ -105,6 +106,14 @@ void bind_shared_driver(py::module_& m) {
           py::arg("code"), py::arg("text"), py::arg("times") = 1, py::call_guard<py::gil_scoped_release>());
 }
 
+// The test VISA library's scripted instrument, which non-simulated drivers on "...::INSTR"
+// resources talk to (this module links the library, so the driver's dlopen finds the same copy).
+void bind_fake_visa(py::module_& m) {
+  m.def("visa_reset", &FakeVisa::Reset);
+  m.def("visa_queue_response", [](const std::string& bytes) { FakeVisa::QueueResponse(bytes); });
+  m.def("visa_written", &FakeVisa::Written);
+}
+
 }  // namespace Morvane::Test::PythonAddon
 
 PYBIND11_MODULE(orvix_test_addon, m) {
@@ -112,4 +121,5 @@ PYBIND11_MODULE(orvix_test_addon, m) {
   pybind11::module_::import("morvane_orvix");
   Morvane::Test::PythonAddon::bind_fake_handle(m);
   Morvane::Test::PythonAddon::bind_shared_driver(m);
+  Morvane::Test::PythonAddon::bind_fake_visa(m);
 }

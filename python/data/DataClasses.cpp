@@ -18,6 +18,8 @@ template <class C>
 using DataClass = py::class_<C, std::shared_ptr<C>>;
 using Seconds = std::chrono::duration<double>;
 using TimePoint = std::chrono::system_clock::time_point;
+// The clock's kEpoch: the trigger time where none is given.
+const TimePoint kEpoch{};
 
 // Type names in parameter lists, as links to their documentation.
 const std::string kInt = "`int <https://docs.python.org/3/library/functions.html#int>`_";
@@ -30,6 +32,20 @@ const std::string kArray =
 std::string expand(std::string text, const std::string& suffix) {
   expand_doc_placeholders(text, suffix);
   return text;
+}
+
+// The class "<Name><suffix>" with its docstring and the default constructor.
+template <class C>
+DataClass<C> register_data_class(py::module_& m, const std::string& name, const std::string& noun,
+                                 const std::string& suffix) {
+  DataClass<C> cls(m, (name + suffix).c_str(),
+                   expand("\n        The default implementation of the " + noun +
+                              " class with data type _DATA_TYPE_\n        ",
+                          suffix)
+                       .c_str(),
+                   py::module_local());
+  cls.def(py::init<>());
+  return cls;
 }
 
 std::string property_doc(const std::string& text, bool writable, const std::string& type) {
@@ -164,25 +180,19 @@ const std::string kValidPoints = "valid_point_count (" + kInt + ") - The number 
 template <class T>
 void bind_waveform(py::module_& m, const std::string& suffix) {
   using W = IviWaveformPy<T>;
-  DataClass<W> cls(
-      m, ("Waveform" + suffix).c_str(),
-      expand("\n        The default implementation of the waveform class with data type _DATA_TYPE_\n        ", suffix)
-          .c_str(),
-      py::module_local());
-  const TimePoint epoch{};
-  cls.def(py::init<>());
-  cls.def(py::init([epoch](const Seconds& start, const Seconds& interval, const TimePoint& trigger) {
+  auto cls = register_data_class<W>(m, "Waveform", "waveform", suffix);
+  cls.def(py::init([](const Seconds& start, const Seconds& interval, const TimePoint& trigger) {
             return std::make_shared<W>(start, interval, trigger, 0);
           }),
           py::arg("start_time"), py::arg("interval_per_point"), py::arg("trigger_time"),
           parameters_doc(waveform_constructor_text("The trigger time is given."), {kStartTime, kInterval, kTriggerTime})
               .c_str());
-  cls.def(py::init([epoch](const Seconds& start, const Seconds& interval) {
-            return std::make_shared<W>(start, interval, epoch, 0);
+  cls.def(py::init([](const Seconds& start, const Seconds& interval) {
+            return std::make_shared<W>(start, interval, kEpoch, 0);
           }),
           py::arg("start_time"), py::arg("interval_per_point"),
           parameters_doc(waveform_constructor_text("The trigger time is the epoch."), {kStartTime, kInterval}).c_str());
-  cls.def(py::init([epoch](const Seconds& interval) { return std::make_shared<W>(Seconds(0), interval, epoch, 0); }),
+  cls.def(py::init([](const Seconds& interval) { return std::make_shared<W>(Seconds(0), interval, kEpoch, 0); }),
           py::arg("intervalPerPoint"),
           parameters_doc(waveform_constructor_text("The start time is 0 and the trigger time the epoch."), {kInterval})
               .c_str());
@@ -191,15 +201,15 @@ void bind_waveform(py::module_& m, const std::string& suffix) {
           parameters_doc(waveform_constructor_text("The data array holds capacity zeros."),
                          {kStartTime, kInterval, kTriggerTime, kCapacity})
               .c_str());
-  cls.def(py::init([epoch](const Seconds& start, const Seconds& interval, std::int64_t capacity) {
-            return std::make_shared<W>(start, interval, epoch, capacity);
+  cls.def(py::init([](const Seconds& start, const Seconds& interval, std::int64_t capacity) {
+            return std::make_shared<W>(start, interval, kEpoch, capacity);
           }),
           py::arg("start_time"), py::arg("interval_per_point"), py::arg("capacity"),
           parameters_doc(waveform_constructor_text("The data array holds capacity zeros; the trigger time is the epoch."),
                          {kStartTime, kInterval, kCapacity})
               .c_str());
-  cls.def(py::init([epoch](const Seconds& interval, std::int64_t capacity) {
-            return std::make_shared<W>(Seconds(0), interval, epoch, capacity);
+  cls.def(py::init([](const Seconds& interval, std::int64_t capacity) {
+            return std::make_shared<W>(Seconds(0), interval, kEpoch, capacity);
           }),
           py::arg("interval_per_point"), py::arg("capacity"),
           parameters_doc(waveform_constructor_text(
@@ -217,26 +227,26 @@ void bind_waveform(py::module_& m, const std::string& suffix) {
       parameters_doc(configure_text, {kStartTime, kInterval, kValidPoints, kTriggerTime}).c_str());
   cls.def(
       "configure",
-      [epoch](W& w, const Seconds& start, const Seconds& interval, std::int64_t count) {
-        w.Configure(start, interval, count, epoch);
+      [](W& w, const Seconds& start, const Seconds& interval, std::int64_t count) {
+        w.Configure(start, interval, count, kEpoch);
       },
       py::arg("start_time"), py::arg("interval_per_point"), py::arg("valid_point_count"),
       parameters_doc(configure_text, {kStartTime, kInterval, kValidPoints}).c_str());
   cls.def(
       "configure",
-      [epoch](W& w, const Seconds& start, const Seconds& interval) {
-        w.Configure(start, interval, std::nullopt, epoch);
+      [](W& w, const Seconds& start, const Seconds& interval) {
+        w.Configure(start, interval, std::nullopt, kEpoch);
       },
       py::arg("start_time"), py::arg("interval_per_point"),
       parameters_doc(configure_text, {kStartTime, kInterval}).c_str());
   cls.def(
       "configure",
-      [epoch](W& w, const Seconds& interval, std::int64_t count) { w.Configure(Seconds(0), interval, count, epoch); },
+      [](W& w, const Seconds& interval, std::int64_t count) { w.Configure(Seconds(0), interval, count, kEpoch); },
       py::arg("interval_per_point"), py::arg("valid_point_count"),
       parameters_doc(configure_text, {kInterval, kValidPoints}).c_str());
   cls.def(
       "configure",
-      [epoch](W& w, const Seconds& interval) { w.Configure(Seconds(0), interval, std::nullopt, epoch); },
+      [](W& w, const Seconds& interval) { w.Configure(Seconds(0), interval, std::nullopt, kEpoch); },
       py::arg("interval_per_point"), parameters_doc(configure_text, {kInterval}).c_str());
   cls.def(
       "configure",
@@ -286,17 +296,11 @@ const std::string kStop = "stop_frequency (float) - The frequency of the last va
 template <class T>
 void bind_spectrum(py::module_& m, const std::string& suffix) {
   using S = IviSpectrumPy<T>;
-  DataClass<S> cls(
-      m, ("Spectrum" + suffix).c_str(),
-      expand("\n        The default implementation of the spectrum class with data type _DATA_TYPE_\n        ", suffix)
-          .c_str(),
-      py::module_local());
-  const TimePoint epoch{};
-  cls.def(py::init<>());
-  cls.def(py::init([epoch](double start, double stop) { return std::make_shared<S>(start, stop, epoch, 0); }),
+  auto cls = register_data_class<S>(m, "Spectrum", "spectrum", suffix);
+  cls.def(py::init([](double start, double stop) { return std::make_shared<S>(start, stop, kEpoch, 0); }),
           py::arg("start_frequency"), py::arg("stop_frequency"));
-  cls.def(py::init([epoch](double start, double stop, std::int64_t capacity) {
-            return std::make_shared<S>(start, stop, epoch, capacity);
+  cls.def(py::init([](double start, double stop, std::int64_t capacity) {
+            return std::make_shared<S>(start, stop, kEpoch, capacity);
           }),
           py::arg("start_frequency"), py::arg("stop_frequency"), py::arg("capacity"));
   cls.def(py::init([](double start, double stop, const TimePoint& trigger) {
@@ -327,13 +331,13 @@ void bind_spectrum(py::module_& m, const std::string& suffix) {
       parameters_doc(text, {kStart, kStop, trigger}).c_str());
   cls.def(
       "configure",
-      [epoch](S& s, double start, double stop, std::int64_t valid_point_count) {
-        s.Configure(start, stop, epoch, valid_point_count);
+      [](S& s, double start, double stop, std::int64_t valid_point_count) {
+        s.Configure(start, stop, kEpoch, valid_point_count);
       },
       py::arg("start_frequency"), py::arg("stop_frequency"), py::arg("valid_point_count"),
       parameters_doc(text, {kStart, kStop, count}).c_str());
   cls.def(
-      "configure", [epoch](S& s, double start, double stop) { s.Configure(start, stop, epoch, std::nullopt); },
+      "configure", [](S& s, double start, double stop) { s.Configure(start, stop, kEpoch, std::nullopt); },
       py::arg("start_frequency"), py::arg("stop_frequency"), parameters_doc(text, {kStart, kStop}).c_str());
 
   bind_elements(cls, suffix, "spectrum");

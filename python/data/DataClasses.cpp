@@ -18,7 +18,7 @@ template <class C>
 using DataClass = py::class_<C, std::shared_ptr<C>>;
 using Seconds = std::chrono::duration<double>;
 using TimePoint = std::chrono::system_clock::time_point;
-// The clock's kEpoch: the trigger time where none is given.
+// The clock's epoch: the trigger time where none is given.
 const TimePoint kEpoch{};
 
 // Type names in parameter lists, as links to their documentation.

@@ -13,7 +13,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DORVIX_SANITIZE=ON -DORVIX_BUILD_TESTS=ON -DORVIX_BUILD_BENCH=ON -DORVIX_BUILD_APPS=ON
+  -DORVIX_SANITIZE=ON -DORVIX_BUILD_TESTS=ON -DORVIX_BUILD_BENCH=ON -DORVIX_BUILD_APPS=ON \
+  -DORVIX_BUILD_PYTHON=ON
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 

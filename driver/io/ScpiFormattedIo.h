@@ -134,4 +134,10 @@ void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command, co
   io.SendCommand();
 }
 
+// A block write: SetCommand(command), the bytes as one array argument in the array format in
+// force, SendCommand(). No trace line of its own, no array-format change, no status check:
+// callers pass the finished header ("SOUR2:DATA:SEQ") and do what they need around it.
+ORVIX_API void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command,
+                                       const std::vector<unsigned char>& data);
+
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

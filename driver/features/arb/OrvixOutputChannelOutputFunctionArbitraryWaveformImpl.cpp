@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
+#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformSRateImpl.h"
 #include "driver/features/arb/OutputChannelOutputFunctionArbitraryWaveformRows.h"
 #include "driver/io/ScpiText.h"
 
@@ -45,7 +46,7 @@ ArbWaveform::~OrvixOutputChannelOutputFunctionArbitraryWaveformImpl() = default;
 // The sample-rate node comes first, then the corrections node, each initialized before its
 // handle is bound.
 void ArbWaveform::Initialize(bool flag) {
-  // SRate
+  AttachSRate(MakeChild<OrvixOutputChannelOutputFunctionArbitraryWaveformSRateImpl>(flag));
   AttachDualArbCorrections(MakeChild<OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl>(flag));
 }
 

@@ -111,6 +111,22 @@ class ORVIX_API OrvixOutputChannelOutputFunctionArbitraryWaveformImpl final
   void SetPhaseUnit(AngleUnits value) override;
 
  private:
+  // A named download (LoadArbWaveform, LoadArbWaveformDAC): "FORM:BORD NORM", then `command`
+  // with the name and the block.
+  template <class Bytes>
+  void LoadNamed(const char* operation, const char* command, const std::string& name, const Bytes& data);
+  // A dual-channel download: "FORM:BORD NORM", the sample order, then `command` with the name
+  // (quoted when `quoteName`) and the block.
+  template <class Bytes>
+  void LoadDual(const char* operation, const char* command, bool quoteName, DualArbFormat format,
+                const std::string& name, const Bytes& data);
+  // The volatile waveform of the single-channel models, as values or as DAC codes.
+  template <class Floats>
+  void LoadValues(const Floats& data);
+  template <class Bytes>
+  void LoadCodes(const Bytes& data);
+  // A file or waveform name in double quotes as the one argument of `command`.
+  void SendQuotedName(const char* operation, const char* traceName, const char* command, const std::string& name);
   // One attribute query of a stored waveform (see GetAverage).
   template <class R>
   R Attribute(const char* operation, const char* bare, const char* channelForm, const std::string& arbName);

@@ -52,6 +52,15 @@ inline constexpr OperationRow kNumberOfPoints{
 inline constexpr OperationRow kSelectedWaveform{
     .node = kNode, .name = "SelectedWaveform", .command = "SOUR{0}:FUNC:ARB", .refused = kSingleChannelModels};
 
+inline constexpr OperationRow kSynchronizeArbs{
+    .node = kNode, .name = "SynchronizeArbs", .command = "SOUR{0}:FUNC:ARB:SYNC", .refused = kSingleChannelModels};
+
+// The user waveform of the single-channel models.
+inline constexpr OperationRow kFunctionUser{
+    .node = kNode, .name = "SetFunctionUser", .command = "FUNC USER", .refused = kMultiChannelModels};
+inline constexpr OperationRow kQueryWaveform{
+    .node = kNode, .name = "QueryWaveform", .command = "FUNC:USER", .refused = kMultiChannelModels, .valueName = "ret"};
+
 // Waveform memory of the multi-channel models.
 inline constexpr OperationRow kClear{
     .node = kNode, .name = "Clear", .command = "SOUR{0}:DATA:VOL:CLE", .refused = kSingleChannelModels};

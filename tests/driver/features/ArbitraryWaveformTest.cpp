@@ -200,13 +200,19 @@ TEST_F(ArbitraryWaveformTest, StatusCheckWhenSwitchedOn) {
 }
 
 TEST_F(ArbitraryWaveformTest, ChildrenAreBoundToTheirChannel) {
-  Simulate("71120A");
-  auto arb = Arb(2);
-  ASSERT_TRUE(arb->GetDualArbCorrectionsHandle());
-  EXPECT_EQ(arb->GetDualArbCorrectionsNode()->GetRCIndex(0), 1);
-  EXPECT_EQ(arb->GetDualArbCorrectionsNode()->GetParent().get(), arb.get());
-  EXPECT_FALSE(arb->GetSRateHandle());
-  EXPECT_TRUE(Commands().empty());
+  for (const char* model : {"71120A", "71809A"}) {
+    Simulate(model);
+    auto arb = Arb(2);
+    ASSERT_TRUE(arb->GetDualArbCorrectionsHandle());
+    EXPECT_EQ(arb->GetDualArbCorrectionsNode()->GetRCIndex(0), 1);
+    EXPECT_EQ(arb->GetDualArbCorrectionsNode()->GetParent().get(), arb.get());
+    ASSERT_TRUE(arb->GetSRateHandle());
+    EXPECT_EQ(arb->GetSRateNode()->GetParent().get(), arb.get());
+    EXPECT_TRUE(arb->GetSRateHandle()->Coupling());
+    EXPECT_EQ(arb->GetSRateNode()->GetCouplingNode()->GetRCIndex(0), 1);
+    EXPECT_TRUE(Commands().empty());
+    TearDown();
+  }
 }
 
 }  // namespace

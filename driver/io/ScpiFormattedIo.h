@@ -87,6 +87,10 @@ class ORVIX_API ScpiFormattedIo {
     result.FromString(token);
   }
 
+  // For tests and benchmarks only: the I/O that this command object writes to and reads from
+  // from now on (a discarding I/O measures the driver without the connection).
+  void ReplaceIoForTesting(const std::shared_ptr<IScpiIo>& io) { mpIo = io; }
+
   // The codec for arrays: 0 => comma-separated list; 1 => definite-length block, byteOrder
   // 0 little-endian, 1 big-endian. Other values have no codec (null).
   template <class T>

@@ -11,7 +11,7 @@
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformSRateImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/FeatureTestSupport.h"
+#include "tests/driver/features/ArbitraryTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -23,7 +23,7 @@ using Coupling = OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCouplingI
 using Seconds = std::chrono::duration<double>;
 using OstrelLibraries::OperationNotSupportedException;
 
-class ArbitrarySettingsTest : public NodeTest {
+class ArbitrarySettingsTest : public CaseTableTest {
  protected:
   std::shared_ptr<ArbWaveform> Arb(int n) { return Make<ArbWaveform>(n); }
 };
@@ -37,16 +37,8 @@ std::string CouplingCall(const std::string& text) {
   return "OutputChannelOutputFunctionArbitraryWaveformSRateCoupling." + text;
 }
 
-struct Case {
-  const char* model;
-  int channel;
-  std::function<void(ArbWaveform&)> call;
-  Texts commands;
-  Lines calls;
-};
-
 TEST_F(ArbitrarySettingsTest, CommandsAndTraces) {
-  const Case cases[] = {
+  ExpectCommands<ArbWaveform>({
       {"71422A", 2, [](ArbWaveform& a) { a.OpenArbWaveform("f1"); }, {"MMEM:LOAD:DATA \"f1\""},
        {{Info, ArbCall("OpenArbWaveform(filename=f1)")}}},
       {"71422A", 2, [](ArbWaveform& a) { a.StoreArbWaveform("f1"); }, {"MMEM:STOR:DATA2 \"f1\""},
@@ -110,24 +102,13 @@ TEST_F(ArbitrarySettingsTest, CommandsAndTraces) {
        {{Info, CouplingCall("GetRatio()")}, {Info, "  Returned: value=0e+00"}}},
       {"71819A", 2, [](ArbWaveform& a) { Couple(a).GetOffset(); }, {"SOUR2:RATE:COUP:OFFS?"},
        {{Info, CouplingCall("GetOffset()")}, {Info, "  Returned: value=0e+00"}}},
-  };
-  for (const auto& c : cases) {
-    Simulate(c.model);
-    c.call(*Arb(c.channel));
-    EXPECT_EQ(Commands(), c.commands) << c.model << " " << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls) << c.model;
-    TearDown();
-  }
+  });
 }
 
-struct Refusal {
-  const char* model;
-  const char* operation;
-  std::function<void(ArbWaveform&)> call;
-};
+using Refusal = GateCase<ArbWaveform>;
 
 TEST_F(ArbitrarySettingsTest, ModelGates) {
-  const Refusal refusals[] = {
+  ExpectGateRefusals<ArbWaveform>({
       {"71422B", "SetFunctionUser", [](ArbWaveform& a) { a.SetFunctionUser(); }},
       {"71422B", "QueryWaveform", [](ArbWaveform& a) { a.QueryWaveform(); }},
       {"71809A", "SelectWaveform", [](ArbWaveform& a) { a.SelectWaveform("w", MemoryType::None); }},
@@ -140,16 +121,7 @@ TEST_F(ArbitrarySettingsTest, ModelGates) {
       {"STU71311A", "SetPhaseUnit", [](ArbWaveform& a) { a.SetPhaseUnit(AngleUnits::Degree); }},
       {"71120A", "SetFrequency", [](ArbWaveform& a) { a.SetFrequency(MaxMinDef::Default); }},
       {"71120A", "SynchronizeArbs", [](ArbWaveform& a) { a.SynchronizeArbs(); }},
-  };
-  for (const auto& r : refusals) {
-    Simulate(r.model);
-    const std::string message = std::string("Operation is not supported for model ") + r.model + " in " + r.operation;
-    EXPECT_EQ(ThrownText<OperationNotSupportedException>([&] { r.call(*Arb(1)); }), message);
-    EXPECT_TRUE(Commands().empty()) << message;
-    ASSERT_EQ(Calls().size(), 2u) << message;
-    EXPECT_EQ(Calls()[1], (Line{Error, "  " + message}));
-    TearDown();
-  }
+  }, 1);
 }
 
 // Every operation of the sample-rate and coupling nodes is refused on a single-channel model,

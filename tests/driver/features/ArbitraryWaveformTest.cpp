@@ -12,7 +12,7 @@
 
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/FeatureTestSupport.h"
+#include "tests/driver/features/ArbitraryTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -21,24 +21,16 @@ using namespace FeatureTest;
 using ArbWaveform = OrvixOutputChannelOutputFunctionArbitraryWaveformImpl;
 using OstrelLibraries::OperationNotSupportedException;
 
-class ArbitraryWaveformTest : public NodeTest {
+class ArbitraryWaveformTest : public CaseTableTest {
  protected:
   std::shared_ptr<ArbWaveform> Arb(int n) { return Make<ArbWaveform>(n); }
-};
-
-struct Case {
-  const char* model;
-  int channel;
-  std::function<void(ArbWaveform&)> call;
-  Texts commands;
-  Lines calls;
 };
 
 std::string Call(const std::string& text) { return "OutputChannelOutputFunctionArbitraryWaveform." + text; }
 
 // Simulated sessions, nothing set before: what each operation sends, traces and reads.
 TEST_F(ArbitraryWaveformTest, CommandsAndTraces) {
-  const Case cases[] = {
+  ExpectCommands<ArbWaveform>({
       {"71422B", 2, [](ArbWaveform& a) { a.GetFrequency(); }, {"SOUR2:FUNC:ARB:FREQ?"},
        {{Info, Call("GetFrequency()")}, {Info, "  Returned: value=0e+00"}}},
       {"STU71312A", 2, [](ArbWaveform& a) { a.GetFrequency(MaxMinDef::Maximum); }, {"SOUR2:FUNC:ARB:FREQ? MAX"},
@@ -93,25 +85,14 @@ TEST_F(ArbitraryWaveformTest, CommandsAndTraces) {
        {{Info, Call("GetPeakToPeak(arbName=w)")}, {Info, "  Returned: ret=0e+00"}}},
       {"71812A", 1, [](ArbWaveform& a) { a.GetDataPoints("w"); }, {"SOUR1:DATA:ATTR:POIN? \"w\""},
        {{Info, Call("GetDataPoints(arbName=w)")}, {Info, "  Returned: ret=0"}}},
-  };
-  for (const auto& c : cases) {
-    Simulate(c.model);
-    c.call(*Arb(c.channel));
-    EXPECT_EQ(Commands(), c.commands) << c.model << " " << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls) << c.model;
-    TearDown();
-  }
+  });
 }
 
-struct Refusal {
-  const char* model;
-  const char* operation;
-  std::function<void(ArbWaveform&)> call;
-};
+using Refusal = GateCase<ArbWaveform>;
 
 // Model gates: the refusal traced at level 70 after the call line, nothing sent.
 TEST_F(ArbitraryWaveformTest, ModelGates) {
-  const Refusal refusals[] = {
+  ExpectGateRefusals<ArbWaveform>({
       {"71110A", "Clear", [](ArbWaveform& a) { a.Clear(); }},
       {"71110A", "GetFrequency", [](ArbWaveform& a) { a.GetFrequency(); }},
       {"71120A", "GetPeriod", [](ArbWaveform& a) { a.GetPeriod(MaxMinDef::Default); }},
@@ -124,16 +105,7 @@ TEST_F(ArbitraryWaveformTest, ModelGates) {
       {"71422A", "GetAvailablePointsNonVolatile", [](ArbWaveform& a) { a.GetAvailablePointsNonVolatile(); }},
       {"71422A", "GetCatalogAll", [](ArbWaveform& a) { a.GetCatalogAll(); }},
       {"71422A", "DeleteArbWaveform", [](ArbWaveform& a) { a.DeleteArbWaveform("x;*RST"); }},
-  };
-  for (const auto& r : refusals) {
-    Simulate(r.model);
-    const std::string message = std::string("Operation is not supported for model ") + r.model + " in " + r.operation;
-    EXPECT_EQ(ThrownText<OperationNotSupportedException>([&] { r.call(*Arb(2)); }), message);
-    EXPECT_TRUE(Commands().empty()) << message;
-    ASSERT_EQ(Calls().size(), 2u) << message;
-    EXPECT_EQ(Calls()[1], (Line{Error, "  " + message}));
-    TearDown();
-  }
+  }, 2);
 }
 
 // Argument refusals: untraced, after the gate, nothing sent.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/FeatureTestSupport.h"
+#include "tests/driver/features/ArbitraryTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -19,22 +19,14 @@ using namespace FeatureTest;
 using Corrections = OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl;
 using Seconds = std::chrono::duration<double>;
 
-class DualArbCorrectionsTest : public NodeTest {};
-
-struct Case {
-  const char* model;
-  int channel;
-  std::function<void(Corrections&)> call;
-  Texts commands;
-  Lines calls;
-};
+class DualArbCorrectionsTest : public CaseTableTest {};
 
 constexpr const char* kNodeText = "OutputChannelOutputFunctionArbitraryWaveformDualArbCorrections.";
 
 std::string Call(const std::string& text) { return kNodeText + text; }
 
 TEST_F(DualArbCorrectionsTest, CommandsAndTraces) {
-  const Case cases[] = {
+  ExpectCommands<Corrections>({
       {"71422B", 2, [](Corrections& c) { c.SetBalanceOffset(0.25); }, {"FUNC:ARB:BAL:OFFS2 0.25"},
        {{Info, Call("SetBalanceOffset(value=0.25)")}}},
       {"71422B", 1, [](Corrections& c) { c.SetBalanceOffset(0.25); }, {"FUNC:ARB:BAL:OFFS1 0.25"},
@@ -70,14 +62,7 @@ TEST_F(DualArbCorrectionsTest, CommandsAndTraces) {
        {{Info, Call("GetBalanceEnabled()")}, {Info, "  Returned: value=False"}}},
       {"71809A", 1, [](Corrections& c) { c.GetSkewEnabled(); }, {"FUNC:ARB:SKEW?"},
        {{Info, Call("GetSkewEnabled()")}, {Info, "  Returned: value=False"}}},
-  };
-  for (const auto& c : cases) {
-    Simulate(c.model);
-    c.call(*Make<Corrections>(c.channel));
-    EXPECT_EQ(Commands(), c.commands) << c.model << " " << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls) << c.model;
-    TearDown();
-  }
+  });
 }
 
 // Set through one channel, read back through the other: the setting is the instrument's.

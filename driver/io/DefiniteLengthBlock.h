@@ -4,6 +4,7 @@
 // count, the byte count in decimal, then the raw element bytes. The header alone says where
 // the data ends, so the data may hold any byte ("#", ";", line feeds, zeros).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 #include "driver/io/detail/ScpiValues.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+// A block frames fewer than 10^9 data bytes (its length digit allows nine digits): a larger
+// count throws std::length_error "definite-length block data must be shorter than 1000000000
+// bytes". For callers that refuse such data before they write anything.
+ORVIX_API void CheckBlockByteCount(std::size_t byteCount);
 
 template <class T>
 class ORVIX_API DefiniteLengthBlockParserFormatter : public IParserFormater<std::vector<T>> {

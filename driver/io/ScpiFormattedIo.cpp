@@ -235,4 +235,10 @@ std::shared_ptr<IParserFormater<std::vector<T>>> ScpiFormattedIo::CreateArrayPar
 ORVIX_SCPI_ARRAY_TYPES(ORVIX_SCPI_ARRAY_CODEC_FACTORY)
 #undef ORVIX_SCPI_ARRAY_CODEC_FACTORY
 
+void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command, const std::vector<unsigned char>& data) {
+  io.SetCommand(command);
+  io.AddArgument(data);
+  io.SendCommand();
+}
+
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -87,6 +87,10 @@ class ORVIX_API ScpiFormattedIo {
     result.FromString(token);
   }
 
+  // For tests and benchmarks only: the I/O that this command object writes to and reads from
+  // from now on (a discarding I/O measures the driver without the connection).
+  void ReplaceIoForTesting(const std::shared_ptr<IScpiIo>& io) { mpIo = io; }
+
   // The codec for arrays: 0 => comma-separated list; 1 => definite-length block, byteOrder
   // 0 little-endian, 1 big-endian. Other values have no codec (null).
   template <class T>
@@ -133,5 +137,11 @@ void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command, co
   io.AddArgument(ScpiArgumentText(argument));
   io.SendCommand();
 }
+
+// A block write: SetCommand(command), the bytes as one array argument in the array format in
+// force, SendCommand(). No trace line of its own, no array-format change, no status check:
+// callers pass the finished header ("SOUR2:DATA:SEQ") and do what they need around it.
+ORVIX_API void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command,
+                                       const std::vector<unsigned char>& data);
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -331,6 +331,12 @@ class FeatureNode : public Super {
     }
   }
 
+  // The top of the session's I/O chain, for transfers past the command formatter (direct I/O,
+  // whole response lines, time-outs, device clear).
+  std::shared_ptr<OstrelLibraries::ScpiIoSupport::IScpiIo> RawIo() {
+    return this->session->GetDriverSupport()->GetIoSupport()->GetIo();
+  }
+
   // The session's simulate setting.
   bool Simulating() { return this->session->GetDriverSupport()->GetSettings().simulate; }
 

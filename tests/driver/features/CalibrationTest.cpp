@@ -29,11 +29,7 @@ class CalibrationTest : public NodeTest {
 TEST_F(CalibrationTest, CommandsTracesAndSimulatedDefaults) {
   Simulate("STU71312A");
   auto calibration = Make<Calibration>();
-  const struct {
-    std::function<void(Calibration&)> call;
-    Texts commands;
-    Lines calls;
-  } cases[] = {
+  CheckCases<Calibration>(*calibration, {
       {[](Calibration& c) { EXPECT_EQ(c.Calibrate(), 0); }, {"CAL?"},
        {{Info, "Calibration.Calibrate()"}, {Info, "  Returned: ret=0"}}},
       {[](Calibration& c) { EXPECT_EQ(c.GetCount(), 0); }, {"CAL:COUN?"},
@@ -59,13 +55,7 @@ TEST_F(CalibrationTest, CommandsTracesAndSimulatedDefaults) {
        {{Info, "Calibration.SetSecureState(mode=True, code=****)"}}},
       {[](Calibration& c) { c.SetSecureCode("XY9"); }, {"CAL:SEC:CODE ****"},
        {{Info, "Calibration.SetSecureCode(value=****)"}}},
-  };
-  for (const auto& c : cases) {
-    Clear();
-    c.call(*calibration);
-    EXPECT_EQ(Commands(), c.commands);
-    EXPECT_EQ(Calls(), c.calls);
-  }
+  });
 }
 
 TEST_F(CalibrationTest, IntegerAnswersKeepTheirLow32Bits) {

@@ -23,11 +23,7 @@ class ReferenceOscillatorTest : public NodeTest {};
 TEST_F(ReferenceOscillatorTest, CommandsTracesAndSimulatedDefaults) {
   Simulate("71422B");
   auto oscillator = Make<Oscillator>();
-  const struct {
-    std::function<void(Oscillator&)> call;
-    Texts commands;
-    Lines calls;
-  } cases[] = {
+  CheckCases<Oscillator>(*oscillator, {
       {[](Oscillator& o) { EXPECT_EQ(o.GetSource(), Source::External); }, {"ROSC:SOUR?"},
        {{Info, "ReferenceOscillator.GetSource()"}, {Info, "  Returned: value=External"}}},
       {[](Oscillator& o) { EXPECT_EQ(o.GetAutoEnabled(), State::OFF); }, {"ROSC:SOUR:AUTO?"},
@@ -42,13 +38,7 @@ TEST_F(ReferenceOscillatorTest, CommandsTracesAndSimulatedDefaults) {
        {{Info, "ReferenceOscillator.GetCurrentSource()"}, {Info, "  Returned: value=External"}}},
       {[](Oscillator& o) { o.SetSource(Source::External); }, {"ROSC:SOUR EXT"},
        {{Info, "ReferenceOscillator.SetSource(value=External)"}}},
-  };
-  for (const auto& c : cases) {
-    Clear();
-    c.call(*oscillator);
-    EXPECT_EQ(Commands(), c.commands);
-    EXPECT_EQ(Calls(), c.calls);
-  }
+  });
 }
 
 TEST_F(ReferenceOscillatorTest, RefusedModelsSendNothing) {

@@ -21,11 +21,7 @@ class StateStorageTest : public NodeTest {};
 TEST_F(StateStorageTest, CommandsTracesAndSimulatedDefaults) {
   Simulate("71110A");
   auto storage = Make<Storage>();
-  const struct {
-    std::function<void(Storage&)> call;
-    Texts commands;
-    Lines calls;
-  } cases[] = {
+  CheckCases<Storage>(*storage, {
       {[](Storage& s) { s.Save(1); }, {"*SAV 1"}, {{Info, "StateStorage.Save(state=1)"}}},
       {[](Storage& s) { s.Recall(1); }, {"*RCL 1"}, {{Info, "StateStorage.Recall(state=1)"}}},
       {[](Storage& s) { s.Delete(4); }, {"MEM:STAT:DEL 4"}, {{Info, "StateStorage.Delete(state=4)"}}},
@@ -45,13 +41,7 @@ TEST_F(StateStorageTest, CommandsTracesAndSimulatedDefaults) {
        {{Info, "StateStorage.GetAutoRecallEnabled()"}, {Info, "  Returned: value=True"}}},
       {[](Storage& s) { EXPECT_EQ(s.GetNumberOfStates(), 0); }, {"MEM:NST?"},
        {{Info, "StateStorage.GetNumberOfStates()"}, {Info, "  Returned: value=0"}}},
-  };
-  for (const auto& c : cases) {
-    Clear();
-    c.call(*storage);
-    EXPECT_EQ(Commands(), c.commands);
-    EXPECT_EQ(Calls(), c.calls);
-  }
+  });
 }
 
 TEST_F(StateStorageTest, RepliesOfAnInstrument) {

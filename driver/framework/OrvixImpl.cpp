@@ -6,6 +6,8 @@
 #include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
 #include "driver/features/services/OrvixCalibrationImpl.h"
 #include "driver/features/services/OrvixChannelImpl.h"
+#include "driver/features/services/OrvixDisplayImpl.h"
+#include "driver/features/services/OrvixMemoryImpl.h"
 #include "driver/features/services/OrvixReferenceOscillatorImpl.h"
 #include "driver/features/services/OrvixStateStorageImpl.h"
 #include "driver/features/services/OrvixSystemImpl.h"
@@ -111,8 +113,8 @@ void OrvixImpl::Initialize(bool initialize) {
   CreateChild<OrvixChannelImpl>(initialize, mOutputNode, mOutputHandle);
   CreateChild<OrvixOutputChannelCollectionImpl>(initialize, mOutputChannelsNode, mOutputChannelsHandle);
   CreateChild<OrvixCalibrationImpl>(initialize, mCalibrationNode, mCalibrationHandle);
-  // display
-  // memory
+  CreateChild<OrvixDisplayImpl>(initialize, mDisplayNode, mDisplayHandle);
+  CreateChild<OrvixMemoryImpl>(initialize, mMemoryNode, mMemoryHandle);
   CreateChild<OrvixStateStorageImpl>(initialize, mStateStorageNode, mStateStorageHandle);
   CreateChild<OrvixReferenceOscillatorImpl>(initialize, mReferenceOscillatorNode, mReferenceOscillatorHandle);
 }

@@ -52,10 +52,14 @@ struct NameCase {
   bool refusedOnStu = false;
 };
 
-void Catalog(Memory& m) {
-  double used = -1, free = -1;
-  std::string list = "x";
-  m.GetCatalog("A", used, free, list);
+// A catalog call on the folder "A".
+using CatalogMember = void (Memory::*)(const std::string&, double&, double&, std::string&);
+std::function<void(Memory&)> CatalogOf(CatalogMember member) {
+  return [member](Memory& m) {
+    double used = -1, free = -1;
+    std::string list = "x";
+    (m.*member)("A", used, free, list);
+  };
 }
 
 const NameCase kNameCases[] = {
@@ -78,21 +82,11 @@ const NameCase kNameCases[] = {
     {"StoreState", [](Memory& m) { m.StoreState("A"); }, "MMEM:STOR:STAT \"A\"", "Memory.StoreState(fileName=A)"},
     {"StoreFrequencyListFile", [](Memory& m) { m.StoreFrequencyListFile("A"); }, "MMEM:STOR:LIST \"A\"",
      "Memory.StoreFrequencyListFile(fileName=A)"},
-    {"GetCatalog", Catalog, "MMEM:CAT? \"A\"", "Memory.GetCatalog(folderName=A)"},
-    {"GetCatalogDataFiles",
-     [](Memory& m) {
-       double used, free;
-       std::string list;
-       m.GetCatalogDataFiles("A", used, free, list);
-     },
-     "MMEM:CAT:DATA:ARB? \"A\"", "Memory.GetCatalogDataFiles(folderName=A)"},
-    {"GetCatalogStateFiles",
-     [](Memory& m) {
-       double used, free;
-       std::string list;
-       m.GetCatalogStateFiles("A", used, free, list);
-     },
-     "MMEM:CAT:STAT? \"A\"", "Memory.GetCatalogStateFiles(folderName=A)"},
+    {"GetCatalog", CatalogOf(&Memory::GetCatalog), "MMEM:CAT? \"A\"", "Memory.GetCatalog(folderName=A)"},
+    {"GetCatalogDataFiles", CatalogOf(&Memory::GetCatalogDataFiles), "MMEM:CAT:DATA:ARB? \"A\"",
+     "Memory.GetCatalogDataFiles(folderName=A)"},
+    {"GetCatalogStateFiles", CatalogOf(&Memory::GetCatalogStateFiles), "MMEM:CAT:STAT? \"A\"",
+     "Memory.GetCatalogStateFiles(folderName=A)"},
     {"GetCurrentDir", [](Memory& m) { m.GetCurrentDir(); }, "MMEM:CDIR?", "Memory.GetCurrentDir()"},
 };
 

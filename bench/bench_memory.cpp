@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +21,12 @@ namespace {
 using Morvane::Orvix::Orvix;
 
 constexpr std::size_t kFileBytes = 16u << 20;  // 16 MiB
+
+// Buffers of 16 MiB come from the heap and stay there between iterations. Without this glibc
+// maps every such buffer afresh, and the page faults of new memory (slow on a loaded host) would
+// outweigh the work measured, differently for each benchmark.
+[[maybe_unused]] const bool kHeapForLargeBuffers =
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 20) == 1 && ::mallopt(M_TRIM_THRESHOLD, 512 << 20) == 1;
 
 // A 16 MiB file of varied bytes in the temporary directory, removed at the end.
 class HostFile {

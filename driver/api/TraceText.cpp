@@ -109,8 +109,9 @@ std::string FormatLogArgument(const char* name, std::chrono::system_clock::time_
   const std::tm local = LocalCalendarTime(value);
   char text[96];
   // Integer conversions of snprintf do not depend on the locale.
-  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %lld", kDays[local.tm_wday % 7], kMonths[local.tm_mon % 12],
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<long long>(local.tm_year) + 1900);
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %lld", kDays[local.tm_wday % 7],
+                kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<long long>(local.tm_year) + 1900);
   return std::string(name) + '=' + text;
 }
 

@@ -14,7 +14,8 @@ inline constexpr const char* kNode = "Calibration";
 inline constexpr OperationRow kCalibrate{
     .node = kNode, .name = "Calibrate", .command = "CAL", .intRead = IntRead::Low32, .valueName = "ret"};
 inline constexpr OperationRow kCount{.node = kNode, .name = "Count", .command = "CAL:COUN", .intRead = IntRead::Low32};
-inline constexpr OperationRow kSecureStateEnabled{.node = kNode, .name = "SecureStateEnabled", .command = "CAL:SEC:STAT"};
+inline constexpr OperationRow kSecureStateEnabled{
+    .node = kNode, .name = "SecureStateEnabled", .command = "CAL:SEC:STAT"};
 inline constexpr OperationRow kState{.node = kNode, .name = "State", .command = "CAL:SET", .intRead = IntRead::Low32};
 inline constexpr OperationRow kMessage{.node = kNode, .name = "Message", .command = "CAL:STR"};
 inline constexpr OperationRow kSignalValue{.node = kNode, .name = "SignalValue", .command = "CAL:VAL"};

@@ -11,12 +11,15 @@ inline constexpr const char* kNode = "Display";
 // Focus, view and the units exist on the 71400 and 71800 series only.
 inline constexpr ModelSet kFrontPanelRefused = kStuModels | kSingleChannelModels;
 
-inline constexpr OperationRow kClearText{.node = kNode, .name = "ClearText", .command = "DISP:TEXT:CLE", .refused = kStuModels};
+inline constexpr OperationRow kClearText{
+    .node = kNode, .name = "ClearText", .command = "DISP:TEXT:CLE", .refused = kStuModels};
 inline constexpr OperationRow kEnabled{.node = kNode, .name = "Enabled", .command = "DISP"};
 // Hand-written setter: the text is caller text.
 inline constexpr OperationRow kText{.node = kNode, .name = "Text", .command = "DISP:TEXT", .refused = kStuModels};
-inline constexpr OperationRow kFocus{.node = kNode, .name = "Focus", .command = "DISP:FOC", .refused = kFrontPanelRefused};
-inline constexpr OperationRow kView{.node = kNode, .name = "View", .command = "DISP:VIEW", .refused = kFrontPanelRefused};
+inline constexpr OperationRow kFocus{
+    .node = kNode, .name = "Focus", .command = "DISP:FOC", .refused = kFrontPanelRefused};
+inline constexpr OperationRow kView{
+    .node = kNode, .name = "View", .command = "DISP:VIEW", .refused = kFrontPanelRefused};
 inline constexpr OperationRow kARBRateUnit{
     .node = kNode, .name = "ARBRateUnit", .command = "DISP:UNIT:ARBR", .refused = kFrontPanelRefused};
 inline constexpr OperationRow kPulseUnit{

@@ -63,7 +63,9 @@ void OrvixMemoryImpl::RemoveFile(const std::string& fileName) { SendNames(kRemov
 void OrvixMemoryImpl::SetCurrentDir(const std::string& value) { SendNames(kSetCurrentDir, value); }
 void OrvixMemoryImpl::Load(const std::string& fileName) { SendNames(kLoad, fileName); }
 void OrvixMemoryImpl::LoadState(const std::string& fileName) { SendNames(kLoadState, fileName); }
-void OrvixMemoryImpl::LoadFrequencyListFile(const std::string& fileName) { SendNames(kLoadFrequencyListFile, fileName); }
+void OrvixMemoryImpl::LoadFrequencyListFile(const std::string& fileName) {
+  SendNames(kLoadFrequencyListFile, fileName);
+}
 void OrvixMemoryImpl::Store(const std::string& fileName) { SendNames(kStore, fileName); }
 void OrvixMemoryImpl::StoreState(const std::string& fileName) { SendNames(kStoreState, fileName); }
 void OrvixMemoryImpl::StoreFrequencyListFile(const std::string& fileName) {

@@ -18,7 +18,9 @@ bool OrvixStateStorageImpl::GetAutoRecallEnabled() const { return Get<bool>(kAut
 void OrvixStateStorageImpl::SetAutoRecallEnabled(bool value) { Set(kAutoRecallEnabled, value); }
 int OrvixStateStorageImpl::GetNumberOfStates() const { return Get<int>(kNumberOfStates); }
 
-bool OrvixStateStorageImpl::IsValidState(int state) { return QueryLocation<bool>(kIsValidState, kIsValidState.name, state); }
+bool OrvixStateStorageImpl::IsValidState(int state) {
+  return QueryLocation<bool>(kIsValidState, kIsValidState.name, state);
+}
 
 std::string OrvixStateStorageImpl::GetStateName(int state) {
   return QueryLocation<std::string>(kStateName, OperationName("Get", kStateName.name), state);

@@ -140,8 +140,8 @@ system_clock::time_point OrvixSystemImpl::GetDateTime() {
   double second = 0;
   io->ReadDouble(second);
   CheckStatus();
-  const auto result = year == 0 && Simulating() ? system_clock::now()
-                                                : LocalTimePoint(year, month, day, hour, minute, second);
+  const auto result =
+      year == 0 && Simulating() ? system_clock::now() : LocalTimePoint(year, month, day, hour, minute, second);
   return Returned("value", result);
 }
 

@@ -43,7 +43,8 @@ bool OrvixSystemTracingImpl::GetEnabled() const {
   self.TraceCall(kNode, "GetEnabled");
   const bool on = IsOn();
   const auto logger = self.GetLogger();
-  if (logger && logger->IsEnabled(LogLevel::Info)) logger->Log(LogLevel::Info, on ? "  Returned: true" : "  Returned: false");
+  if (logger && logger->IsEnabled(LogLevel::Info))
+    logger->Log(LogLevel::Info, on ? "  Returned: true" : "  Returned: false");
   return on;
 }
 

@@ -10,7 +10,8 @@ namespace Morvane::Orvix::ReferenceOscillatorRows {
 inline constexpr const char* kNode = "ReferenceOscillator";
 inline constexpr ModelSet kRefused = kStuModels | kSingleChannelModels;
 
-inline constexpr OperationRow kAutoEnabled{.node = kNode, .name = "AutoEnabled", .command = "ROSC:SOUR:AUTO", .refused = kRefused};
+inline constexpr OperationRow kAutoEnabled{
+    .node = kNode, .name = "AutoEnabled", .command = "ROSC:SOUR:AUTO", .refused = kRefused};
 inline constexpr OperationRow kSource{.node = kNode, .name = "Source", .command = "ROSC:SOUR", .refused = kRefused};
 inline constexpr OperationRow kCurrentSource{
     .node = kNode, .name = "CurrentSource", .command = "ROSC:SOUR:CURR", .refused = kRefused};

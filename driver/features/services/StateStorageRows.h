@@ -13,14 +13,17 @@ inline constexpr OperationRow kDelete{.node = kNode, .name = "Delete", .command 
 inline constexpr OperationRow kRecall{.node = kNode, .name = "Recall", .command = "*RCL", .valueName = "state"};
 inline constexpr OperationRow kSave{.node = kNode, .name = "Save", .command = "*SAV", .valueName = "state"};
 // The first token of the answer only.
-inline constexpr OperationRow kCatalog{.node = kNode, .name = "GetCatalog", .command = "MEM:STAT:CAT", .valueName = "ret"};
-inline constexpr OperationRow kAutoRecallEnabled{.node = kNode, .name = "AutoRecallEnabled", .command = "MEM:STAT:REC:AUTO"};
+inline constexpr OperationRow kCatalog{
+    .node = kNode, .name = "GetCatalog", .command = "MEM:STAT:CAT", .valueName = "ret"};
+inline constexpr OperationRow kAutoRecallEnabled{
+    .node = kNode, .name = "AutoRecallEnabled", .command = "MEM:STAT:REC:AUTO"};
 inline constexpr OperationRow kNumberOfStates{
     .node = kNode, .name = "NumberOfStates", .command = "MEM:NST", .intRead = IntRead::Low32};
 // Hand-written: the location is traced as "location", the result as "ret".
 inline constexpr OperationRow kIsValidState{
     .node = kNode, .name = "IsValidState", .command = "MEM:STAT:VAL", .valueName = "location"};
 // Hand-written: the name is caller text.
-inline constexpr OperationRow kStateName{.node = kNode, .name = "StateName", .command = "MEM:STAT:NAME", .valueName = "state"};
+inline constexpr OperationRow kStateName{
+    .node = kNode, .name = "StateName", .command = "MEM:STAT:NAME", .valueName = "state"};
 
 }  // namespace Morvane::Orvix::StateStorageRows

@@ -120,7 +120,8 @@ TEST_F(DisplayTest, ScreenDumpRefusals) {
             "Invalid Argument");
   EXPECT_THROW(display->GetScreenDump(HCopyDataFormat::PNG), std::invalid_argument);
   EXPECT_TRUE(Commands().empty());
-  EXPECT_EQ(Calls(), (Lines{{Info, "Display.GetScreenDump(dataFormat=PNG)"}, {Info, "Display.GetScreenDump(dataFormat=PNG)"}}));
+  EXPECT_EQ(Calls(),
+            (Lines{{Info, "Display.GetScreenDump(dataFormat=PNG)"}, {Info, "Display.GetScreenDump(dataFormat=PNG)"}}));
   display->GetScreenDump(HCopyDataFormat::BMP, data);
   EXPECT_EQ(Commands(), (Texts{"HCOP:SDUM:DATA:FORM BMP", "HCOP:SDUM:DATA?"}));
   TearDown();

@@ -38,7 +38,9 @@ class Descriptor {
 }  // namespace
 
 std::vector<unsigned char> ReadHostFile(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a FIFO or device named as the file is refused instead of waited for
+  // (under the driver mutex); reads of a regular file do not heed the flag.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat info {};
   if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
     throw std::runtime_error("File Not Found");

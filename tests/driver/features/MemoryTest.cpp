@@ -219,6 +219,7 @@ TEST_F(MemoryTest, DownloadRefusals) {
   Simulate("71422B");
   auto memory = Make<Memory>();
   fs::create_directory("folder");
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
   {
     std::ofstream big("big.bin");
   }
@@ -229,6 +230,7 @@ TEST_F(MemoryTest, DownloadRefusals) {
   } cases[] = {
       {"missing.bin", "File Not Found"},
       {"folder", "File Not Found"},
+      {"fifo", "File Not Found"},  // refused, not waited for
       {"big.bin", "definite-length block data must be shorter than 1000000000 bytes"},
   };
   for (const auto& c : cases) {

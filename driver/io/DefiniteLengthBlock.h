@@ -5,6 +5,7 @@
 // the data ends, so the data may hold any byte ("#", ";", line feeds, zeros).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
-// A block frames fewer than 10^9 data bytes (its length digit allows nine digits): a larger
-// count throws std::length_error "definite-length block data must be shorter than 1000000000
-// bytes". For callers that refuse such data before they write anything.
-ORVIX_API void CheckBlockByteCount(std::size_t byteCount);
+// The one-digit header can frame byte counts of at most nine digits.
+inline constexpr std::size_t kMaxBlockBytes = 999'999'999;
+
+// std::length_error "definite-length block data must be shorter than 1000000000 bytes" for a
+// byte count that no block can describe, before anything is built.
+ORVIX_API void CheckBlockByteCount(std::uint64_t byteCount);
 
 template <class T>
 class ORVIX_API DefiniteLengthBlockParserFormatter : public IParserFormater<std::vector<T>> {

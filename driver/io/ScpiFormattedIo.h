@@ -51,6 +51,10 @@ class ORVIX_API ScpiFormattedIo {
   // Text goes in unchanged (see QuoteScpiString / CheckScpiName for caller text).
   void AddArgument(const char* text);
   void AddArgument(const std::string& text);
+  // Text that goes in unchanged but is a secret (a security code): the message is sent with
+  // WriteMaskedString, the secret (also an empty one) shown as kSecretMask. One secret per
+  // message, added after the placeholders are filled.
+  void AddSecretArgument(const std::string& text);
   // Arrays become one comma-separated list (mArrayFormat 0) or one definite-length block (1).
   void AddArgument(const std::vector<unsigned char>& values);
   void AddArgument(const std::vector<float>& values);
@@ -115,11 +119,17 @@ class ORVIX_API ScpiFormattedIo {
   int32_t mPlaceholderCount = 0;
   int32_t mNextPlaceholder = 0;
   int32_t mByteOrder = 1;
+  bool mHasSecret = false;
+  std::size_t mSecretBegin = 0;  // the secret's range in mCommand
+  std::size_t mSecretEnd = 0;
 
  public:
   // Assigned by every node operation before an array transfer: 0 list, 1 block.
   int32_t mArrayFormat = 1;
 };
+
+// What the trace and the simulation see in place of a secret argument.
+inline constexpr const char* kSecretMask = "****";
 
 // The text of a boolean argument: "1" or "0".
 inline std::string ScpiArgumentText(bool value) { return value ? "1" : "0"; }

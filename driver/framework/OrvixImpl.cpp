@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
+#include "driver/features/services/OrvixStatusImpl.h"
 #include "driver/framework/DriverOptions.h"
 #include "logging/Layout.h"
 #include "logging/LogManager.h"
@@ -102,7 +103,7 @@ void OrvixImpl::Initialize(bool initialize) {
   CreateChild<IviDriverOperationImpl>(initialize, mDriverOperationNode, mDriverOperationHandle);
   CreateChild<IviDriverUtilityImpl>(initialize, mUtilityNode, mUtilityHandle);
   // system
-  // status
+  CreateChild<OrvixStatusImpl>(initialize, mStatusNode, mStatusHandle);
   // channel
   CreateChild<OrvixOutputChannelCollectionImpl>(initialize, mOutputChannelsNode, mOutputChannelsHandle);
   // calibration

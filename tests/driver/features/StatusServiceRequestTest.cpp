@@ -124,9 +124,11 @@ class DriverTeardownTest : public ::testing::Test {
   Visa::ViSession instrument = 0;
 };
 
-// Destroying the driver waits for a subscriber still running on VISA's thread; afterwards a
-// request calls nothing.
-TEST_F(DriverTeardownTest, DestroyingTheDriverWaitsForARunningSubscriber) {
+// Destroying the driver waits for a subscriber still running on VISA's thread, also after Close
+// (which does not wait); afterwards a request calls nothing.
+class DriverTeardownWhileRunningTest : public DriverTeardownTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DriverTeardownWhileRunningTest, DestroyingTheDriverWaitsForARunningSubscriber) {
   std::promise<void> entered;
   std::promise<void> release;
   auto released = release.get_future().share();
@@ -140,6 +142,7 @@ TEST_F(DriverTeardownTest, DestroyingTheDriverWaitsForARunningSubscriber) {
   auto delivery = RaiseOnVisaThread(instrument, 64);
   auto started = entered.get_future();
   Within(started, "the delivery");
+  if (GetParam()) driver->Close();
   auto destroyed = std::async(std::launch::async, [&] {
     driver.reset();
     return finished;
@@ -152,6 +155,8 @@ TEST_F(DriverTeardownTest, DestroyingTheDriverWaitsForARunningSubscriber) {
   EXPECT_EQ(Within(later, "a later request"), 0);
   EXPECT_FALSE(FakeVisa::IsSessionOpen(instrument));
 }
+
+INSTANTIATE_TEST_SUITE_P(OpenOrClosed, DriverTeardownWhileRunningTest, ::testing::Bool());
 
 // A subscriber may drop the last reference to the driver: the delivery neither waits for itself
 // nor touches what was freed, and the VISA session ends closed.

@@ -21,7 +21,7 @@
 namespace Morvane::Orvix::FeatureTest {
 
 template <class NodeType>
-struct NodeCase {
+struct NodeTableCase {
   const char* model;
   int channel;
   std::function<void(NodeType&)> call;
@@ -44,7 +44,7 @@ template <class NodeType>
 class NodeTableTest : public NodeTest {
  protected:
   using Node = NodeType;
-  using Case = NodeCase<NodeType>;
+  using Case = NodeTableCase<NodeType>;
   using Refusal = NodeRefusal<NodeType>;
 
   // The node under test on channel n of the open session.

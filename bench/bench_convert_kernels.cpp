@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "core/ZString.h"
 #include "core/convert/ConvertElements.h"
 
@@ -97,7 +98,9 @@ void BM_Memcpy(benchmark::State& state) {
 // With --benchmark_repetitions, "_min" is the best repetition: the figure comparable to a
 // best-of-N timing taken elsewhere (numpy's copyto, for one).
 void sizes(benchmark::internal::Benchmark* benchmark) {
-  for (int64_t count : {int64_t{1} << 10, int64_t{1} << 16, int64_t{10'000'000}}) benchmark->Arg(count);
+  for (int64_t count : {int64_t{1} << 10, int64_t{1} << 16, int64_t{10'000'000}}) {
+    if (!Morvane::Bench::SmokeRun() || count <= (int64_t{1} << 10)) benchmark->Arg(count);
+  }
   benchmark->Unit(benchmark::kMicrosecond);
   benchmark->ComputeStatistics("min", [](const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
@@ -141,7 +144,7 @@ void BM_NumbersToZStrings(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_NumbersToZStrings)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(BM_NumbersToZStrings)->Arg(1 << 10)->Arg(Morvane::Bench::Size(1 << 16, 1 << 10));
 
 void BM_StreamPerValue(benchmark::State& state) {
   const auto count = static_cast<std::size_t>(state.range(0));
@@ -159,6 +162,6 @@ void BM_StreamPerValue(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_StreamPerValue)->Arg(1 << 10)->Arg(1 << 16);
+BENCHMARK(BM_StreamPerValue)->Arg(1 << 10)->Arg(Morvane::Bench::Size(1 << 16, 1 << 10));
 
 }  // namespace

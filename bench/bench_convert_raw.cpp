@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "core/convert/ConvertElements.h"
 #include "core/convert/ConvertVariantData.h"
 #include "core/variant/VectorVariantData.h"
@@ -36,8 +37,8 @@ const bool kKeepHeap = [] {
 }();
 
 constexpr std::uint32_t kSeed = 20261214;
-constexpr std::int64_t kRawCount = 10'000'000;
-constexpr std::int64_t kArrayCount = 1'000'000;
+const std::int64_t kRawCount = Morvane::Bench::Size(10'000'000, 4096);
+const std::int64_t kArrayCount = Morvane::Bench::Size(1'000'000, 4096);
 
 // Whole numbers in [low, high].
 template <class S>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "driver/framework/AnyVector.h"
 #include "driver/io/DefiniteLengthBlock.h"
 #include "driver/io/ParserFormatters.h"
@@ -33,8 +34,8 @@ const bool kKeepHeap = [] {
   return true;
 }();
 
-constexpr std::size_t k16MB = 16u << 20;
-constexpr std::size_t k1MDoubles = 1u << 20;
+const std::size_t k16MB = static_cast<std::size_t>(Morvane::Bench::Size(16 << 20, 64 << 10));
+const std::size_t k1MDoubles = static_cast<std::size_t>(Morvane::Bench::Size(1 << 20, 8 << 10));
 
 template <class T>
 std::vector<T> RandomValues(std::size_t count) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "core/PropertyPath.h"
 #include "core/variant/ScalarVariantData.h"
 #include "core/variant/VectorVariantData.h"
@@ -116,7 +117,7 @@ BENCHMARK(BM_MoveSharedCountedScalar);
 
 // ---- arrays of 1M doubles against memcpy of the same bytes -------------------------------
 
-constexpr std::size_t kCount = 1 << 20;
+const std::size_t kCount = static_cast<std::size_t>(Morvane::Bench::Size(1 << 20, 1 << 10));
 
 static void BM_MemcpyDoubles(benchmark::State& state) {
   const std::vector<double> source(kCount, 1.25);

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "core/variant/VectorVariantData.h"
 
 using namespace Morvane::Lumo;
@@ -50,5 +51,5 @@ void BM_NaiveTranspose(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReorderData)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NaiveTranspose)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReorderData)->Arg(Morvane::Bench::Size(1000, 32))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaiveTranspose)->Arg(Morvane::Bench::Size(1000, 32))->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The driver's VISA I/O against a plain socket client, both talking to the loopback SCPI emulator:
 // reading a 64 MB definite-length block whose data holds newline bytes, and a short query round trip.
-// The VISA path runs over the test VISA library's SOCKET resources (real TCP).
+// The VISA path runs over the test VISA library's SOCKET resources (real TCP). Both clients
+// read into fresh memory, as any caller does (no allocator settings).
 
 #include <benchmark/benchmark.h>
 
@@ -10,14 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <malloc.h>
-
 #include <cstring>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchSize.h"
 #include "driver/io/VisaInstrumentIo.h"
 #include "tests/support/emulator/ScpiEmulator.h"
 #include "tests/support/fakevisa/FakeVisa.h"
@@ -27,17 +27,10 @@ namespace {
 using Morvane::OstrelLibraries::ScpiIoSupport::VisaInstrumentIo;
 using Morvane::Test::ScpiEmulator;
 
-// Freed memory stays in the process (no mmap'd blocks, no trimming): on a virtual machine a first
-// touch of fresh pages can cost tens of microseconds per page, which would swamp both clients alike.
-const bool kKeepHeap = [] {
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  return true;
-}();
+const std::size_t kBlockBytes = static_cast<std::size_t>(Morvane::Bench::Size(64 << 20, 64 << 10));
 
-constexpr std::size_t kBlockBytes = 64u << 20;
-
-// One emulator for the whole run, holding a 64 MB block of random bytes (newlines included).
+// One emulator for the whole run, holding a block of random bytes (newlines included), 64 MB
+// when measuring.
 ScpiEmulator& Emulator() {
   static ScpiEmulator emulator("Morvane,Emulator,0,1.0");
   static bool filled = [] {
@@ -47,7 +40,8 @@ ScpiEmulator& Emulator() {
       std::uint64_t word = random();
       std::memcpy(&data[i], &word, 8);
     }
-    emulator.SetValue("DATA", "#8" + std::to_string(data.size()) + data);
+    const std::string length = std::to_string(data.size());
+    emulator.SetValue("DATA", "#" + std::to_string(length.size()) + length + data);
     return true;
   }();
   (void)filled;
@@ -115,7 +109,9 @@ std::shared_ptr<VisaInstrumentIo> OpenVisa() {
   Morvane::Test::FakeVisa::Reset();
   auto loader = std::make_shared<Morvane::Visa::VisaLoader>();
   loader->Load();
-  return std::make_shared<VisaInstrumentIo>(Emulator().SocketResource(), loader, nullptr);
+  auto io = std::make_shared<VisaInstrumentIo>(Emulator().SocketResource(), loader, nullptr);
+  io->SetTimeout(60000);  // a smoke run in a sanitizer build on a loaded machine must meet it
+  return io;
 }
 
 void PlainSocketBlockRead(benchmark::State& state) {

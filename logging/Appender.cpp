@@ -68,9 +68,24 @@ std::string AbstractAppender::FormatEvent(const std::shared_ptr<AbstractLoggingE
   return text_.str();
 }
 
+std::shared_ptr<ILayout> AbstractAppender::GetLayout() const {
+  std::lock_guard lock(layoutMutex_);
+  return layout_;
+}
+
+void AbstractAppender::SetLayout(const std::shared_ptr<ILayout>& layout) {
+  std::shared_ptr<ILayout> previous = layout;
+  {
+    std::lock_guard lock(layoutMutex_);
+    layout_.swap(previous);
+  }
+  // the replaced layout is released outside the lock
+}
+
 void AbstractAppender::FormatEventTo(std::ostream& out, const std::shared_ptr<AbstractLoggingEvent>& event) {
-  if (!layout_) throw std::logic_error("InvalidOperationException: The Appender " + name_ + " does not have a Layout");
-  layout_->Format(out, event, GetSeparator());
+  const std::shared_ptr<ILayout> layout = AbstractAppender::GetLayout();
+  if (!layout) throw std::logic_error("InvalidOperationException: The Appender " + name_ + " does not have a Layout");
+  layout->Format(out, event, GetSeparator());
 }
 
 FileAppender::FileAppender() = default;

@@ -35,21 +35,26 @@ class ORVIX_API AbstractAppender : public IAppender, public std::enable_shared_f
   void FlushToFile() override {}
   // "Name" (default "Unnamed Appender") and "Layout", the name of a registered layout (required).
   void Configure(const Properties& properties) override;
-  const std::shared_ptr<ILayout>& GetLayout() const override { return layout_; }
-  void SetLayout(const std::shared_ptr<ILayout>& layout) override { layout_ = layout; }
+  // The layout is read and replaced under a lock of its own: the driver replaces the layout of
+  // the process-wide root appender while other threads format through it.
+  std::shared_ptr<ILayout> GetLayout() const override;
+  void SetLayout(const std::shared_ptr<ILayout>& layout) override;
   void OnClose() override {}
 
  protected:
   // The layout's text of one event (under the lock, through the scratch stream).
   std::string FormatEvent(const std::shared_ptr<AbstractLoggingEvent>& event);
-  // The layout writes the event onto `out`; no lock of its own.
+  // The layout writes the event onto `out`; takes no appender lock of its own.
   void FormatEventTo(std::ostream& out, const std::shared_ptr<AbstractLoggingEvent>& event);
 
   std::recursive_mutex mutex_;
   std::string name_;
-  std::shared_ptr<ILayout> layout_;
   bool closed_ = false;
   std::stringstream text_;
+
+ private:
+  mutable std::mutex layoutMutex_;  // guards layout_ only; never held while formatting
+  std::shared_ptr<ILayout> layout_;
 };
 
 // Writes every event at once to a text file (by default "logger.log" in the log directory).

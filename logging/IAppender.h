@@ -32,7 +32,8 @@ class ORVIX_API IAppender {
   virtual void FlushToFile() = 0;
   virtual void SetProperty(const std::string& key, const std::string& value) = 0;
   virtual void Configure(const Properties& properties) = 0;
-  virtual const std::shared_ptr<ILayout>& GetLayout() const = 0;
+  // A copy, so that a caller keeps a layout another thread replaces meanwhile.
+  virtual std::shared_ptr<ILayout> GetLayout() const = 0;
   virtual void SetLayout(const std::shared_ptr<ILayout>& layout) = 0;
   virtual void OnClose() = 0;
 };

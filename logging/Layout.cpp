@@ -67,6 +67,7 @@ std::string RegLayout::FormatTime(std::int64_t timeStamp, char separator) {
 
 void RegLayout::Format(std::ostream& out, const std::shared_ptr<AbstractLoggingEvent>& event, char separator) {
   if (!event) throw std::runtime_error("ArgumentNullException: logEvent");
+  std::lock_guard lock(mutex_);
   if (firstTime_ == kUnset) firstTime_ = previousTime_ = event->GetTimestamp();
 
   out << std::setw(7) << event->GetLevel();

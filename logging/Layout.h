@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -26,7 +27,8 @@ class ORVIX_API AbstractLayout : public ILayout {
 // event this layout formatted, time since the previous one, message. With a blank separator:
 //   "   Info -   0.000000 s        0 nS  message text"
 //   "  Debug -   5.000000 s    3.000 s  message text"
-// Calls on one instance must not overlap (the owning appender's lock serialises them).
+// One instance may serve several appenders (the registry hands the same layout to each), so
+// Format takes a lock of its own around the time columns it keeps.
 class ORVIX_API RegLayout final : public AbstractLayout {
  public:
   RegLayout();
@@ -49,6 +51,7 @@ class ORVIX_API RegLayout final : public AbstractLayout {
   std::int64_t previousTime_ = kUnset;
   std::int64_t firstTime_ = kUnset;
   std::ostringstream timeText_;
+  std::mutex mutex_;
 };
 
 // "[Info] - message text". A null event writes "Error: logEvent==nullptr".

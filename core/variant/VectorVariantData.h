@@ -17,6 +17,7 @@
 #include "core/ElementTypes.h"
 #include "core/LumoExport.h"
 #include "core/convert/ConvertVariantData.h"
+#include "core/detail/LargeBlocks.h"
 #include "core/variant/IVariantData.h"
 #include "core/variant/ReorderDataInto.h"
 #include "core/variant/detail/CheckedSize.h"
@@ -178,11 +179,12 @@ class VectorVariantData final : public ArrayDataQueries<VectorVariantData<T>, T>
   }
 
   // The block holds the object and its slots; the deleting destructor gives it back whole.
+  // Large blocks are asked for huge pages, so that filling them does not fault page by page.
   static void* operator new(std::size_t, Slots slots) {
-    return ::operator new(checkedBlockSize(elementsOffset(), slots.count, sizeof(T)));
+    return allocateBlock(checkedBlockSize(elementsOffset(), slots.count, sizeof(T)));
   }
-  static void operator delete(void* block, Slots) noexcept { ::operator delete(block); }
-  static void operator delete(void* block) noexcept { ::operator delete(block); }
+  static void operator delete(void* block, Slots) noexcept { releaseBlock(block); }
+  static void operator delete(void* block) noexcept { releaseBlock(block); }
 
   VectorVariantData(ArrayDimensionsView dims, DataOrdering ordering, std::size_t count, Fill fill,
                     const T* source)

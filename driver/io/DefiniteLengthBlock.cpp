@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/detail/LargeBlocks.h"
 #include "driver/io/detail/ScpiNumbers.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
@@ -105,7 +106,9 @@ std::vector<T> parseBlock(std::string& text, bool bigEndian) {
   if (count != 0 && (dataStart > text.size() || text.size() - dataStart < count * sizeof(T)))
     throwInvalidStringPosition();
 
-  std::vector<T> values(count);
+  std::vector<T> values;
+  Lumo::Internal::reserveAdvised(values, count);  // large blocks fault in huge pages
+  values.resize(count);
   decodeElements(text.data() + dataStart, count, values.data(), bigEndian);
   text.erase(hash, 2 + digits + byteCount);
   return values;

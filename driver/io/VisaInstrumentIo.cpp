@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/detail/LargeBlocks.h"
 #include "logging/ILogger.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
@@ -178,14 +179,21 @@ int VisaInstrumentIo::GetTimeout() {
 
 // --- Reading ---------------------------------------------------------------------------------
 
+// The copies handed out are advised for huge pages when large, before they are written.
 std::string VisaInstrumentIo::ReadString() {
   std::size_t length = ReadResponse(kDefaultReadBufferSize);
-  return std::string(reinterpret_cast<const char*>(readBuffer.data()), length);
+  std::string text;
+  Lumo::Internal::reserveAdvised(text, length);
+  text.assign(reinterpret_cast<const char*>(readBuffer.data()), length);
+  return text;
 }
 
 std::vector<uint8_t> VisaInstrumentIo::ReadBytes(int initialBufferSize) {
   std::size_t length = ReadResponse(initialBufferSize);
-  return std::vector<uint8_t>(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+  std::vector<uint8_t> bytes;
+  Lumo::Internal::reserveAdvised(bytes, length);
+  bytes.assign(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+  return bytes;
 }
 
 std::vector<uint8_t> VisaInstrumentIo::ReadBytes() { return ReadBytes(kDefaultReadBufferSize); }
@@ -251,6 +259,7 @@ void VisaInstrumentIo::ReadBlockData(std::size_t& total, std::size_t blockEnd, s
 // Steps of 32 KiB, doubling up to 1 MiB, counted afresh in each read.
 void VisaInstrumentIo::GrowReadBuffer(std::size_t& step) {
   step = step == 0 ? kFirstGrowStep : std::min(step * 2, kLargestGrowStep);
+  Lumo::Internal::reserveAdvised(readBuffer, readBuffer.size() + step);
   readBuffer.resize(readBuffer.size() + step, 0);
 }
 

@@ -8,6 +8,7 @@
 // The kernels (KernelDrivers.h) pick among them by the pair's traits.
 
 #include <complex>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,14 +18,34 @@
 
 namespace Morvane::Lumo::Internal::Detail {
 
+// ---- Reading stored elements --------------------------------------------------------------
+// A stored bool is one byte, and every byte other than 0 is true: arrays may come from a
+// client's storage, where a byte of 2 is legal. Loading such a byte as a C++ bool is
+// undefined, so bool elements and the parts of Complex<bool> are read through their byte.
+inline bool storedBool(const bool& element) {
+  unsigned char byte;
+  std::memcpy(&byte, &element, 1);
+  return byte != 0;
+}
+
+// The element's value, with bool read through its byte; other types as they are.
+template <class T>
+inline decltype(auto) stored(const T& element) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return storedBool(element);
+  } else {
+    return (element);
+  }
+}
+
 // ---- Parts of complex values --------------------------------------------------------------
 template <class T>
 inline T realOf(const Complex<T>& value) {
-  return value.real;
+  return stored(value.real);
 }
 template <class T>
 inline T imagOf(const Complex<T>& value) {
-  return value.imaginary;
+  return stored(value.imaginary);
 }
 template <class F>
 inline F realOf(const std::complex<F>& value) {
@@ -46,16 +67,19 @@ struct Convert;
 
 // Between numeric types: the plain conversion, through the real part (complex into real) or
 // part by part; a real value into a complex type gets a zero imaginary part (+0.0, 0, false).
+// A bool byte other than 0 or 1 comes out as true (1).
 template <NumericElement S, NumericElement D>
 struct Convert<S, D> {
   static D Call(const S& value) {
-    if constexpr (std::is_same_v<S, D>) {
-      return value;
+    if constexpr (std::is_same_v<S, D> && std::is_same_v<S, Complex<bool>>) {
+      return makeComplex<D>(realOf(value), imagOf(value));
+    } else if constexpr (std::is_same_v<S, D>) {
+      return stored(value);
     } else if constexpr (RealElement<S> && RealElement<D>) {
-      return ScalarCast<S, D>::Call(value);
+      return ScalarCast<S, D>::Call(stored(value));
     } else if constexpr (RealElement<S>) {
       using Q = PartOf<D>;
-      return makeComplex<D>(ScalarCast<S, Q>::Call(value), Q(0));
+      return makeComplex<D>(ScalarCast<S, Q>::Call(stored(value)), Q(0));
     } else if constexpr (RealElement<D>) {
       return ScalarCast<PartOf<S>, D>::Call(realOf(value));
     } else {
@@ -85,14 +109,15 @@ struct Convert<S, D> {
 };
 
 // ---- Comparison ---------------------------------------------------------------------------
-// Ordered equality for floating parts: NaN equals nothing, -0.0 equals +0.0.
+// Ordered equality for floating parts: NaN equals nothing, -0.0 equals +0.0. Bools compare
+// as truth values (the bytes 1 and 2 are the same true).
 template <class T>
 struct SameValue {
   static bool Call(const T& a, const T& b) {
     if constexpr (ComplexElement<T>) {
       return realOf(a) == realOf(b) && imagOf(a) == imagOf(b);
     } else {
-      return a == b;
+      return stored(a) == stored(b);
     }
   }
 };

@@ -178,7 +178,7 @@ bool runUncheckedWithText(const S* source, D* target, std::size_t count) {
   if constexpr (FormattableNumber<S> && std::is_same_v<D, ZString>) {
     return numbersToZStrings(source, target, count);
   } else if constexpr (std::is_same_v<S, bool> && std::is_same_v<D, ZString>) {
-    for (std::size_t i = 0; i < count; ++i) target[i] = boolText(source[i]);
+    for (std::size_t i = 0; i < count; ++i) target[i] = boolText(storedBool(source[i]));
     return true;
   } else if constexpr (std::is_same_v<S, ZString> && FormattableNumber<D>) {
     for (std::size_t i = 0; i < count; ++i) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -201,6 +203,38 @@ TEST(RealKernels, NumbersAndBoolsBecomeTextOnlyWithText) {
   CheckConvert<int16_t, ZString>(Kernel::Mode2, {-5}, {ZString("-5")});
   CheckConvert<uint8_t, ZString>(Kernel::Fixed2, {65}, {ZString("A")});
   CheckConvertFails<bool, ZString>(Kernel::Fixed1, {true});
+}
+
+// Storage from a client may hold any byte in a bool element: every byte other than 0 is true,
+// and no kernel may load such a byte as a C++ bool (the sanitizer build stops there). 17
+// elements run through a block and its tail.
+TEST(RealKernels, BoolBytesOtherThanOneAreTrue) {
+  constexpr std::size_t kCount = 17;
+  auto bools = std::make_unique<bool[]>(kCount);
+  std::memset(bools.get(), 2, kCount);
+  auto complexBools = std::make_unique<Complex<bool>[]>(kCount);
+  std::memset(static_cast<void*>(complexBools.get()), 2, kCount * sizeof(Complex<bool>));
+
+  for (Kernel kernel : {Kernel::Mode0, Kernel::Mode1, Kernel::Fixed0, Kernel::Fixed1}) {
+    float floats[kCount] = {};
+    EXPECT_TRUE(runKernel(kernel, bools.get(), floats, kCount)) << kernelName(kernel);
+    EXPECT_EQ(std::vector<float>(floats, floats + kCount), std::vector<float>(kCount, 1.0f)) << kernelName(kernel);
+    int8_t bytes[kCount] = {};
+    EXPECT_TRUE(runKernel(kernel, bools.get(), bytes, kCount)) << kernelName(kernel);
+    EXPECT_EQ(std::vector<int8_t>(bytes, bytes + kCount), std::vector<int8_t>(kCount, 1)) << kernelName(kernel);
+    Complex<int16_t> parts[kCount] = {};
+    EXPECT_TRUE(runKernel(kernel, complexBools.get(), parts, kCount)) << kernelName(kernel);
+    EXPECT_EQ(parts[kCount - 1].real, 1);
+    EXPECT_EQ(parts[kCount - 1].imaginary, 1);
+  }
+  ZString texts[1];
+  EXPECT_TRUE(runKernel(Kernel::Mode2, bools.get(), texts, 1));
+  EXPECT_EQ(std::string_view(texts[0]), "true");
+  // The Checked zero test: a byte of 2 is not the default value.
+  EXPECT_FALSE(runKernel(Kernel::Mode0, bools.get(), texts, 1));
+  EXPECT_FALSE(runKernel(Kernel::Fixed0, complexBools.get(), texts, 1));
+  Duration durations[1] = {};
+  EXPECT_FALSE(runKernel(Kernel::Mode0, bools.get(), durations, 1));
 }
 
 TEST(RealKernels, EmptyRunsAndInvalidModes) {

@@ -18,6 +18,9 @@ class VisaSocketTest : public ::testing::Test {
   void SetUp() override {
     FakeVisa::Reset();
     io = OpenVisa(emulator.SocketResource(), log);
+    // Generous, so that a sanitizer build on a loaded machine meets it; the tests of time-outs
+    // set their own short ones.
+    io->SetTimeout(30000);
   }
   void TearDown() override {
     io.reset();

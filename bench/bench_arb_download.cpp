@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "driver/api/Handles.h"
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
 #include "driver/framework/OrvixZad.h"
@@ -169,9 +170,9 @@ void BM_MemcpyIntoFreshBuffer(benchmark::State& state) {
 
 constexpr int64_t kMB = 1 << 20;
 
-BENCHMARK(BM_MemcpyIntoFreshBuffer)->Arg(16 * kMB)->Arg(128 * kMB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadArbWaveformVector)->Arg(16 * kMB)->Arg(128 * kMB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadArbWaveformAnyVector)->Arg(16 * kMB)->Arg(128 * kMB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyIntoFreshBuffer)->Arg(Morvane::Bench::Size(16 * kMB, 64 << 10))->Arg(Morvane::Bench::Size(128 * kMB, 256 << 10))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadArbWaveformVector)->Arg(Morvane::Bench::Size(16 * kMB, 64 << 10))->Arg(Morvane::Bench::Size(128 * kMB, 256 << 10))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadArbWaveformAnyVector)->Arg(Morvane::Bench::Size(16 * kMB, 64 << 10))->Arg(Morvane::Bench::Size(128 * kMB, 256 << 10))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

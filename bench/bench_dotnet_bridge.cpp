@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "bridge/dotnet/FlatCall.h"
 #include "bridge/dotnet/FlatExports.h"
 #include "driver/api/Orvix.h"
@@ -92,7 +93,7 @@ void BM_FlatCallArrayArgument(benchmark::State& state) {
     benchmark::DoNotOptimize(Export<DoubleResult, Shared<Probe>, ArrayArg<double>>::Run(
         [](Probe& p, const Morvane::Quenly::AnyVector<double>& v) { return p.Sum(v); }, handle, block));
 }
-BENCHMARK(BM_FlatCallArrayArgument)->Arg(10)->Arg(1000000);
+BENCHMARK(BM_FlatCallArrayArgument)->Arg(10)->Arg(Morvane::Bench::Size(1000000, 1000));
 
 // A generated export against the member it calls, on a simulated driver with tracing off.
 void BM_HandleGetSimulate(benchmark::State& state) {

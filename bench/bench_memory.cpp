@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSize.h"
 #include "driver/api/Orvix.h"
 #include "driver/features/services/HostFile.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using Morvane::Orvix::Orvix;
 
-constexpr std::size_t kFileBytes = 16u << 20;  // 16 MiB
+const std::size_t kFileBytes = static_cast<std::size_t>(Morvane::Bench::Size(16 << 20, 64 << 10));  // 16 MiB
 
 // Buffers of 16 MiB come from the heap and stay there between iterations. Without this glibc
 // maps every such buffer afresh, and the page faults of new memory (slow on a loaded host) would

@@ -95,3 +95,13 @@ def test_a_referenced_argument_is_never_resized():
     with pytest.raises(ValueError, match="cannot resize an array that references or is referenced"):
         addon.resize_double(a, 10)
     assert list(a) == [0.0, 1.0, 2.0, 3.0]
+
+
+def test_enumeration_lists_become_int32_in_list_order():
+    import morvane_orvix as m
+    play = m.ArbitraryPlayControl
+    assert addon.view_play_controls((play.REPEAT, play.ONCE, play.REPEAT_INF)) == [2, 0, 3]
+    assert addon.view_play_controls([]) == []
+    for wrong in ("x", [1], [play.ONCE, None]):
+        with pytest.raises(TypeError):
+            addon.view_play_controls(wrong)

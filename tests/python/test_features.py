@@ -120,6 +120,14 @@ def node(obj, *path):
     return obj
 
 
+def reaches_driver(call, *args, **kwargs):
+    """Calls a member whose arguments must pass conversion; the driver itself may still refuse."""
+    try:
+        call(*args, **kwargs)
+    except RuntimeError as failure:
+        assert not str(failure).startswith(TYPE_CHECK)
+
+
 def test_collection(driver):
     channels = node(driver, "output_channels")
     assert len(channels) == 2 and channels.count == 2
@@ -204,7 +212,7 @@ def test_bytes(driver):
     for wrong in (b"abc", [1, 2]):
         with pytest.raises(RuntimeError, match="dtype:uint8$"):
             system.write_bytes(wrong)
-    system.write_bytes(numpy.frombuffer(b"*IDN?\n", numpy.uint8).copy())
+    reaches_driver(system.write_bytes, numpy.frombuffer(b"*IDN?\n", numpy.uint8).copy())
     answer = system.read_bytes()
     assert answer.dtype == numpy.uint8 and answer.ndim == 1
 
@@ -220,8 +228,10 @@ def test_arbitrary_sequences(driver):
         waveform.create_arb_sequence("s", "a", numpy.ones(1), [play.ONCE], [mark.MAINTAIN], numpy.array([1]))
     with pytest.raises(TypeError):
         waveform.create_arb_sequence("s", "a", numpy.ones(1), "x", [mark.MAINTAIN], numpy.array([1], numpy.int32))
-    waveform.create_arb_sequence("s", "a", numpy.ones(1), (play.ONCE,), [mark.MAINTAIN], numpy.array([1], numpy.int32))
-    waveform.create_arb_sequence(block_descriptor=numpy.frombuffer(b"#14abcd", numpy.uint8).copy())
+    reaches_driver(waveform.create_arb_sequence, "s", "a", numpy.ones(1), (play.ONCE,), [mark.MAINTAIN],
+                   numpy.array([1], numpy.int32))
+    reaches_driver(waveform.create_arb_sequence, "s", "a", numpy.ones(0), [], [], numpy.zeros(0, numpy.int32))
+    reaches_driver(waveform.create_arb_sequence, block_descriptor=numpy.frombuffer(b"#14abcd", numpy.uint8).copy())
 
 
 def test_memory_catalog(driver):

@@ -145,9 +145,19 @@ void bind_array_fakes(py::module_& m, const std::string& suffix) {
   }, py::arg("count"), py::arg("fail_at") = -1);
 }
 
+// What the driver sees of an enumeration list: the int32 values of the temporary array.
+void bind_enumeration_fake(py::module_& m) {
+  m.def("view_play_controls", [](const std::vector<Orvix::ArbitraryPlayControl>& values) {
+    const Py::EnumerationArray<Orvix::ArbitraryPlayControl> array(values);
+    const auto* data = reinterpret_cast<const std::int32_t*>(array.view.GetSpan()->data);
+    return std::vector<std::int32_t>(data, data + array.view.Size());
+  }, py::arg("play_control"));
+}
+
 }  // namespace Morvane::Test::PythonAddon
 
 PYBIND11_MODULE(orvix_test_addon, m) {
+  Morvane::Test::PythonAddon::bind_enumeration_fake(m);
   Morvane::Test::PythonAddon::bind_array_fakes<unsigned char>(m, "uint8");
   Morvane::Test::PythonAddon::bind_array_fakes<int>(m, "int32");
   Morvane::Test::PythonAddon::bind_array_fakes<float>(m, "single");

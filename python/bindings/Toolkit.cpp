@@ -36,6 +36,8 @@ constexpr std::array kMemberRules{
     MemberRule{"OrvixStateStorage.Delete", RuleKind::Arguments, {}, "(state)",
                "Deletes the contents of a state storage location.\n\n:param int state: Parameter : {0|1|2|3|4|}."},
     MemberRule{"OrvixSystemTracing.Write", RuleKind::Arguments, {}, "(message)"},
+    MemberRule{"OrvixChannel.GetName", RuleKind::Arguments, {}, "(index)",
+               "Returns the name of a channel.\n\n:param int index: One-based index of the channel."},
     // Plain methods in the driver; bound by hand as one limit property.
     MemberRule{"OrvixOutputChannelSumModulation.GetInternalDepth", RuleKind::Skip},
     MemberRule{"OrvixOutputChannelSumModulation.SetInternalDepth", RuleKind::Skip},

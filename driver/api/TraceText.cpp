@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -88,5 +89,30 @@ void AppendTraceElement(std::string& out, int value) { out += std::to_string(val
 void AppendTraceElement(std::string& out, float value) { AppendGeneral(out, value); }
 
 void AppendTraceElement(std::string& out, double value) { AppendGeneral(out, value); }
+
+}  // namespace Morvane::Orvix
+
+namespace Morvane::Orvix {
+
+std::tm LocalCalendarTime(std::chrono::system_clock::time_point value) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(value.time_since_epoch()).count();
+  const std::time_t whole = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (::localtime_r(&whole, &local) == nullptr) throw std::out_of_range("Date and time out of range");
+  return local;
+}
+
+std::string FormatLogArgument(const char* name, std::chrono::system_clock::time_point value) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::tm local = LocalCalendarTime(value);
+  char text[96];
+  // Integer conversions of snprintf do not depend on the locale.
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %lld", kDays[local.tm_wday % 7],
+                kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<long long>(local.tm_year) + 1900);
+  return std::string(name) + '=' + text;
+}
 
 }  // namespace Morvane::Orvix

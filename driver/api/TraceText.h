@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -33,6 +34,14 @@ ORVIX_API std::string FormatLogArgument(const char* name, int value);     // dec
 ORVIX_API std::string FormatLogArgument(const char* name, double value);  // FormatDouble
 // Seconds in the default stream notation, then "s": 2s => "2s", 0.5s => "0.5s".
 ORVIX_API std::string FormatLogArgument(const char* name, std::chrono::duration<double> value);
+
+// The local calendar time (localtime_r) of a time point's whole seconds, the fraction dropped
+// toward zero. A time the C library cannot convert: std::out_of_range "Date and time out of range".
+ORVIX_API std::tm LocalCalendarTime(std::chrono::system_clock::time_point value);
+// A time point => LocalCalendarTime in the C locale's "%c" form, "%a %b %e %H:%M:%S %Y", with
+// English names whatever the process locale: "value=Mon Jan 15 13:05:09 2024",
+// "value=Fri Feb  2 08:00:00 2024".
+ORVIX_API std::string FormatLogArgument(const char* name, std::chrono::system_clock::time_point value);
 
 // An enumeration => its display text, as its operator<< writes it ("value=Gated").
 template <OrvixEnum E>

@@ -17,12 +17,14 @@
 //          return GetLimit<double>(kFrequency, value, [this] { SetFrequency(MaxMinDef::Default); });
 //        }
 //        void X::SetLoadInfinity() { Act(kLoadInfinity); }
+//        void X::Save(int state) { Act(kSave, state); }   // "*SAV 3", traced under valueName
 //        int X::GetFrequencyPointsMax() const { return Query<int>(kFrequencyPointsMax); }
 //      The Default getter lambda calls the node's own MaxMinDef setter, a complete operation of
 //      its own (trace, checks, status check); GetLimit calls it only outside simulation.
 //      Keyword form (query "DEF" in simulation): `.defaultForm = DefaultForm::Keyword` in the row.
 //      Int getters: `.intRead = IntRead::FromInt64` to parse an integer instead of truncating a
-//      double; `.asRead = AsRead::Plain` / `Both` to trace the double as read.
+//      double (`IntRead::Low32` to keep its low 32 bits); `.asRead = AsRead::Plain` / `Both`
+//      to trace the double as read.
 //   4. Children: in Initialize, one line per child in the node's fixed order:
 //        AttachVoltage(MakeChild<OrvixOutputChannelOutputVoltageImpl>(flag));
 //   5. Hand-written operations (what no row can say) use the single steps below in this order:
@@ -177,6 +179,19 @@ class FeatureNode : public Super {
     CheckStatus();
   }
 
+  // Action with one int argument: trace "<name>(%1%)" with the row's valueName, gate, command
+  // with the decimal argument, write, status check.
+  void Act(const OperationRow& row, int argument) {
+    const OperationName operation(row.name);
+    TraceCall(row.node, operation, row.valueName, argument);
+    const std::string model = NeedsModel(row) ? Model() : std::string();
+    Gate(row.refused, operation, model);
+    auto io = StartCommand(CommandText(row, model), false);
+    AddArgument(*io, argument);
+    io->SendCommand();
+    CheckStatus();
+  }
+
   // Read-only query named by the whole method name, with the row's fixedArgument if any
   // ("SOUR1:LIST:FREQ:POIN? MAX"); Returned under the row's valueName.
   template <class R>
@@ -280,9 +295,13 @@ class FeatureNode : public Super {
     }
   }
   // Step 6 for ints: a double truncated toward zero, or an integer; out of the int range =>
-  // std::out_of_range "Instrument value out of int range: ...".
+  // std::out_of_range "Instrument value out of int range: ...". Low32: the integer's low 32 bits.
   static IntReading ReadInt(FormattedIo& io, IntRead how) {
     io.ReadResponse();
+    if (how == IntRead::Low32) {
+      const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(io.ReadInt64()));
+      return {low, static_cast<double>(low)};
+    }
     if (how == IntRead::FromInt64) {
       const long long number = io.ReadInt64();
       return {FeatureDetail::NarrowToInt(number), static_cast<double>(number)};
@@ -310,6 +329,12 @@ class FeatureNode : public Super {
     } else {
       CheckTraceables(value, more...);
     }
+  }
+
+  // The top of the session's I/O chain, for transfers past the command formatter (direct I/O,
+  // whole response lines, time-outs, device clear).
+  std::shared_ptr<OstrelLibraries::ScpiIoSupport::IScpiIo> RawIo() {
+    return this->session->GetDriverSupport()->GetIoSupport()->GetIo();
   }
 
   // The session's simulate setting.

@@ -148,8 +148,9 @@ constexpr DefaultCheck RefuseDefaultAlways(const char* message = kInvalidArgumen
 enum class DefaultForm { Skip, Keyword };
 
 // How an int getter parses its answer: a double truncated toward zero, or a 64-bit integer.
-// Either way a value outside the int range throws std::out_of_range.
-enum class IntRead { FromDouble, FromInt64 };
+// Either way a value outside the int range throws std::out_of_range. Low32: a 64-bit integer
+// of which the low 32 bits are the value (two's complement), with no range check.
+enum class IntRead { FromDouble, FromInt64, Low32 };
 
 // Whether an int getter's Returned trace shows the double as read (3.7) instead of the int (3):
 // never, in the plain getter only, or in the plain and the MaxMinDef getter.
@@ -170,7 +171,8 @@ struct OperationRow {
   IntRead intRead = IntRead::FromDouble;
   AsRead asRead = AsRead::None;
   const char* fixedArgument = nullptr;  // the argument of an Act or Query row ("INF", "MAX")
-  const char* valueName = "value";      // trace name of the plain value and of a plain result
+  const char* valueName = "value";      // trace name of the plain value and of a plain result,
+                                        // and of the argument of an Act with one int
   const char* limitReturnedName = "ret";  // trace name of a MaxMinDef getter's result
 };
 

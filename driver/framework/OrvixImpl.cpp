@@ -1,13 +1,20 @@
 #include "driver/framework/OrvixImpl.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
+#include "driver/features/services/OrvixCalibrationImpl.h"
+#include "driver/features/services/OrvixChannelImpl.h"
+#include "driver/features/services/OrvixDisplayImpl.h"
+#include "driver/features/services/OrvixMemoryImpl.h"
+#include "driver/features/services/OrvixReferenceOscillatorImpl.h"
+#include "driver/features/services/OrvixStateStorageImpl.h"
+#include "driver/features/services/OrvixSystemImpl.h"
 #include "driver/framework/DriverOptions.h"
 #include "logging/Layout.h"
 #include "logging/LogManager.h"
+#include "logging/detail/PrivateFile.h"
 
 namespace Morvane::Orvix {
 
@@ -101,15 +108,15 @@ void OrvixImpl::Initialize(bool initialize) {
   CreateChild<IviDriverIdentityImpl>(initialize, mIdentityNode, mIdentityHandle);
   CreateChild<IviDriverOperationImpl>(initialize, mDriverOperationNode, mDriverOperationHandle);
   CreateChild<IviDriverUtilityImpl>(initialize, mUtilityNode, mUtilityHandle);
-  // system
+  CreateChild<OrvixSystemImpl>(initialize, mSystemNode, mSystemHandle);
   // status
-  // channel
+  CreateChild<OrvixChannelImpl>(initialize, mOutputNode, mOutputHandle);
   CreateChild<OrvixOutputChannelCollectionImpl>(initialize, mOutputChannelsNode, mOutputChannelsHandle);
-  // calibration
-  // display
-  // memory
-  // stored states
-  // reference oscillator
+  CreateChild<OrvixCalibrationImpl>(initialize, mCalibrationNode, mCalibrationHandle);
+  CreateChild<OrvixDisplayImpl>(initialize, mDisplayNode, mDisplayHandle);
+  CreateChild<OrvixMemoryImpl>(initialize, mMemoryNode, mMemoryHandle);
+  CreateChild<OrvixStateStorageImpl>(initialize, mStateStorageNode, mStateStorageHandle);
+  CreateChild<OrvixReferenceOscillatorImpl>(initialize, mReferenceOscillatorNode, mReferenceOscillatorHandle);
 }
 
 // The tracing switch of the system area names the file, read through the public handles (which
@@ -131,11 +138,13 @@ void OrvixImpl::Close() {
   if (!driverLogger) return;
   if (driverLogger->GetLevel() != LogLevel::Off) {
     driverLogger->Log(LogLevel::Info, "--- Orvix.Close() ---");
-    // A file that cannot be opened or written leaves no trace and raises nothing.
-    std::ofstream file(fileName, std::ios::out | std::ios::app);
-    if (file) {
-      file << '\n' << Quenly::RegLayout::kTraceHeader << '\n';
-      driverLogger->FlushTo(file);
+    // A file that cannot be opened or written leaves no trace and raises nothing. Opened as the
+    // tracing switch opens it: 0600 when created, never through a symbolic link.
+    Quenly::detail::PrivateOutputFile file;
+    if (file.Open(fileName, true)) {
+      file.Stream() << '\n' << Quenly::RegLayout::kTraceHeader << '\n';
+      driverLogger->FlushTo(file.Stream());
+      file.Close();
     }
   }
   driverLogger->Close();

@@ -9,12 +9,21 @@
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
+namespace {
+
+[[noreturn]] void ThrowBlockTooLong() {
+  throw std::length_error("definite-length block data must be shorter than 1000000000 bytes");
+}
+
+}  // namespace
+
+void CheckBlockByteCount(std::uint64_t byteCount) {
+  if (byteCount > kMaxBlockBytes) ThrowBlockTooLong();
+}
+
 namespace detail {
 
 namespace {
-
-// The one-digit header can frame byte counts of at most nine digits.
-constexpr std::size_t kMaxBlockBytes = 999'999'999;
 
 template <std::size_t Size>
 struct UnsignedOfSize;
@@ -64,8 +73,7 @@ void decodeElements(const char* bytes, std::size_t count, T* out, bool bigEndian
 
 template <class T>
 void appendBlock(std::string& out, const T* values, std::size_t count, bool bigEndian) {
-  if (count > kMaxBlockBytes / sizeof(T))
-    throw std::length_error("definite-length block data must be shorter than 1000000000 bytes");
+  if (count > kMaxBlockBytes / sizeof(T)) ThrowBlockTooLong();
   const std::size_t byteCount = count * sizeof(T);
   const std::size_t start = out.size();
   out += "#0";  // the digit count follows once the byte count is written

@@ -4,6 +4,8 @@
 // count, the byte count in decimal, then the raw element bytes. The header alone says where
 // the data ends, so the data may hold any byte ("#", ";", line feeds, zeros).
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,13 @@
 #include "driver/io/detail/ScpiValues.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+// The one-digit header can frame byte counts of at most nine digits.
+inline constexpr std::size_t kMaxBlockBytes = 999'999'999;
+
+// std::length_error "definite-length block data must be shorter than 1000000000 bytes" for a
+// byte count that no block can describe, before anything is built.
+ORVIX_API void CheckBlockByteCount(std::uint64_t byteCount);
 
 template <class T>
 class ORVIX_API DefiniteLengthBlockParserFormatter : public IParserFormater<std::vector<T>> {

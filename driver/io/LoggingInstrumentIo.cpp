@@ -36,6 +36,11 @@ void LoggingInstrumentIo::WriteString(const std::string& text) {
   inner_->WriteString(text);
 }
 
+void LoggingInstrumentIo::WriteMaskedString(const std::string& text, const std::string& masked) {
+  logger_->Log(LogLevel::Debug, "  Command: %1%", masked);
+  inner_->WriteMaskedString(text, masked);
+}
+
 void LoggingInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
   TraceBytes("  Command Bytes: %1%", data);
   inner_->WriteBytes(data);

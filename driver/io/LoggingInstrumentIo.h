@@ -35,6 +35,8 @@ class ORVIX_API LoggingInstrumentIo final : public IScpiIo {
   std::vector<uint8_t> ReadBytes() override;
   // "  Command: %1%" before the write, so a failed write still shows what was tried.
   void WriteString(const std::string& text) override;
+  // "  Command: %1%" with the masked text; the inner I/O gets both.
+  void WriteMaskedString(const std::string& text, const std::string& masked) override;
   // "  Command Bytes: %1%" before the write.
   void WriteBytes(const std::vector<uint8_t>& data) override;
   void Clear() override { inner_->Clear(); }

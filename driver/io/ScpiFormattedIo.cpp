@@ -54,6 +54,7 @@ ScpiFormattedIo::ScpiFormattedIo(const std::shared_ptr<IScpiIo>& io, const ScpiI
 void ScpiFormattedIo::SetCommand(const std::string& commandTemplate) {
   mCommand.assign(commandTemplate, std::min(commandTemplate.find_first_not_of(' '), commandTemplate.size()));
   mSeparator.assign(1, ' ');
+  mHasSecret = false;
   int low = INT_MAX;
   int high = 0;
   forEachPlaceholder(commandTemplate, [&](std::size_t, int digit) {
@@ -107,6 +108,13 @@ void ScpiFormattedIo::AddArgument(double value) {
 void ScpiFormattedIo::AddArgument(const char* text) { AppendText(text, std::char_traits<char>::length(text)); }
 void ScpiFormattedIo::AddArgument(const std::string& text) { AppendText(text.data(), text.size()); }
 
+void ScpiFormattedIo::AddSecretArgument(const std::string& text) {
+  mSecretBegin = mCommand.size() + mSeparator.size();
+  AppendText(text.data(), text.size());
+  mSecretEnd = mCommand.size();
+  mHasSecret = true;
+}
+
 void ScpiFormattedIo::AppendText(const char* text, std::size_t length) {
   mCommand.append(mSeparator).append(text, length);
   mSeparator.assign(1, ',');
@@ -140,7 +148,14 @@ ORVIX_SCPI_ARRAY_TYPES(ORVIX_SCPI_ADD_ARRAY)
 #undef ORVIX_SCPI_ADD_ARRAY
 
 void ScpiFormattedIo::SendCommand() {
-  mpIo->WriteString(mCommand);
+  if (mHasSecret) {
+    std::string masked = mCommand;
+    masked.replace(mSecretBegin, mSecretEnd - mSecretBegin, kSecretMask);
+    mpIo->WriteMaskedString(mCommand, masked);
+  } else {
+    mpIo->WriteString(mCommand);
+  }
+  mHasSecret = false;
   // Keep the buffer for the next message unless a large block made it big.
   if (mCommand.capacity() > 64 * 1024) {
     std::string().swap(mCommand);
@@ -234,5 +249,11 @@ std::shared_ptr<IParserFormater<std::vector<T>>> ScpiFormattedIo::CreateArrayPar
       int arrayFormat, int byteOrder);
 ORVIX_SCPI_ARRAY_TYPES(ORVIX_SCPI_ARRAY_CODEC_FACTORY)
 #undef ORVIX_SCPI_ARRAY_CODEC_FACTORY
+
+void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command, const std::vector<unsigned char>& data) {
+  io.SetCommand(command);
+  io.AddArgument(data);
+  io.SendCommand();
+}
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -51,6 +51,10 @@ class ORVIX_API ScpiFormattedIo {
   // Text goes in unchanged (see QuoteScpiString / CheckScpiName for caller text).
   void AddArgument(const char* text);
   void AddArgument(const std::string& text);
+  // Text that goes in unchanged but is a secret (a security code): the message is sent with
+  // WriteMaskedString, the secret (also an empty one) shown as kSecretMask. One secret per
+  // message, added after the placeholders are filled.
+  void AddSecretArgument(const std::string& text);
   // Arrays become one comma-separated list (mArrayFormat 0) or one definite-length block (1).
   void AddArgument(const std::vector<unsigned char>& values);
   void AddArgument(const std::vector<float>& values);
@@ -87,6 +91,10 @@ class ORVIX_API ScpiFormattedIo {
     result.FromString(token);
   }
 
+  // For tests and benchmarks only: the I/O that this command object writes to and reads from
+  // from now on (a discarding I/O measures the driver without the connection).
+  void ReplaceIoForTesting(const std::shared_ptr<IScpiIo>& io) { mpIo = io; }
+
   // The codec for arrays: 0 => comma-separated list; 1 => definite-length block, byteOrder
   // 0 little-endian, 1 big-endian. Other values have no codec (null).
   template <class T>
@@ -111,11 +119,17 @@ class ORVIX_API ScpiFormattedIo {
   int32_t mPlaceholderCount = 0;
   int32_t mNextPlaceholder = 0;
   int32_t mByteOrder = 1;
+  bool mHasSecret = false;
+  std::size_t mSecretBegin = 0;  // the secret's range in mCommand
+  std::size_t mSecretEnd = 0;
 
  public:
   // Assigned by every node operation before an array transfer: 0 list, 1 block.
   int32_t mArrayFormat = 1;
 };
+
+// What the trace and the simulation see in place of a secret argument.
+inline constexpr const char* kSecretMask = "****";
 
 // The text of a boolean argument: "1" or "0".
 inline std::string ScpiArgumentText(bool value) { return value ? "1" : "0"; }
@@ -133,5 +147,11 @@ void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command, co
   io.AddArgument(ScpiArgumentText(argument));
   io.SendCommand();
 }
+
+// A block write: SetCommand(command), the bytes as one array argument in the array format in
+// force, SendCommand(). No trace line of its own, no array-format change, no status check:
+// callers pass the finished header ("SOUR2:DATA:SEQ") and do what they need around it.
+ORVIX_API void SendCommandWithArgument(ScpiFormattedIo& io, const std::string& command,
+                                       const std::vector<unsigned char>& data);
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

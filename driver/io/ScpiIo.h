@@ -36,6 +36,13 @@ class ORVIX_API IScpiIo {
   virtual std::vector<uint8_t> ReadBytes(int initialBufferSize) = 0;
   virtual std::vector<uint8_t> ReadBytes() = 0;  // ReadBytes(4096)
   virtual void WriteString(const std::string& text) = 0;
+  // Sends `text` as WriteString does, where `masked` is the same message with its secret part
+  // replaced: whatever records or shows messages (the trace, the simulation's stored answers)
+  // takes `masked`, only the instrument gets `text`.
+  virtual void WriteMaskedString(const std::string& text, const std::string& masked) {
+    (void)masked;
+    WriteString(text);
+  }
   virtual void WriteBytes(const std::vector<uint8_t>& data) = 0;
   virtual void Clear() = 0;
   virtual void Close() = 0;

@@ -28,6 +28,8 @@ class ORVIX_API SimulationInstrumentIo final : public IScpiIo {
   // Splits the message at ";" into commands: "HDR?" queues a query, "HDR value" stores value.
   // A definite-length block inside a command is stored byte for byte.
   void WriteString(const std::string& text) override;
+  // Stores the masked text: a secret never comes back in an answer.
+  void WriteMaskedString(const std::string&, const std::string& masked) override { WriteString(masked); }
   void WriteBytes(const std::vector<uint8_t>&) override {}
   void Clear() override;
   void Close() override { Clear(); }

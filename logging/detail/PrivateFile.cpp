@@ -21,13 +21,15 @@ bool PrivateOutputFile::Open(const std::filesystem::path& path, bool append) {
   return true;
 }
 
-// Closing flushes what is buffered; a failing close leaves the stream failed, unreported.
-void PrivateOutputFile::Close() {
-  if (!buffer_) return;
+// Closing flushes what is buffered; a failing close leaves the stream failed.
+bool PrivateOutputFile::Close() {
+  if (!buffer_) return false;
   stream_.flush();
   if (!buffer_->close()) stream_.setstate(std::ios_base::failbit);
+  const bool written = stream_.good();
   buffer_.reset();
   stream_.rdbuf(nullptr);
+  return written;
 }
 
 }  // namespace Morvane::Quenly::detail

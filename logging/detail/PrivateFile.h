@@ -22,7 +22,9 @@ class PrivateOutputFile {
 
   // Opens for writing, at the end when `append`, else truncated. False when it cannot be opened.
   bool Open(const std::filesystem::path& path, bool append);
-  void Close();
+  // Flushes and closes. True when everything written since Open reached the file and the close
+  // succeeded (false also when nothing was open); callers that need not know ignore it.
+  bool Close();
   bool IsOpen() const { return buffer_ != nullptr; }
   std::ostream& Stream() { return stream_; }
 

@@ -1,5 +1,6 @@
 #include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
 
+#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputFunctionNoiseImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputFunctionPRBSImpl.h"
 #include "driver/features/channel/OrvixOutputChannelOutputFunctionPulseImpl.h"
@@ -16,7 +17,7 @@ OrvixOutputChannelOutputFunctionImpl::~OrvixOutputChannelOutputFunctionImpl() = 
 // The children in this order (not the order of their accessors), each subtree complete before
 // the next child: ArbitraryWaveform, PRBS, Pulse, Square, Noise, Ramp.
 void OrvixOutputChannelOutputFunctionImpl::Initialize(bool flag) {
-  // ArbitraryWaveform
+  AttachArbitraryWaveform(MakeChild<OrvixOutputChannelOutputFunctionArbitraryWaveformImpl>(flag));
   AttachPRBS(MakeChild<OrvixOutputChannelOutputFunctionPRBSImpl>(flag));
   AttachPulse(MakeChild<OrvixOutputChannelOutputFunctionPulseImpl>(flag));
   AttachSquare(MakeChild<OrvixOutputChannelOutputFunctionSquareImpl>(flag));

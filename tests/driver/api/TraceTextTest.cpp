@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScopedTimeZone.h"
+
 namespace Morvane::Orvix {
 namespace {
 
@@ -171,6 +173,30 @@ TEST(FormatLogArgument, AnyVectorsListAtMost64Elements) {
   // Inside a list of several pairs as well.
   EXPECT_EQ(FormatLogArgument("name", "w", "data", Quenly::AnyVector<unsigned char>(ab)),
             "name=w, data=AnyVector(2){ A B }");
+}
+
+}  // namespace
+}  // namespace Morvane::Orvix
+
+namespace Morvane::Orvix {
+namespace {
+
+// Local time of the whole seconds in the C "%c" form, summer time included.
+TEST(FormatLogArgument, TimePointsAsLocalTime) {
+  using namespace std::chrono;
+  Morvane::Test::ScopedTimeZone zone(Morvane::Test::kCentralEuropeanTime);
+  const struct {
+    system_clock::time_point value;
+    const char* text;
+  } cases[] = {
+      {sys_days{year{2024} / 1 / 15} + 12h + 5min + 9s + 750ms, "value=Mon Jan 15 13:05:09 2024"},
+      {sys_days{year{2024} / 2 / 2} + 7h, "value=Fri Feb  2 08:00:00 2024"},
+      {sys_days{year{2024} / 7 / 1} + 10h, "value=Mon Jul  1 12:00:00 2024"},
+      // Before 1970 the fraction is dropped toward zero.
+      {sys_days{year{1970} / 1 / 1} - 500ms, "value=Thu Jan  1 01:00:00 1970"},
+      {sys_days{year{1970} / 1 / 1} - 1500ms, "value=Thu Jan  1 00:59:59 1970"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatLogArgument("value", c.value), c.text);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ constexpr OperationRow kPointsMax{
     .node = kNode, .name = "GetPointsMax", .command = "SOUR{0}:LIST:FREQ:POIN", .fixedArgument = "MAX"};
 constexpr OperationRow kDwell{.node = kNode, .name = "Dwell", .command = "SOUR{0}:LIST:DWEL"};
 constexpr OperationRow kPair{.node = kNode, .name = "GetPair", .command = "SOUR{0}:PAIR", .bare = "PAIR"};
+constexpr OperationRow kSave{.node = kNode, .name = "Save", .command = "*SAV", .refused = kStuModels,
+                             .valueName = "state"};
+constexpr OperationRow kStates{.node = kNode, .name = "States", .command = "MEM:NST", .intRead = IntRead::Low32};
 constexpr OperationRow kCatalog{.node = kNode, .name = "Catalog", .command = "DATA:CAT", .refused = kStuModels};
 
 class ProbeNode final : public FeatureNode<ProbeSuper> {
@@ -70,6 +73,8 @@ class ProbeNode final : public FeatureNode<ProbeSuper> {
   void SetDwell(Seconds value) { Set(kDwell, value); }
   Seconds GetDwell() const { return Get<Seconds>(kDwell); }
   std::string GetCatalog() const { return Get<std::string>(kCatalog); }
+  void Save(int state) { Act(kSave, state); }
+  int GetStates() const { return Get<int>(kStates); }
 
   // Hand-written from the single steps: two results out of one answer.
   void GetPair(double& number, std::string& text) const {
@@ -162,6 +167,36 @@ TEST_F(FeatureNodeTest, IntOutsideTheIntRangeThrows) {
   Answer("-2147483648.9");
   Answer("0");  // "*ESR?"
   EXPECT_EQ(probe->GetCount(), std::numeric_limits<int>::min());
+}
+
+// Low32 keeps the low 32 bits of any 64-bit answer, with no range check.
+TEST_F(FeatureNodeTest, Low32ReadsKeepTheLowBits) {
+  Instrument("71422B");
+  auto probe = Make<ProbeNode>(1);
+  const struct {
+    const char* answer;
+    int value;
+  } cases[] = {{"7", 7}, {"-1", -1}, {"4294967297", 1}, {"2147483648", std::numeric_limits<int>::min()},
+               {"-4294967296", 0}};
+  for (const auto& c : cases) {
+    Clear();
+    Answer(c.answer);
+    EXPECT_EQ(probe->GetStates(), c.value) << c.answer;
+    EXPECT_EQ(Calls().back(), (Line{Info, "  Returned: value=" + std::to_string(c.value)})) << c.answer;
+  }
+}
+
+TEST_F(FeatureNodeTest, ActWithAnIntArgument) {
+  Simulate("71422B");
+  auto probe = Make<ProbeNode>(1);
+  probe->Save(3);
+  EXPECT_EQ(Commands(), Texts{"*SAV 3"});
+  EXPECT_EQ(Calls(), (Lines{{Info, "Probe.Save(state=3)"}}));
+  TearDown();
+  Simulate("STU71312A");
+  probe = Make<ProbeNode>(1);
+  EXPECT_THROW(probe->Save(-1), OstrelLibraries::OperationNotSupportedException);
+  EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(FeatureNodeTest, ValueRulesRefuseBeforeAnythingIsSent) {

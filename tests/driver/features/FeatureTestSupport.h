@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,6 +56,15 @@ inline constexpr const char* kInstrumentResource = "GPIB0::1::INSTR";
 
 // The top of the test tree: answers the logger, the mutex and the model as the driver's root does.
 using StandInRoot = Morvane::Test::StandInRoot;
+
+// One case of a node's table: a call on the node, the commands it sends and the call lines it
+// traces (see NodeTest::CheckCases).
+template <class Node>
+struct NodeCase {
+  std::function<void(Node&)> call;
+  Texts commands;
+  Lines calls;
+};
 
 class NodeTest : public ::testing::Test {
  protected:
@@ -93,6 +103,18 @@ class NodeTest : public ::testing::Test {
     auto channel = std::make_shared<OstrelLibraries::RepCap>(root, "OutputChannel" + std::to_string(n), n - 1);
     kept.push_back(channel);
     return Build<Node>(channel);
+  }
+
+  // Runs the cases in order on one node (a case may rely on what an earlier one set), each
+  // checked for its own commands and call lines.
+  template <class Node>
+  void CheckCases(Node& node, const std::vector<NodeCase<Node>>& cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      Clear();
+      cases[i].call(node);
+      EXPECT_EQ(Commands(), cases[i].commands) << "case " << i;
+      EXPECT_EQ(Calls(), cases[i].calls) << "case " << i;
+    }
   }
 
   // Queues one response line of the scripted instrument.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/api/Handles.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "driver/io/ScpiFormattedIo.h"
 #include "tests/support/RecordingLogger.h"
@@ -36,8 +37,8 @@ class DriverRootNodeTest : public ::testing::Test {
     return driver;
   }
 
-  static std::string TraceFile() {
-    std::ifstream in(kDefaultTraceFileName);
+  static std::string TraceFile(const char* name = kDefaultTraceFileName) {
+    std::ifstream in(name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -161,6 +162,25 @@ TEST_F(DriverRootNodeTest, CloseWithTraceAppendsTheKeptTrace) {
   EXPECT_EQ(text.find("*ESE"), std::string::npos);  // the seeding is not traced
 }
 
+// The tracing switch names the file; it is made private and never opened through a link.
+TEST_F(DriverRootNodeTest, CloseWritesTheFileTheTracingSwitchNames) {
+  auto driver = Build("Simulate=true, Trace=true");
+  ASSERT_TRUE(driver->GetSystemHandle());
+  driver->GetSystemHandle()->Tracing()->SetFileName("named.txt");
+  driver->Close();
+  EXPECT_NE(TraceFile("named.txt").find("--- Orvix.Close() ---"), std::string::npos);
+  EXPECT_EQ(fs::status("named.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  {
+    std::ofstream target("target.txt");
+    target << "keep\n";
+  }
+  fs::create_symlink("target.txt", kDefaultTraceFileName);
+  auto second = Build("Simulate=true, Trace=true");
+  second->Close();  // silent
+  EXPECT_EQ(TraceFile("target.txt"), "keep\n");
+}
+
 TEST_F(DriverRootNodeTest, CloseWithoutTraceWritesNoFile) {
   auto driver = Build("Simulate=true");
   driver->Close();
@@ -186,6 +206,15 @@ TEST_F(DriverRootNodeTest, ChildrenHangBelowTheDriverNodeAndShareItsSession) {
   auto driver = Build("Simulate=true");
   EXPECT_EQ(driver->GetIdentityNode()->GetParent(), driver);
   EXPECT_EQ(driver->GetUtilityNode()->GetSession(), driver->GetSessionPointer().get());
+  for (DriverNode* child : {static_cast<DriverNode*>(driver->GetSystemNode().get()),
+                                  static_cast<DriverNode*>(driver->GetOutputNode().get()),
+                                  static_cast<DriverNode*>(driver->GetCalibrationNode().get()),
+                                  static_cast<DriverNode*>(driver->GetStateStorageNode().get()),
+                                  static_cast<DriverNode*>(driver->GetReferenceOscillatorNode().get())}) {
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetParent(), driver);
+  }
+  EXPECT_EQ(driver->GetSystemNode()->GetTracingNode()->GetParent(), driver->GetSystemNode());
   EXPECT_EQ(driver->GetSessionPointer().use_count(), 1);  // the children do not own it
   EXPECT_EQ(&driver->GetDriverOperationNode()->GetDriverMutex(), &root->mutex);
   std::vector<std::string> names{"a"};

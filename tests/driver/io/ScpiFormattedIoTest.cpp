@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/io/LoggingInstrumentIo.h"
 #include "driver/io/ScpiFormattedIo.h"
 #include "driver/io/SimulationInstrumentIo.h"
 #include "tests/driver/io/ScpiTestHelpers.h"
+#include "tests/support/RecordingLogger.h"
 #include "tests/support/RecordingScpiIo.h"
 
 using namespace Morvane::OstrelLibraries::ScpiIoSupport;
@@ -312,6 +314,43 @@ TEST(SendCommandWithArgument, BooleanAsDigit) {
   SendCommandWithArgument(command, "OUTP", true);
   SendCommandWithArgument(command, "OUTP", false);
   EXPECT_EQ((std::vector<std::string>{"OUTP 1", "OUTP 0"}), io->written);
+}
+
+}  // namespace
+
+namespace {
+
+// A secret argument reaches the instrument; the trace and the simulation's answers see the mask.
+TEST(FormattedIoSecret, OnlyTheInstrumentGetsTheSecret) {
+  auto logger = std::make_shared<Morvane::Test::RecordingLogger>();
+  auto inner = std::make_shared<RecordingScpiIo>();
+  ScpiFormattedIo command(std::make_shared<LoggingInstrumentIo>(inner, logger, 100),
+                          ScpiIoSettings(false, 2000, logger, 100));
+  command.SetCommand("CAL:SEC:STAT");
+  command.AddArgument("0");
+  command.AddSecretArgument("AB12");
+  command.SendCommand();
+  command.SetCommand("CAL:SEC:CODE");
+  command.AddSecretArgument("");
+  command.SendCommand();
+  command.SetCommand("*CLS");  // an unsent secret does not carry over
+  command.AddSecretArgument("X");
+  command.SetCommand("*CLS");
+  command.SendCommand();
+  EXPECT_EQ((std::vector<std::string>{"CAL:SEC:STAT 0,AB12", "CAL:SEC:CODE ", "*CLS"}), inner->written);
+  EXPECT_EQ((std::vector<std::string>{"  Command: CAL:SEC:STAT 0,****", "  Command: CAL:SEC:CODE ****",
+                                      "  Command: *CLS"}),
+            logger->Texts());
+
+  auto simulation = std::make_shared<SimulationInstrumentIo>();
+  ScpiFormattedIo simulated(simulation, ScpiIoSettings(true, 2000, nullptr, 100));
+  simulated.SetCommand("CAL:SEC:STAT");
+  simulated.AddArgument("0");
+  simulated.AddSecretArgument("AB12");
+  simulated.SendCommand();
+  simulated.SetCommand("CAL:SEC:STAT?");
+  simulated.SendCommand();
+  EXPECT_EQ("0,****", simulation->ReadString());
 }
 
 }  // namespace

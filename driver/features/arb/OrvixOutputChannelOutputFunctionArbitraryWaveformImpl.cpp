@@ -1,0 +1,225 @@
+#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
+#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformSRateImpl.h"
+#include "driver/features/arb/OutputChannelOutputFunctionArbitraryWaveformRows.h"
+#include "driver/io/ScpiText.h"
+
+namespace Morvane::Orvix {
+
+using namespace ArbitraryWaveformRows;
+using ArbWaveform = OrvixOutputChannelOutputFunctionArbitraryWaveformImpl;
+using Seconds = std::chrono::duration<double>;
+using OstrelLibraries::ScpiIoSupport::CheckScpiName;
+using OstrelLibraries::ScpiIoSupport::QuoteScpiString;
+
+namespace {
+
+constexpr const char* kSequenceCommand = "SOUR{0}:DATA:SEQ";
+
+void Append(std::vector<unsigned char>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+// A repeat count as C's "%f" writes it (fixed, six decimals), whatever the process locale.
+void AppendFixedSix(std::vector<unsigned char>& out, double value) {
+  char buffer[400];  // the longest double in fixed notation with six decimals fits
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
+  Append(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+// "<keyword>" of a play control or marker mode; a value outside its table throws the keyword
+// lookup's failure.
+template <class E>
+void AppendQuotedKeyword(std::vector<unsigned char>& out, E value) {
+  out.push_back('"');
+  Append(out, RtEnumOf<E>(value).ToString());
+  out.push_back('"');
+}
+
+}  // namespace
+
+ArbWaveform::~OrvixOutputChannelOutputFunctionArbitraryWaveformImpl() = default;
+
+// The sample-rate node comes first, then the corrections node, each initialized before its
+// handle is bound.
+void ArbWaveform::Initialize(bool flag) {
+  AttachSRate(MakeChild<OrvixOutputChannelOutputFunctionArbitraryWaveformSRateImpl>(flag));
+  AttachDualArbCorrections(MakeChild<OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl>(flag));
+}
+
+// ---- settings of the arbitrary function ----
+
+double ArbWaveform::GetFrequency() const { return Get<double>(kFrequency); }
+double ArbWaveform::GetFrequency(MaxMinDef value) {
+  return GetLimit<double>(kFrequency, value, [this] { SetFrequency(MaxMinDef::Default); });
+}
+Seconds ArbWaveform::GetPeriod() { return Get<Seconds>(kPeriod); }
+Seconds ArbWaveform::GetPeriod(MaxMinDef value) {
+  return GetLimit<Seconds>(kPeriod, value, [this] { SetPeriod(MaxMinDef::Default); });
+}
+double ArbWaveform::GetPhase() const { return Get<double>(kPhase); }
+// The row refuses Default before the setter could be reached.
+double ArbWaveform::GetPhase(MaxMinDef value) {
+  return GetLimit<double>(kPhase, value, [this] { SetPhase(MaxMinDef::Default); });
+}
+ArbAdvanceClockSource ArbWaveform::GetAdvanceClockSource() { return Get<ArbAdvanceClockSource>(kAdvanceClockSource); }
+ArbWaveformInterpolation ArbWaveform::GetInterpolationEnabled() {
+  return Get<ArbWaveformInterpolation>(kInterpolationEnabled);
+}
+double ArbWaveform::GetNumberOfPoints() const { return Get<double>(kNumberOfPoints); }
+std::string ArbWaveform::GetSelectedWaveform() { return Get<std::string>(kSelectedWaveform); }
+double ArbWaveform::GetSymmetricAmplitude() const { return Get<double>(kSymmetricAmplitude); }
+AngleUnits ArbWaveform::GetPhaseUnit() { return Get<AngleUnits>(kPhaseUnit); }
+
+// ---- waveform memory ----
+
+void ArbWaveform::Clear() { Act(kClear); }
+std::string ArbWaveform::GetCatalog() { return Query<std::string>(kCatalog); }
+int ArbWaveform::GetAvailablePoints() const { return Get<int>(kAvailablePoints); }
+void ArbWaveform::DeleteAllArbs() { Act(kDeleteAllArbs); }
+std::string ArbWaveform::GetCatalogNonVolatile() { return Query<std::string>(kCatalogNonVolatile); }
+std::string ArbWaveform::GetCatalogAll() { return Query<std::string>(kCatalogAll); }
+int ArbWaveform::GetAvailablePointsNonVolatile() const { return Get<int>(kAvailablePointsNonVolatile); }
+
+// The destination goes out unquoted: a name that could end the command is refused.
+void ArbWaveform::CopyData(const std::string& destination) {
+  TraceCall(kNode, "CopyData", "destination", destination);
+  Gate(kMultiChannelModels, "CopyData", Model());
+  CheckScpiName(destination);
+  auto io = StartCommand("DATA:COPY", false);
+  io->AddArgument(destination);
+  io->AddArgument("VOLATILE");
+  io->SendCommand();
+  CheckStatus();
+}
+
+void ArbWaveform::DeleteArbWaveform(const std::string& arbName) {
+  TraceCall(kNode, "DeleteArbWaveform", "arbName", arbName);
+  Gate(kMultiChannelModels, "DeleteArbWaveform", Model());
+  CheckScpiName(arbName);
+  auto io = StartCommand("DATA:DEL", false);
+  io->AddArgument(arbName);
+  io->SendCommand();
+  CheckStatus();
+}
+
+// ---- attributes of a stored waveform ----
+
+template <class R>
+R ArbWaveform::Attribute(const char* operation, const char* bare, const char* channelForm,
+                         const std::string& arbName) {
+  TraceCall(kNode, operation, "arbName", arbName);
+  std::shared_ptr<FormattedIo> io;
+  if (IsSingleChannel(Model())) {
+    CheckScpiName(arbName);
+    io = StartCommand(bare, true);
+    io->AddArgument(arbName);
+  } else {
+    const std::string quoted = QuoteScpiString(arbName);
+    io = StartCommand(channelForm, true);
+    io->AddArgument(quoted);
+  }
+  io->SendCommand();
+  R result{};
+  if constexpr (std::is_same_v<R, int>) {
+    result = ReadInt(*io, IntRead::FromInt64).value;
+  } else {
+    result = Read<R>(*io);
+  }
+  CheckStatus();
+  return Returned("ret", result);
+}
+
+double ArbWaveform::GetAverage(const std::string& arbName) {
+  return Attribute<double>("GetAverage", "DATA:ATTR:AVER", "SOUR{0}:DATA:ATTR:AVER", arbName);
+}
+double ArbWaveform::GetCrestFactor(const std::string& arbName) {
+  return Attribute<double>("GetCrestFactor", "DATA:ATTR:CFAC", "SOUR{0}:DATA:ATTR:CFAC", arbName);
+}
+int ArbWaveform::GetDataPoints(const std::string& arbName) {
+  return Attribute<int>("GetDataPoints", "DATA:ATTR:POIN", "SOUR{0}:DATA:ATTR:POIN", arbName);
+}
+double ArbWaveform::GetPeakToPeak(const std::string& arbName) {
+  return Attribute<double>("GetPeakToPeak", "DATA:ATTR:PTP", "SOUR{0}:DATA:ATTR:PTP", arbName);
+}
+
+// ---- sequences ----
+
+template <class Bytes>
+void ArbWaveform::SendSequence(const Bytes& blockDescriptor) {
+  TraceCall(kNode, "CreateArbSequence", "blockDescriptor", ArbTrace::TracedArray(blockDescriptor));
+  Gate(kSequenceRefused, "CreateArbSequence", Model());
+  this->session->GetFormattedIo()->mArrayFormat = 1;
+  auto io = StartCommand(kSequenceCommand, false);
+  io->AddArgument(blockDescriptor);
+  io->SendCommand();
+  CheckStatus();
+}
+
+void ArbWaveform::CreateArbSequence(const std::vector<unsigned char>& blockDescriptor) { SendSequence(blockDescriptor); }
+void ArbWaveform::CreateArbSequence(const Quenly::AnyVector<unsigned char>& blockDescriptor) {
+  SendSequence(blockDescriptor);
+}
+
+void ArbWaveform::CreateArbSequence(const std::string& sequenceName, const std::string& arbName,
+                                    const std::vector<double>& repeatCount,
+                                    const std::vector<ArbitraryPlayControl>& playControl,
+                                    const std::vector<ArbitraryMarkerMode>& markerMode,
+                                    const std::vector<int>& markerPoint) {
+  BuildSequence(sequenceName, arbName, ArbTrace::TracedArray(repeatCount), ArbTrace::TracedArray(playControl),
+                ArbTrace::TracedArray(markerMode), ArbTrace::TracedArray(markerPoint));
+}
+
+void ArbWaveform::CreateArbSequence(const std::string& sequenceName, const std::string& arbName,
+                                    const Quenly::AnyVector<double>& repeatCount,
+                                    const Quenly::AnyVector<ArbitraryPlayControl>& playControl,
+                                    const Quenly::AnyVector<ArbitraryMarkerMode>& markerMode,
+                                    const Quenly::AnyVector<int>& markerPoint) {
+  BuildSequence(sequenceName, arbName, ArbTrace::TracedArray(repeatCount), ArbTrace::TracedArray(playControl),
+                ArbTrace::TracedArray(markerMode), ArbTrace::TracedArray(markerPoint));
+}
+
+// The names are quoted (embedded quotes doubled); a step array shorter than markerPoint is
+// refused before anything is built, longer ones keep their extra elements unused.
+void ArbWaveform::BuildSequence(const std::string& sequenceName, const std::string& arbName,
+                                const ArbTrace::ArrayView<double>& repeatCount,
+                                const ArbTrace::ArrayView<ArbitraryPlayControl>& playControl,
+                                const ArbTrace::ArrayView<ArbitraryMarkerMode>& markerMode,
+                                const ArbTrace::ArrayView<int>& markerPoint) {
+  TraceCall(kNode, "CreateArbSequence", "sequenceName", sequenceName, "arbName", arbName, "repeatCount", repeatCount,
+            "playControl", playControl, "markerMode", markerMode, "markerPoint", markerPoint);
+  Gate(kSequenceRefused, "CreateArbSequence", Model());
+  const std::size_t steps = markerPoint.count;
+  if (repeatCount.count < steps || playControl.count < steps || markerMode.count < steps)
+    throw std::invalid_argument(kInvalidArgument);
+
+  std::vector<unsigned char> descriptor;
+  Append(descriptor, QuoteScpiString(sequenceName));
+  descriptor.push_back(',');
+  std::size_t position = 0;  // start of the next step's name in arbName
+  for (std::size_t i = 0; i < steps; ++i) {
+    const std::size_t comma = arbName.find(',', position);
+    const std::string name = arbName.substr(position, comma == std::string::npos ? std::string::npos : comma - position);
+    position = comma == std::string::npos ? 0 : comma + 1;  // a shorter list starts again
+    if (i > 0) descriptor.push_back(',');
+    Append(descriptor, QuoteScpiString(name));
+    descriptor.push_back(',');
+    AppendFixedSix(descriptor, repeatCount.data[i]);
+    descriptor.push_back(',');
+    AppendQuotedKeyword(descriptor, playControl.data[i]);
+    descriptor.push_back(',');
+    AppendQuotedKeyword(descriptor, markerMode.data[i]);
+    descriptor.push_back(',');
+    Append(descriptor, std::to_string(markerPoint.data[i]));
+  }
+
+  auto io = this->session->GetFormattedIo();
+  io->mArrayFormat = 1;
+  OstrelLibraries::ScpiIoSupport::SendCommandWithArgument(
+      *io, "SOUR" + std::to_string(this->GetRCIndex(0) + 1) + ":DATA:SEQ", descriptor);
+}
+
+}  // namespace Morvane::Orvix

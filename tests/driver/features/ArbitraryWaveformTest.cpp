@@ -1,0 +1,191 @@
+// The arbitrary waveform node: settings of the arbitrary function, waveform memory, attributes
+// of stored waveforms and their model rules, the children, and the safe forms of caller names.
+
+#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
+#include "driver/framework/FrameworkExceptions.h"
+#include "tests/driver/features/ArbitraryTestSupport.h"
+
+namespace Morvane::Orvix {
+namespace {
+
+using namespace FeatureTest;
+using ArbWaveform = OrvixOutputChannelOutputFunctionArbitraryWaveformImpl;
+using OstrelLibraries::OperationNotSupportedException;
+
+class ArbitraryWaveformTest : public CaseTableTest {
+ protected:
+  std::shared_ptr<ArbWaveform> Arb(int n) { return Make<ArbWaveform>(n); }
+};
+
+std::string Call(const std::string& text) { return "OutputChannelOutputFunctionArbitraryWaveform." + text; }
+
+// Simulated sessions, nothing set before: what each operation sends, traces and reads.
+TEST_F(ArbitraryWaveformTest, CommandsAndTraces) {
+  ExpectCommands<ArbWaveform>({
+      {"71422B", 2, [](ArbWaveform& a) { a.GetFrequency(); }, {"SOUR2:FUNC:ARB:FREQ?"},
+       {{Info, Call("GetFrequency()")}, {Info, "  Returned: value=0e+00"}}},
+      {"STU71312A", 2, [](ArbWaveform& a) { a.GetFrequency(MaxMinDef::Maximum); }, {"SOUR2:FUNC:ARB:FREQ? MAX"},
+       {{Info, Call("GetFrequency(frequency=Maximum)")}, {Info, "  Returned: ret=0e+00"}}},
+      // Default in simulation: the query only.
+      {"71812A", 1, [](ArbWaveform& a) { a.GetFrequency(MaxMinDef::Default); }, {"SOUR1:FUNC:ARB:FREQ?"},
+       {{Info, Call("GetFrequency(frequency=Default)")}, {Info, "  Returned: ret=0e+00"}}},
+      {"71409B", 2, [](ArbWaveform& a) { a.GetPeriod(); }, {"SOUR2:FUNC:ARB:PER?"},
+       {{Info, Call("GetPeriod()")}, {Info, "  Returned: value=0s"}}},
+      {"71409B", 1, [](ArbWaveform& a) { a.GetPeriod(MaxMinDef::Default); }, {"SOUR1:FUNC:ARB:PER?"},
+       {{Info, Call("GetPeriod(period=Default)")}, {Info, "  Returned: ret=0s"}}},
+      {"71822A", 2, [](ArbWaveform& a) { a.GetPhase(MaxMinDef::Minimum); }, {"SOUR2:PHAS:ARB? MIN"},
+       {{Info, Call("GetPhase(phase=Minimum)")}, {Info, "  Returned: ret=0e+00"}}},
+      {"71822A", 1, [](ArbWaveform& a) { a.GetPhase(); }, {"SOUR1:PHAS:ARB?"},
+       {{Info, Call("GetPhase()")}, {Info, "  Returned: value=0e+00"}}},
+      {"71822A", 2, [](ArbWaveform& a) { a.GetPhaseUnit(); }, {"UNIT:ARB:ANGL?"},
+       {{Info, Call("GetPhaseUnit()")}, {Info, "  Returned: value=Default"}}},
+      {"71422A", 1, [](ArbWaveform& a) { a.GetAdvanceClockSource(); }, {"SOUR1:FUNC:ARB:ADV?"},
+       {{Info, Call("GetAdvanceClockSource()")}, {Info, "  Returned: value=SRate"}}},
+      {"71422A", 2, [](ArbWaveform& a) { a.GetInterpolationEnabled(); }, {"SOUR2:FUNC:ARB:FILT?"},
+       {{Info, Call("GetInterpolationEnabled()")}, {Info, "  Returned: value=Normal"}}},
+      {"STU71311A", 2, [](ArbWaveform& a) { a.GetNumberOfPoints(); }, {"SOUR2:FUNC:ARB:POIN?"},
+       {{Info, Call("GetNumberOfPoints()")}, {Info, "  Returned: value=0e+00"}}},
+      {"71809A", 1, [](ArbWaveform& a) { a.GetSelectedWaveform(); }, {"SOUR1:FUNC:ARB?"},
+       {{Info, Call("GetSelectedWaveform()")}, {Info, "  Returned: value=0"}}},
+      {"71809A", 2, [](ArbWaveform& a) { a.GetSymmetricAmplitude(); }, {"SOUR2:FUNC:ARB:PTP?"},
+       {{Info, Call("GetSymmetricAmplitude()")}, {Info, "  Returned: value=0e+00"}}},
+      {"71809A", 1, [](ArbWaveform& a) { a.Clear(); }, {"SOUR1:DATA:VOL:CLE"}, {{Info, Call("Clear()")}}},
+      {"71809A", 2, [](ArbWaveform& a) { a.GetCatalog(); }, {"SOUR2:DATA:VOL:CAT?"},
+       {{Info, Call("GetCatalog()")}, {Info, "  Returned: ret=0"}}},
+      {"71422B", 1, [](ArbWaveform& a) { a.GetAvailablePoints(); }, {"SOUR1:DATA:VOL:FREE?"},
+       {{Info, Call("GetAvailablePoints()")}, {Info, "  Returned: value=0"}}},
+      {"71110A", 2, [](ArbWaveform& a) { a.CopyData("d1"); }, {"DATA:COPY d1,VOLATILE"},
+       {{Info, Call("CopyData(destination=d1)")}}},
+      {"71120A", 1, [](ArbWaveform& a) { a.DeleteArbWaveform("w1"); }, {"DATA:DEL w1"},
+       {{Info, Call("DeleteArbWaveform(arbName=w1)")}}},
+      {"71120A", 2, [](ArbWaveform& a) { a.DeleteAllArbs(); }, {"DATA:DEL:ALL"}, {{Info, Call("DeleteAllArbs()")}}},
+      {"71110A", 1, [](ArbWaveform& a) { a.GetCatalogNonVolatile(); }, {"DATA:NVOL:CAT?"},
+       {{Info, Call("GetCatalogNonVolatile()")}, {Info, "  Returned: ret=0"}}},
+      {"71110A", 2, [](ArbWaveform& a) { a.GetCatalogAll(); }, {"DATA:CAT?"},
+       {{Info, Call("GetCatalogAll()")}, {Info, "  Returned: ret=0"}}},
+      {"71120A", 1, [](ArbWaveform& a) { a.GetAvailablePointsNonVolatile(); }, {"DATA:NVOL:FREE?"},
+       {{Info, Call("GetAvailablePointsNonVolatile()")}, {Info, "  Returned: value=0"}}},
+      // The attributes: no gate, the form by model.
+      {"71422B", 2, [](ArbWaveform& a) { a.GetAverage("name"); }, {"SOUR2:DATA:ATTR:AVER? \"name\""},
+       {{Info, Call("GetAverage(arbName=name)")}, {Info, "  Returned: ret=0e+00"}}},
+      {"71120A", 2, [](ArbWaveform& a) { a.GetDataPoints("name"); }, {"DATA:ATTR:POIN? name"},
+       {{Info, Call("GetDataPoints(arbName=name)")}, {Info, "  Returned: ret=0"}}},
+      {"71110A", 1, [](ArbWaveform& a) { a.GetCrestFactor("w"); }, {"DATA:ATTR:CFAC? w"},
+       {{Info, Call("GetCrestFactor(arbName=w)")}, {Info, "  Returned: ret=0e+00"}}},
+      {"STU71311A", 1, [](ArbWaveform& a) { a.GetPeakToPeak("w"); }, {"SOUR1:DATA:ATTR:PTP? \"w\""},
+       {{Info, Call("GetPeakToPeak(arbName=w)")}, {Info, "  Returned: ret=0e+00"}}},
+      {"71812A", 1, [](ArbWaveform& a) { a.GetDataPoints("w"); }, {"SOUR1:DATA:ATTR:POIN? \"w\""},
+       {{Info, Call("GetDataPoints(arbName=w)")}, {Info, "  Returned: ret=0"}}},
+  });
+}
+
+using Refusal = GateCase<ArbWaveform>;
+
+// Model gates: the refusal traced at level 70 after the call line, nothing sent.
+TEST_F(ArbitraryWaveformTest, ModelGates) {
+  ExpectGateRefusals<ArbWaveform>({
+      {"71110A", "Clear", [](ArbWaveform& a) { a.Clear(); }},
+      {"71110A", "GetFrequency", [](ArbWaveform& a) { a.GetFrequency(); }},
+      {"71120A", "GetPeriod", [](ArbWaveform& a) { a.GetPeriod(MaxMinDef::Default); }},
+      {"71120A", "GetSelectedWaveform", [](ArbWaveform& a) { a.GetSelectedWaveform(); }},
+      {"71422B", "GetPhase", [](ArbWaveform& a) { a.GetPhase(MaxMinDef::Default); }},
+      {"STU71311A", "GetPhaseUnit", [](ArbWaveform& a) { a.GetPhaseUnit(); }},
+      {"71110A", "GetPhaseUnit", [](ArbWaveform& a) { a.GetPhaseUnit(); }},
+      {"71809A", "CopyData", [](ArbWaveform& a) { a.CopyData("d1"); }},
+      {"STU71311A", "DeleteAllArbs", [](ArbWaveform& a) { a.DeleteAllArbs(); }},
+      {"71422A", "GetAvailablePointsNonVolatile", [](ArbWaveform& a) { a.GetAvailablePointsNonVolatile(); }},
+      {"71422A", "GetCatalogAll", [](ArbWaveform& a) { a.GetCatalogAll(); }},
+      {"71422A", "DeleteArbWaveform", [](ArbWaveform& a) { a.DeleteArbWaveform("x;*RST"); }},
+  }, 2);
+}
+
+// Argument refusals: untraced, after the gate, nothing sent.
+TEST_F(ArbitraryWaveformTest, RefusedArguments) {
+  const Refusal refusals[] = {
+      {"71822A", "GetPhase(phase=Default)", [](ArbWaveform& a) { a.GetPhase(MaxMinDef::Default); }},
+      {"71110A", "DeleteArbWaveform(arbName=x;*RST)", [](ArbWaveform& a) { a.DeleteArbWaveform("x;*RST"); }},
+      {"71120A", "CopyData(destination=d\n1)", [](ArbWaveform& a) { a.CopyData("d\n1"); }},
+      {"71110A", "GetAverage(arbName=w;*RST)", [](ArbWaveform& a) { a.GetAverage("w;*RST"); }},
+      {"71422B", "GetDataPoints(arbName=w\r)", [](ArbWaveform& a) { a.GetDataPoints("w\r"); }},
+  };
+  for (const auto& r : refusals) {
+    Simulate(r.model);
+    EXPECT_EQ(ThrownText<std::invalid_argument>([&] { r.call(*Arb(1)); }), "Invalid Argument") << r.operation;
+    EXPECT_TRUE(Commands().empty()) << r.operation;
+    EXPECT_EQ(Calls(), (Lines{{Info, Call(r.operation)}}));
+    TearDown();
+  }
+}
+
+// A quoted name has its quotes doubled; an unquoted one goes out as it is, blanks and commas too.
+TEST_F(ArbitraryWaveformTest, CallerNamesInTheirSafeForms) {
+  Simulate("71422B");
+  Arb(1)->GetAverage("my\"wave");
+  EXPECT_EQ(Commands(), (Texts{"SOUR1:DATA:ATTR:AVER? \"my\"\"wave\""}));
+  TearDown();
+  Simulate("71110A");
+  Arb(1)->CopyData("a b,c");
+  EXPECT_EQ(Commands(), (Texts{"DATA:COPY a b,c,VOLATILE"}));
+}
+
+TEST_F(ArbitraryWaveformTest, InstrumentAnswersAreParsed) {
+  Instrument("71120A");
+  for (const char* answer : {"\"ARB1\",\"ARB2\"", "\"\"", "+1000", "4294967297", "+2.5E-01"}) Answer(answer);
+  auto arb = Arb(1);
+  EXPECT_EQ(arb->GetCatalogAll(), "ARB1");
+  EXPECT_EQ(Calls().back(), (Line{Info, "  Returned: ret=ARB1"}));
+  EXPECT_EQ(arb->GetCatalogAll(), "");
+  EXPECT_EQ(arb->GetDataPoints("w"), 1000);
+  Clear();
+  EXPECT_EQ(ThrownText<std::out_of_range>([&] { arb->GetDataPoints("w"); }),
+            "Instrument value out of int range: 4294967297");
+  EXPECT_EQ(Calls(), (Lines{{Info, Call("GetDataPoints(arbName=w)")}}));  // no Returned line
+  EXPECT_EQ(arb->GetAverage("w"), 0.25);
+  TearDown();
+
+  Instrument("71422B");
+  for (const char* answer : {"TRIG", "STEP", "4294967297"}) Answer(answer);
+  arb = Arb(2);
+  EXPECT_EQ(arb->GetAdvanceClockSource(), ArbAdvanceClockSource::Trigger);
+  EXPECT_EQ(arb->GetInterpolationEnabled(), ArbWaveformInterpolation::Step);
+  EXPECT_EQ(ThrownText<std::out_of_range>([&] { arb->GetAvailablePoints(); }),
+            "Instrument value out of int range: 4294967297");
+}
+
+TEST_F(ArbitraryWaveformTest, StatusCheckWhenSwitchedOn) {
+  Instrument("71809A", ", QueryInstrStatus=true");
+  Answer("16");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { Arb(1)->Clear(); }),
+            "Instrument error detected.  Use ErrorQuery() to determine the error(s).");
+  for (const char* answer : {"+5.0E+02", "0"}) Answer(answer);
+  EXPECT_EQ(Arb(2)->GetAverage("w"), 500.0);
+  EXPECT_EQ(Commands(), (Texts{"SOUR1:DATA:VOL:CLE", "*ESR?", "SOUR2:DATA:ATTR:AVER? \"w\"", "*ESR?"}));
+}
+
+TEST_F(ArbitraryWaveformTest, ChildrenAreBoundToTheirChannel) {
+  for (const char* model : {"71120A", "71809A"}) {
+    Simulate(model);
+    auto arb = Arb(2);
+    ASSERT_TRUE(arb->GetDualArbCorrectionsHandle());
+    EXPECT_EQ(arb->GetDualArbCorrectionsNode()->GetRCIndex(0), 1);
+    EXPECT_EQ(arb->GetDualArbCorrectionsNode()->GetParent().get(), arb.get());
+    ASSERT_TRUE(arb->GetSRateHandle());
+    EXPECT_EQ(arb->GetSRateNode()->GetParent().get(), arb.get());
+    EXPECT_TRUE(arb->GetSRateHandle()->Coupling());
+    EXPECT_EQ(arb->GetSRateNode()->GetCouplingNode()->GetRCIndex(0), 1);
+    EXPECT_TRUE(Commands().empty());
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace Morvane::Orvix

@@ -28,6 +28,9 @@ class ORVIX_API Orvix {
   // "Invalid Argument". No node is built, nothing is traced or sent.
   explicit Orvix(void* instance);
   // The root lives until the last Orvix object sharing it is gone; destroying it does not Close.
+  // Releasing the last one waits for a service-request subscriber running on the VISA library's
+  // thread (not when a subscriber itself releases it there): never release it while holding
+  // anything such a subscriber waits for, the driver mutex included.
   ~Orvix();
   Orvix(const Orvix&) = delete;
   Orvix& operator=(const Orvix&) = delete;

@@ -29,7 +29,8 @@
 //        AttachVoltage(MakeChild<OrvixOutputChannelOutputVoltageImpl>(flag));
 //   5. Hand-written operations (what no row can say) use the single steps below in this order:
 //      TraceCall, Gate, argument checks (CheckDefault / throw std::invalid_argument), CommandText,
-//      StartCommand + AddArgument + SendCommand, Read<R> / ReadInt, CheckStatus, Returned.
+//      StartCommand + AddArgument (AddFlags) + SendCommand, Read<R> / ReadInt / ReadFlags, CheckStatus,
+//      Returned.
 //      A const hand-written getter calls the steps on `auto& self = Mutable(*this);`.
 //      Never copy a step; a new row feature goes here, with a test.
 //
@@ -115,9 +116,17 @@ class FeatureNode : public Super {
         throw std::invalid_argument(row.acceptsMessage);
     }
     auto io = StartCommand(CommandText(row, model), false);
-    AddArgument(*io, value);
+    if constexpr (OrvixEnum<V>) {
+      if (row.flags) {
+        AddFlags(*io, value);
+      } else {
+        AddArgument(*io, value);
+      }
+    } else {
+      AddArgument(*io, value);
+    }
     io->SendCommand();
-    CheckStatus();
+    CheckStatus(row);
   }
 
   // MaxMinDef setter: trace with the row's limitName, gate, the row's Default refusal, command
@@ -132,7 +141,7 @@ class FeatureNode : public Super {
     auto io = StartCommand(CommandText(row, model), false);
     AddArgument(*io, value);
     io->SendCommand();
-    CheckStatus();
+    CheckStatus(row);
   }
 
   // Getter without argument: trace "Get<name>()", gate, query, typed read, status check,
@@ -176,7 +185,7 @@ class FeatureNode : public Super {
     auto io = StartCommand(CommandText(row, model), false);
     if (row.fixedArgument) io->AddArgument(row.fixedArgument);
     io->SendCommand();
-    CheckStatus();
+    CheckStatus(row);
   }
 
   // Action with one int argument: trace "<name>(%1%)" with the row's valueName, gate, command
@@ -311,8 +320,26 @@ class FeatureNode : public Super {
     return {FeatureDetail::TruncateToInt(number), number};
   }
 
+  // Step 5 for a bit-flag register value: the 32-bit value widened with its sign, in decimal.
+  template <OrvixEnum E>
+  static void AddFlags(FormattedIo& io, E value) {
+    io.AddArgument(static_cast<long long>(static_cast<std::int32_t>(value)));
+  }
+  // Step 6 for a bit-flag register: ReadResponse and an integer read (a reply starting with "#"
+  // is non-decimal) whose low 32 bits are the value; no mask and no range check.
+  template <OrvixEnum E>
+  static E ReadFlags(FormattedIo& io) {
+    io.ReadResponse();
+    const auto number = static_cast<std::uint64_t>(io.ReadInt64());
+    return static_cast<E>(static_cast<std::int32_t>(static_cast<std::uint32_t>(number & 0xFFFFFFFFu)));
+  }
+
   // Step 7: "*ESR?" when the session checks the instrument status; throws on an error bit.
   void CheckStatus() { this->session->GetDriverSupport()->CheckInstrumentError(); }
+  // Step 7 as the row says: skipped for a row without status check.
+  void CheckStatus(const OperationRow& row) {
+    if (row.checkStatus) CheckStatus();
+  }
 
   // Step 8: "  Returned: %1%" with name=value; returns the value.
   template <class T>
@@ -384,12 +411,21 @@ class FeatureNode : public Super {
     return FinishRead<R>(*io, row, row.valueName, row.asRead != AsRead::None);
   }
 
+  // Step 6 of a row's getter: a flags row reads an integer, everything else by its type.
+  template <class R>
+  static R ReadTyped(FormattedIo& io, const OperationRow& row) {
+    if constexpr (OrvixEnum<R>) {
+      if (row.flags) return ReadFlags<R>(io);
+    }
+    return Read<R>(io);
+  }
+
   // Steps 6 to 8 of a getter. `showAsRead`: an int result traces the number as read.
   template <class R>
   R FinishRead(FormattedIo& io, const OperationRow& row, const char* name, bool showAsRead) {
     if constexpr (std::is_same_v<R, int>) {
       const IntReading reading = ReadInt(io, row.intRead);
-      CheckStatus();
+      CheckStatus(row);
       if (showAsRead) {
         TraceReturned(name, reading.asRead);
       } else {
@@ -397,8 +433,8 @@ class FeatureNode : public Super {
       }
       return reading.value;
     } else {
-      R result = Read<R>(io);
-      CheckStatus();
+      R result = ReadTyped<R>(io, row);
+      CheckStatus(row);
       return Returned(name, std::move(result));
     }
   }

@@ -32,6 +32,10 @@
 //     `acceptsMessage` as std::invalid_argument, untraced, nothing sent).
 //   - int getters: `intRead` picks the parse, `asRead` whether the Returned trace shows the double
 //     as read instead of the truncated int.
+//   - `flags`: the value is a bit-flag register (a flags enumeration): written as a blank and the
+//     decimal number, read as an integer whose low 32 bits are the value, unmasked; traced by the
+//     flag names.
+//   - `checkStatus = false`: no instrument status check after the exchange.
 // Caller text (names, file names) never goes into a row: hand-written operations quote it with
 // QuoteScpiString or check it with CheckScpiName.
 
@@ -174,6 +178,8 @@ struct OperationRow {
   const char* valueName = "value";      // trace name of the plain value and of a plain result,
                                         // and of the argument of an Act with one int
   const char* limitReturnedName = "ret";  // trace name of a MaxMinDef getter's result
+  bool flags = false;                   // a bit-flag register value: decimal on the wire
+  bool checkStatus = true;              // false: no status check after the exchange
 };
 
 // An operation's name as its trace line and model gate show it: a prefix ("Set", "Get" or

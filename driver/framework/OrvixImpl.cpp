@@ -10,6 +10,7 @@
 #include "driver/features/services/OrvixMemoryImpl.h"
 #include "driver/features/services/OrvixReferenceOscillatorImpl.h"
 #include "driver/features/services/OrvixStateStorageImpl.h"
+#include "driver/features/services/OrvixStatusImpl.h"
 #include "driver/features/services/OrvixSystemImpl.h"
 #include "driver/framework/DriverOptions.h"
 #include "logging/Layout.h"
@@ -109,7 +110,7 @@ void OrvixImpl::Initialize(bool initialize) {
   CreateChild<IviDriverOperationImpl>(initialize, mDriverOperationNode, mDriverOperationHandle);
   CreateChild<IviDriverUtilityImpl>(initialize, mUtilityNode, mUtilityHandle);
   CreateChild<OrvixSystemImpl>(initialize, mSystemNode, mSystemHandle);
-  // status
+  CreateChild<OrvixStatusImpl>(initialize, mStatusNode, mStatusHandle);
   CreateChild<OrvixChannelImpl>(initialize, mOutputNode, mOutputHandle);
   CreateChild<OrvixOutputChannelCollectionImpl>(initialize, mOutputChannelsNode, mOutputChannelsHandle);
   CreateChild<OrvixCalibrationImpl>(initialize, mCalibrationNode, mCalibrationHandle);

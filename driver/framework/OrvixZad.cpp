@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "driver/framework/DriverOptions.h"
 
@@ -52,13 +53,14 @@ OrvixZad::OrvixZad(const std::string& resourceName, bool idQuery, bool reset, co
   InstallServiceRequestHandler(simulate);
 }
 
-// The I/O library could otherwise call into a session that is being destroyed: the
-// registration is withdrawn first. Nothing is written to the instrument.
+// The registration is withdrawn first; off the I/O library's thread that waits for a subscriber
+// running there. Nothing is written to the instrument.
 OrvixZad::~OrvixZad() {
-  if (!handlerInstalled) return;
+  if (!serviceRequestTarget) return;
   try {
-    driverSupport->GetIoSupport()->GetIo()->UninstallSrqHandler(this, &OrvixZad::OnServiceRequestFromIo);
-  } catch (...) {  // a closed connection has nothing left to call us
+    driverSupport->GetIoSupport()->GetIo()->UninstallSrqHandler(serviceRequestTarget.get(),
+                                                                &OrvixZad::OnServiceRequestFromIo);
+  } catch (...) {  // a closed connection: the entry is withdrawn all the same, only VISA's call failed
   }
 }
 
@@ -79,8 +81,9 @@ void OrvixZad::InstallServiceRequestHandler(bool simulate) {
   if (simulate) return;
   auto io = driverSupport->GetIoSupport()->GetIo();
   if (!SupportsServiceRequests(io->GetResourceInfo())) return;
-  io->InstallSrqHandler(this, &OrvixZad::OnServiceRequestFromIo);
-  handlerInstalled = true;
+  auto target = std::make_shared<ServiceRequestTarget>(ServiceRequestTarget{serviceRequestEvent, logger});
+  io->InstallSrqHandler(target, &OrvixZad::OnServiceRequestFromIo);
+  serviceRequestTarget = std::move(target);
 }
 
 std::shared_ptr<OstrelLibraries::ScpiIoSupport::ScpiFormattedIo> OrvixZad::GetFormattedIo() const {
@@ -92,14 +95,14 @@ void OrvixZad::Close() { driverSupport->Close(); }
 void OrvixZad::OnServiceRequest(void* instance, int statusByte) {
   if ((statusByte & kRequestServiceBit) == 0) return;
   const Orvix::ServiceRequestEventArgs args(static_cast<Orvix::StatusByteFlags>(statusByte));
-  static_cast<OrvixZad*>(instance)->serviceRequestEvent.Raise(args);
+  static_cast<OrvixZad*>(instance)->serviceRequestEvent->Raise(args);
 }
 
 void OrvixZad::OnServiceRequestFromIo(void* instance, int statusByte) {
   if ((statusByte & kRequestServiceBit) == 0) return;
-  auto* session = static_cast<OrvixZad*>(instance);
+  const auto* target = static_cast<ServiceRequestTarget*>(instance);
   const Orvix::ServiceRequestEventArgs args(static_cast<Orvix::StatusByteFlags>(statusByte));
-  session->serviceRequestEvent.RaiseCatching(args, session->logger);
+  target->event->RaiseCatching(args, target->logger);
 }
 
 }  // namespace Morvane::Zad

@@ -34,7 +34,9 @@ class ORVIX_API OrvixZad {
   // Closes the instrument I/O; the session stays usable as an object.
   void Close();
 
-  OstrelLibraries::MvEventT<Orvix::ServiceRequestEventArgs>& GetServiceRequestEvent() { return serviceRequestEvent; }
+  // Lives as long as the session (and as long as a delivery still running on the I/O library's
+  // thread needs it).
+  OstrelLibraries::MvEventT<Orvix::ServiceRequestEventArgs>& GetServiceRequestEvent() { return *serviceRequestEvent; }
   // Delivers a request to every subscriber when the request bit (64) of the status byte is
   // set; a subscriber's exception ends the dispatch and reaches the caller. `instance` is the
   // session.
@@ -50,19 +52,28 @@ class ORVIX_API OrvixZad {
   [[nodiscard]] const std::shared_ptr<Quenly::ILogger>& GetLogger() const { return logger; }
 
  private:
-  // The handler registered with the I/O chain: it runs on the I/O library's thread, where an
-  // exception cannot be passed on, so each subscriber's exception is logged and the rest run.
+  // What the registration with the I/O chain shares with a running delivery, so that a delivery
+  // never reaches the session, which may be gone before it ends.
+  struct ServiceRequestTarget {
+    std::shared_ptr<OstrelLibraries::MvEventT<Orvix::ServiceRequestEventArgs>> event;
+    std::shared_ptr<Quenly::ILogger> logger;
+  };
+
+  // The handler registered with the I/O chain (`instance` is the ServiceRequestTarget): it runs
+  // on the I/O library's thread, under the event's mutex only, where an exception cannot be
+  // passed on, so each subscriber's exception is logged and the rest run.
   static void OnServiceRequestFromIo(void* instance, int statusByte);
   void CheckModel(bool simulate);
   void InstallServiceRequestHandler(bool simulate);
 
   std::shared_ptr<OstrelLibraries::ScpiDriverSupport> driverSupport;
-  OstrelLibraries::MvEventT<Orvix::ServiceRequestEventArgs> serviceRequestEvent;
+  std::shared_ptr<OstrelLibraries::MvEventT<Orvix::ServiceRequestEventArgs>> serviceRequestEvent =
+      std::make_shared<OstrelLibraries::MvEventT<Orvix::ServiceRequestEventArgs>>();
   std::string options;
   int resetTimeoutMs = 5000;
   int selfTestTimeoutMs = 30000;
   std::shared_ptr<Quenly::ILogger> logger;
-  bool handlerInstalled = false;
+  std::shared_ptr<ServiceRequestTarget> serviceRequestTarget;  // set while registered
 };
 
 }  // namespace Morvane::Zad

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
@@ -44,7 +45,9 @@ class ORVIX_API LoggingInstrumentIo final : public IScpiIo {
   void EnableSrqEvent() override { inner_->EnableSrqEvent(); }
   void DisableSrqEvent() override { inner_->DisableSrqEvent(); }
   bool IsSrqEventEnabled() override { return inner_->IsSrqEventEnabled(); }
-  void InstallSrqHandler(void* instance, SrqHandler handler) override { inner_->InstallSrqHandler(instance, handler); }
+  void InstallSrqHandler(std::shared_ptr<void> instance, SrqHandler handler) override {
+    inner_->InstallSrqHandler(std::move(instance), handler);
+  }
   void UninstallSrqHandler(void* instance, SrqHandler handler) override {
     inner_->UninstallSrqHandler(instance, handler);
   }

@@ -4,6 +4,7 @@
 // through it. Implemented by the VISA connection, the simulation and the tracing wrapper.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,12 @@ class ORVIX_API IScpiIo {
   virtual void EnableSrqEvent() = 0;
   virtual void DisableSrqEvent() = 0;
   virtual bool IsSrqEventEnabled() = 0;
-  virtual void InstallSrqHandler(void* instance, SrqHandler handler) = 0;
+  // Registers `handler` for `instance`. The registration shares ownership of the instance, so
+  // that a delivery that has begun can still use it after the registration is withdrawn.
+  virtual void InstallSrqHandler(std::shared_ptr<void> instance, SrqHandler handler) = 0;
+  // Withdraws the registration of (instance, handler). When it returns, no delivery that could
+  // still call the entry is running, except when it is called from a handler itself (on the
+  // I/O library's thread), where it waits for none.
   virtual void UninstallSrqHandler(void* instance, SrqHandler handler) = 0;
   // The IEEE 488.2 status byte by serial poll.
   virtual int ReadStatusByte() = 0;

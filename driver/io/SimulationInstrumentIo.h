@@ -36,7 +36,7 @@ class ORVIX_API SimulationInstrumentIo final : public IScpiIo {
   void EnableSrqEvent() override {}
   void DisableSrqEvent() override {}
   bool IsSrqEventEnabled() override { return false; }
-  void InstallSrqHandler(void*, SrqHandler) override {}
+  void InstallSrqHandler(std::shared_ptr<void>, SrqHandler) override {}
   void UninstallSrqHandler(void*, SrqHandler) override {}
   int ReadStatusByte() override { return 0; }
   int SafeReadStatusByte() override { return 0; }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 #include "logging/ILogger.h"
 
@@ -36,6 +38,46 @@ constexpr const char* kInterfaceTypeNames[] = {"", "GPIB", "VXI", "GPIB_VXI", "A
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
+// The I/O objects that may receive service requests, by the number VISA hands back to the
+// callback. Never destroyed: VISA's thread may still look an object up while the process exits.
+struct LiveIos {
+  std::mutex mutex;
+  std::unordered_map<std::uintptr_t, std::weak_ptr<VisaInstrumentIo>> ios;
+  std::uintptr_t next = 1;
+};
+
+LiveIos& Live() {
+  static auto* live = new LiveIos;
+  return *live;
+}
+
+std::uintptr_t RegisterLive(std::weak_ptr<VisaInstrumentIo> io) {
+  auto& live = Live();
+  const std::lock_guard guard(live.mutex);
+  const std::uintptr_t cookie = live.next++;
+  live.ios.emplace(cookie, std::move(io));
+  return cookie;
+}
+
+void UnregisterLive(std::uintptr_t cookie) noexcept {
+  auto& live = Live();
+  const std::lock_guard guard(live.mutex);
+  live.ios.erase(cookie);
+}
+
+std::shared_ptr<VisaInstrumentIo> FindLive(std::uintptr_t cookie) {
+  auto& live = Live();
+  const std::lock_guard guard(live.mutex);
+  const auto found = live.ios.find(cookie);
+  return found == live.ios.end() ? nullptr : found->second.lock();
+}
+
+ViAddr CookieAddress(std::uintptr_t cookie) { return reinterpret_cast<ViAddr>(cookie); }
+
+// How many service-request deliveries this thread is inside (a handler may release the last
+// reference to a driver, whose withdrawal must then wait for no delivery).
+thread_local int deliveringDepth = 0;
+
 }  // namespace
 
 VisaInstrumentIo::VisaInstrumentIo(const std::string& name, std::shared_ptr<VisaLoader> visaLoader,
@@ -52,7 +94,12 @@ VisaInstrumentIo::VisaInstrumentIo(const std::string& name, std::shared_ptr<Visa
   }
 }
 
-VisaInstrumentIo::~VisaInstrumentIo() { CloseQuietly(); }
+VisaInstrumentIo::~VisaInstrumentIo() {
+  if (srqCookie != 0) UnregisterLive(srqCookie);
+  CloseQuietly();
+  // A handler released the last reference: the callback still returns into the library.
+  if (deliveringDepth > 0) loader->KeepLoaded();
+}
 
 void VisaInstrumentIo::Open() {
   ViSession session = 0;
@@ -294,17 +341,26 @@ int VisaInstrumentIo::SafeReadStatusByte() {
   return ReadStatusByte();
 }
 
-void VisaInstrumentIo::InstallSrqHandler(void* instance, SrqHandler handler) {
+void VisaInstrumentIo::InstallSrqHandler(std::shared_ptr<void> instance, SrqHandler handler) {
   RefuseWithoutIeee4882(kSrqNotSupported);
   if (instance == nullptr) Fail(kNullInstance);
   if (handler == nullptr) Fail(kNullHandler);
-  const bool first = srqRegistry.empty();
-  srqRegistry[instance].push_back(handler);
-  if (!first) return;
+  std::uintptr_t cookie = 0;
+  {
+    const std::lock_guard lock(srqMutex);
+    if (srqCookie == 0) srqCookie = RegisterLive(weak_from_this());
+    cookie = srqCookie;
+    const bool first = srqRegistry.empty();
+    void* key = instance.get();
+    srqRegistry[key].push_back(std::make_shared<SrqEntry>(SrqEntry{std::move(instance), handler}));
+    if (!first) return;
+  }
   try {
-    CheckStatus(loader->viInstallHandler(Session(), VI_EVENT_SERVICE_REQ, &VisaEventHandler, this));
+    CheckStatus(loader->viInstallHandler(Session(), VI_EVENT_SERVICE_REQ, &VisaEventHandler, CookieAddress(cookie)));
+    const std::lock_guard lock(srqMutex);
     installedHandler = &VisaEventHandler;
   } catch (...) {
+    const std::lock_guard lock(srqMutex);
     srqRegistry.clear();  // VISA has no handler: registrations would wait for requests that never come
     throw;
   }
@@ -312,46 +368,90 @@ void VisaInstrumentIo::InstallSrqHandler(void* instance, SrqHandler handler) {
 
 void VisaInstrumentIo::UninstallSrqHandler(void* instance, SrqHandler handler) {
   RefuseWithoutIeee4882(kSrqNotSupported);
+  std::unique_lock lock(srqMutex);
   auto entry = srqRegistry.find(instance);
   if (entry == srqRegistry.end()) return;
-  auto& handlers = entry->second;
-  auto match = std::find(handlers.begin(), handlers.end(), handler);
-  if (match != handlers.end()) handlers.erase(match);
-  if (handlers.empty()) srqRegistry.erase(entry);
+  auto& entries = entry->second;
+  auto match = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e->handler == handler; });
+  if (match == entries.end()) return;
+  const std::shared_ptr<SrqEntry> withdrawn = *match;
+  entries.erase(match);
+  if (entries.empty()) srqRegistry.erase(entry);
+  withdrawn->withdrawn = true;
+  // A handler withdrawing (its own or an overlapping delivery's entry) must not wait for itself.
+  if (deliveringDepth == 0) srqIdle.wait(lock, [&] { return withdrawn->running == 0; });
   // Only the registration that empties the registry gives the handler back to VISA.
   if (!srqRegistry.empty() || installedHandler == nullptr) return;
-  CheckStatus(loader->viUninstallHandler(Session(), VI_EVENT_SERVICE_REQ, installedHandler, this));
+  const ViHndlr installed = installedHandler;
+  const std::uintptr_t cookie = srqCookie;
+  lock.unlock();
+  CheckStatus(loader->viUninstallHandler(Session(), VI_EVENT_SERVICE_REQ, installed, CookieAddress(cookie)));
+  lock.lock();
   installedHandler = nullptr;
 }
 
 // Runs on VISA's callback thread. Nothing may unwind into the C library: every failure (the serial
-// poll, a subscriber) is logged and the event still counts as handled.
+// poll, a subscriber) is logged and the event still counts as handled. A number that names no
+// live I/O (withdrawn, destroyed) calls nothing.
 ViStatus VisaInstrumentIo::VisaEventHandler(ViSession, ViEventType eventType, ViEvent, ViAddr userHandle) noexcept {
   if (eventType != VI_EVENT_SERVICE_REQ) return VI_SUCCESS;
-  auto* self = static_cast<VisaInstrumentIo*>(userHandle);
+  ++deliveringDepth;
   try {
-    self->DispatchServiceRequest();
-  } catch (const std::exception& e) {
-    try {
-      self->LogError(std::string("Service request handling failed: ") + e.what());
-    } catch (...) {
+    // Held until the delivery has unwound: a handler may drop every other reference.
+    if (auto self = FindLive(reinterpret_cast<std::uintptr_t>(userHandle))) {
+      try {
+        self->DispatchServiceRequest();
+      } catch (const std::exception& e) {
+        self->LogError(std::string("Service request handling failed: ") + e.what());
+      } catch (...) {
+        self->LogError("Service request handling failed.");
+      }
     }
-  } catch (...) {
-    try {
-      self->LogError("Service request handling failed.");
-    } catch (...) {
-    }
+  } catch (...) {  // a failed log line: nothing more to do
   }
+  --deliveringDepth;
   return VI_SUCCESS;
 }
 
+VisaInstrumentIo::SrqEntries VisaInstrumentIo::BeginDelivery() {
+  SrqEntries entries;
+  const std::lock_guard lock(srqMutex);
+  for (const auto& [instance, registered] : srqRegistry) {
+    for (const auto& entry : registered) {
+      ++entry->running;
+      entries.push_back(entry);
+    }
+  }
+  return entries;
+}
+
+void VisaInstrumentIo::EndDelivery(const SrqEntries& entries) noexcept {
+  {
+    const std::lock_guard lock(srqMutex);
+    for (const auto& entry : entries) --entry->running;
+  }
+  srqIdle.notify_all();
+}
+
+bool VisaInstrumentIo::IsWithdrawn(const SrqEntry& entry) {
+  const std::lock_guard lock(srqMutex);
+  return entry.withdrawn;
+}
+
 // One serial poll (which also clears the request), then every handler of every instance, in the
-// order of the instances' addresses and of registration.
+// order of the instances' addresses and of registration. After Close nothing is polled or called;
+// an entry withdrawn meanwhile is skipped.
 void VisaInstrumentIo::DispatchServiceRequest() {
-  int statusByte = ReadStatusByte();
-  for (const auto& [instance, handlers] : srqRegistry) {
-    std::vector<SrqHandler> snapshot = handlers;
-    for (SrqHandler handler : snapshot) handler(instance, statusByte);
+  if (closed) return;
+  const SrqEntries entries = BeginDelivery();
+  struct Running {
+    VisaInstrumentIo& io;
+    const SrqEntries& entries;
+    ~Running() { io.EndDelivery(entries); }
+  } running{*this, entries};
+  const int statusByte = ReadStatusByte();
+  for (const auto& entry : entries) {
+    if (!IsWithdrawn(*entry)) entry->handler(entry->instance.get(), statusByte);
   }
 }
 

@@ -4,12 +4,22 @@
 // return whole SCPI responses, definite-length blocks with newline bytes inside included; writes add
 // the newline; VISA errors become exceptions with VISA's own description, logged at level 70 first;
 // service requests reach the registered handlers on VISA's callback thread.
+//
+// Service requests and lifetimes: VISA gets an opaque number, not this object's address; the
+// callback finds the live I/O by that number and holds it by a shared reference for the whole
+// delivery (an I/O not owned by a std::shared_ptr receives no requests). The registry and the
+// count of running deliveries per entry live under the I/O's own mutex, which is never held
+// while a handler runs or VISA is called. Withdrawing an entry waits for the deliveries that
+// could still call it, except on a delivering thread; Close stops new deliveries without
+// waiting. A last release on VISA's thread leaves the VISA library loaded.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,7 +33,7 @@ class ILogger;
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
-class ORVIX_API VisaInstrumentIo : public IScpiIo {
+class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_from_this<VisaInstrumentIo> {
  public:
   // Opens the default resource manager and the resource. A SOCKET resource gets its termination
   // character switched on, so its reads end at each newline; an ASRL resource is refused. A failed
@@ -31,7 +41,8 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo {
   VisaInstrumentIo(const std::string& resourceName, std::shared_ptr<Visa::VisaLoader> loader,
                    std::shared_ptr<Quenly::ILogger> logger);
   // Closes the sessions if Close was not called, before the loader can unload the library, so VISA
-  // never calls back into unloaded code. Errors are ignored.
+  // never calls back into unloaded code. Errors are ignored. On VISA's callback thread (a handler
+  // released the last reference) the library stays loaded.
   ~VisaInstrumentIo() override;
   VisaInstrumentIo(const VisaInstrumentIo&) = delete;
   VisaInstrumentIo& operator=(const VisaInstrumentIo&) = delete;
@@ -47,12 +58,13 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo {
   void Clear() override;
   // Closes the instrument session, then the resource manager. The handles are never given to VISA
   // again (VISA may reuse their values): a second Close, and every call after it, fails with
-  // VISA's description of an invalid session. IsOpen stays true.
+  // VISA's description of an invalid session. IsOpen stays true. A service request that arrives
+  // afterwards polls nothing and calls nothing; one already running is not waited for.
   void Close() override;
   void EnableSrqEvent() override;
   void DisableSrqEvent() override;
   bool IsSrqEventEnabled() override;
-  void InstallSrqHandler(void* instance, SrqHandler handler) override;
+  void InstallSrqHandler(std::shared_ptr<void> instance, SrqHandler handler) override;
   void UninstallSrqHandler(void* instance, SrqHandler handler) override;
   int ReadStatusByte() override;
   int SafeReadStatusByte() override;
@@ -95,8 +107,24 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo {
   std::string resourceName;
   std::string resourceClass;
   std::string interfaceType;
+  // One registration: what a delivery calls, how many running deliveries may still call it.
+  struct SrqEntry {
+    std::shared_ptr<void> instance;
+    SrqHandler handler;
+    int running = 0;
+    bool withdrawn = false;
+  };
+  using SrqEntries = std::vector<std::shared_ptr<SrqEntry>>;
+  // The entries a delivery may call, counted as running until it ends.
+  SrqEntries BeginDelivery();
+  void EndDelivery(const SrqEntries& entries) noexcept;
+  bool IsWithdrawn(const SrqEntry& entry);
+
+  std::mutex srqMutex;              // guards the four fields below
+  std::condition_variable srqIdle;  // an entry's running count went down
   Visa::ViHndlr installedHandler = nullptr;
-  std::map<void*, std::vector<SrqHandler>> srqRegistry;
+  std::map<void*, SrqEntries> srqRegistry;
+  std::uintptr_t srqCookie = 0;  // VISA's user handle for this I/O; 0 until the first registration
 };
 
 // The VISA end of the I/O chain: loads the VISA library, binds its functions and opens the resource.

@@ -31,7 +31,7 @@ VisaLoader::VisaLoader() : libraryPath(ORVIX_VISA_LIBRARY) {
 }
 
 VisaLoader::~VisaLoader() {
-  if (library != nullptr) ::dlclose(library);
+  if (library != nullptr && !keepLoaded) ::dlclose(library);
 }
 
 void VisaLoader::Load() {

@@ -44,7 +44,7 @@ class RecordingScpiIo : public OstrelLibraries::ScpiIoSupport::IScpiIo {
   void EnableSrqEvent() override {}
   void DisableSrqEvent() override {}
   bool IsSrqEventEnabled() override { return false; }
-  void InstallSrqHandler(void*, OstrelLibraries::ScpiIoSupport::SrqHandler) override {}
+  void InstallSrqHandler(std::shared_ptr<void>, OstrelLibraries::ScpiIoSupport::SrqHandler) override {}
   void UninstallSrqHandler(void*, OstrelLibraries::ScpiIoSupport::SrqHandler) override {}
   int ReadStatusByte() override { return 0; }
   int SafeReadStatusByte() override { return 0; }

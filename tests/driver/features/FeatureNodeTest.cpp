@@ -55,6 +55,9 @@ constexpr OperationRow kSave{.node = kNode, .name = "Save", .command = "*SAV", .
                              .valueName = "state"};
 constexpr OperationRow kStates{.node = kNode, .name = "States", .command = "MEM:NST", .intRead = IntRead::Low32};
 constexpr OperationRow kCatalog{.node = kNode, .name = "Catalog", .command = "DATA:CAT", .refused = kStuModels};
+constexpr OperationRow kMask{.node = kNode, .name = "Mask", .command = "STAT:MASK", .flags = true};
+constexpr OperationRow kEvents{
+    .node = kNode, .name = "ReadEvents", .command = "STAT:EVEN", .valueName = "ret", .flags = true, .checkStatus = false};
 
 class ProbeNode final : public FeatureNode<ProbeSuper> {
  public:
@@ -75,6 +78,9 @@ class ProbeNode final : public FeatureNode<ProbeSuper> {
   std::string GetCatalog() const { return Get<std::string>(kCatalog); }
   void Save(int state) { Act(kSave, state); }
   int GetStates() const { return Get<int>(kStates); }
+  void SetMask(StatusByteFlags value) { Set(kMask, value); }
+  StatusByteFlags GetMask() const { return Get<StatusByteFlags>(kMask); }
+  StatusByteFlags ReadEvents() const { return Query<StatusByteFlags>(kEvents); }
 
   // Hand-written from the single steps: two results out of one answer.
   void GetPair(double& number, std::string& text) const {
@@ -120,6 +126,57 @@ TEST_F(FeatureNodeTest, KeywordFormSetsTheDefaultFirstOnAnInstrument) {
   EXPECT_EQ(probe->GetRate(MaxMinDef::Default), 1.0);
   EXPECT_EQ(probe->GetRate(MaxMinDef::Minimum), 2.0);
   EXPECT_EQ(Commands(), (Texts{"BPSK:INT:RATE DEF", "SOUR2:BPSK:INT:RATE?", "BPSK:INT:RATE? MIN"}));
+}
+
+// A flags row: decimal on the wire (the 32-bit value widened with its sign), the low 32 bits of
+// the integer read back, unmasked, also from a non-decimal reply; traced by the flag names.
+TEST_F(FeatureNodeTest, FlagsRowsWriteAndReadIntegers) {
+  Instrument("71422B");
+  auto probe = Make<ProbeNode>(1);
+  probe->SetMask(static_cast<StatusByteFlags>(0x48));
+  probe->SetMask(static_cast<StatusByteFlags>(-2));
+  struct Read {
+    const char* reply;
+    std::int32_t value;
+    const char* traced;
+  };
+  const Read reads[] = {
+      {"+8", 8, "  Returned: value=QuestionableSummary"},
+      {"4294967297", 1, "  Returned: value=User0"},  // only the low 32 bits count
+      {"#H110", 0x110, "  Returned: value=MessageAvailable|256"},
+      {"-1", -1, nullptr},
+  };
+  for (const auto& read : reads) {
+    Clear();
+    Answer(read.reply);
+    EXPECT_EQ(static_cast<std::int32_t>(probe->GetMask()), read.value) << read.reply;
+    if (read.traced) {
+      EXPECT_EQ(Calls().back(), (Line{Info, read.traced})) << read.reply;
+    }
+  }
+  Answer("");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { probe->GetMask(); }), "No response read from instrument.");
+  EXPECT_EQ(FakeVisa::Written(), (Texts{"*IDN?\n", "STAT:MASK 72\n", "STAT:MASK -2\n", "STAT:MASK?\n", "STAT:MASK?\n",
+                                        "STAT:MASK?\n", "STAT:MASK?\n", "STAT:MASK?\n"}));
+}
+
+TEST_F(FeatureNodeTest, FlagsSetterTracesTheFlagNames) {
+  Simulate("71422B");
+  auto probe = Make<ProbeNode>(1);
+  probe->SetMask(static_cast<StatusByteFlags>(0x28));
+  EXPECT_EQ(Commands(), Texts{"STAT:MASK 40"});
+  EXPECT_EQ(Calls(), (Lines{{Info, "Probe.SetMask(value=QuestionableSummary|StandardEventSummary)"}}));
+  EXPECT_EQ(probe->GetMask(), static_cast<StatusByteFlags>(0x28));
+}
+
+// A row without status check sends no "*ESR?" even when the session checks the status.
+TEST_F(FeatureNodeTest, RowWithoutStatusCheckSkipsIt) {
+  Simulate("71422B", ", QueryInstrStatus=true");
+  auto probe = Make<ProbeNode>(1);
+  EXPECT_EQ(probe->ReadEvents(), StatusByteFlags::None);
+  probe->GetMask();
+  EXPECT_EQ(Commands(), (Texts{"STAT:EVEN?", "STAT:MASK?", "*ESR?"}));
+  EXPECT_EQ(Calls().at(1), (Line{Info, "  Returned: ret=None"}));
 }
 
 TEST_F(FeatureNodeTest, IntReadsTruncateAndTraceAsTheRowSays) {

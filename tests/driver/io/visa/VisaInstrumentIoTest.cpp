@@ -203,6 +203,9 @@ void SecondHandler(void* instance, int statusByte) {
 }
 void ThrowingHandler(void*, int) { throw std::runtime_error("subscriber failed"); }
 
+// A registration of a test's own object, which the registry shares but never frees.
+std::shared_ptr<void> Unowned(int* instance) { return {instance, [](int*) {}}; }
+
 class VisaServiceRequestTest : public VisaInstrumentIoTest {
  protected:
   void SetUp() override {
@@ -214,9 +217,9 @@ class VisaServiceRequestTest : public VisaInstrumentIoTest {
 
 TEST_F(VisaServiceRequestTest, OneVisaHandlerServesEveryRegistration) {
   auto io = Open();
-  io->InstallSrqHandler(&a, FirstHandler);
-  io->InstallSrqHandler(&b, SecondHandler);
-  io->InstallSrqHandler(&a, SecondHandler);
+  io->InstallSrqHandler(Unowned(&a), FirstHandler);
+  io->InstallSrqHandler(Unowned(&b), SecondHandler);
+  io->InstallSrqHandler(Unowned(&a), SecondHandler);
   EXPECT_EQ(FakeVisa::CallCount("viInstallHandler"), 1);
   io->EnableSrqEvent();
   EXPECT_TRUE(io->IsSrqEventEnabled());
@@ -246,8 +249,8 @@ TEST_F(VisaServiceRequestTest, OneVisaHandlerServesEveryRegistration) {
 
 TEST_F(VisaServiceRequestTest, CallbackNeverUnwindsIntoVisa) {
   auto io = Open();
-  io->InstallSrqHandler(&a, ThrowingHandler);
-  io->InstallSrqHandler(&b, FirstHandler);
+  io->InstallSrqHandler(Unowned(&a), ThrowingHandler);
+  io->InstallSrqHandler(Unowned(&b), FirstHandler);
   io->EnableSrqEvent();
   FakeVisa::RaiseServiceRequest(io->GetSessionHandle(), 0x40);
   FakeVisa::FailNext("viReadSTB", VI_ERROR_IO);
@@ -260,9 +263,9 @@ TEST_F(VisaServiceRequestTest, CallbackNeverUnwindsIntoVisa) {
 
 TEST_F(VisaServiceRequestTest, NullRegistrationsAreRefused) {
   auto io = Open();
-  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(nullptr, FirstHandler); },
+  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(std::shared_ptr<void>(), FirstHandler); },
                                       "'instance' for registering SRQ event is null.");
-  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(&a, nullptr); },
+  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(Unowned(&a), nullptr); },
                                       "'handler' for registering SRQ event is null.");
   EXPECT_EQ(FakeVisa::CallCount("viInstallHandler"), 0);
 }

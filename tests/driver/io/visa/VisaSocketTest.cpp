@@ -107,7 +107,7 @@ TEST_F(VisaSocketTest, ServiceRequestsAndSafePollAreRefusedWithoutIeee4882) {
   auto handler = [](void*, int) {};
   ExpectThrowWithText<std::runtime_error>([&] { io->EnableSrqEvent(); }, srq);
   ExpectThrowWithText<std::runtime_error>([&] { io->DisableSrqEvent(); }, srq);
-  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(&instance, handler); }, srq);
+  ExpectThrowWithText<std::runtime_error>([&] { io->InstallSrqHandler(std::shared_ptr<void>(&instance, [](int*) {}), handler); }, srq);
   ExpectThrowWithText<std::runtime_error>([&] { io->UninstallSrqHandler(&instance, handler); }, srq);
   ExpectThrowWithText<std::runtime_error>([&] { io->SafeReadStatusByte(); },
                                       "Out of band (safe) serial poll is not supported for non-488.2 I/O protocols.");

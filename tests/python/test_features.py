@@ -255,3 +255,20 @@ def test_service_request_event_keeps_the_status_alive(driver):
     del status
     assert seen and seen[0][1] == threading.get_ident()
     assert isinstance(seen[0][0], m.StatusByteFlags)
+
+
+def test_a_service_request_from_the_visa_thread_reaches_python():
+    import orvix_test_addon as visa
+    visa.visa_reset()
+    try:
+        visa.visa_queue_response("Morvane Technologies,71422B,MY0001,1.0.0\n")
+        d = m.Orvix("GPIB0::1::INSTR", True, False)
+        status = node(d, "status")
+        seen = []
+        status.service_request_event.add(lambda args: seen.append((args.status_byte.value, threading.get_ident())))
+        status.enable_service_request_events()
+        assert visa.visa_raise_service_request(64) == 1
+        assert seen == [(64, seen[0][1])] and seen[0][1] != threading.get_ident()
+        d.close()
+    finally:
+        visa.visa_reset()

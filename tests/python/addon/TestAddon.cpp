@@ -113,6 +113,12 @@ void bind_fake_visa(py::module_& m) {
   m.def("visa_reset", &FakeVisa::Reset);
   m.def("visa_queue_response", [](const std::string& bytes) { FakeVisa::QueueResponse(bytes); });
   m.def("visa_written", &FakeVisa::Written);
+  // Raises a service request on the library's own thread for the last instrument session.
+  m.def("visa_raise_service_request",
+        [](int status_byte) {
+          return FakeVisa::RaiseServiceRequest(FakeVisa::LastInstrumentSession(), static_cast<std::uint16_t>(status_byte));
+        },
+        py::arg("status_byte"), py::call_guard<py::gil_scoped_release>());
 }
 
 }  // namespace Morvane::Test::PythonAddon

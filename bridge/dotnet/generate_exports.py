@@ -139,7 +139,7 @@ def arg_shape(typ, enums, where):
     if t in (DURATION, "const %s&" % DURATION):
         return "DurationArg", "unsigned char*", "a.Block()"
     if t in (TIME_POINT, "const %s&" % TIME_POINT):
-        return "TimePointArg", "unsigned char*", "a.Block()"
+        return "TimePointArg", "unsigned char*", "a.TimePoint()"
     match = re.fullmatch(r"(const )?Quenly::AnyVector<(.+)>&", t)
     if match and match.group(2) in ELEMENTS:
         shape = "ArrayArg" if match.group(1) else "ArrayResultArg"

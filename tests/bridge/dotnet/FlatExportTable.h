@@ -33,9 +33,16 @@ class SweepArguments {
     integer = -1;
     return &integer;
   }
-  // A duration, time point or record block of 64 bytes, filled with 0xEE after the size word.
+  // A duration or record block of 64 bytes, filled with 0xEE after the size word.
   unsigned char* Block() {
     block.assign(64, 0xEE);
+    const std::int32_t size = 64;
+    std::memcpy(block.data(), &size, 4);
+    return block.data();
+  }
+  // A time point block of 64 bytes at the epoch: 0xEE bytes would be a tick count no clock holds.
+  unsigned char* TimePoint() {
+    block.assign(64, 0);
     const std::int32_t size = 64;
     std::memcpy(block.data(), &size, 4);
     return block.data();

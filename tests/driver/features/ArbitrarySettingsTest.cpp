@@ -11,7 +11,7 @@
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformSRateImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/ArbitraryTestSupport.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -23,8 +23,9 @@ using Coupling = OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCouplingI
 using Seconds = std::chrono::duration<double>;
 using OstrelLibraries::OperationNotSupportedException;
 
-class ArbitrarySettingsTest : public CaseTableTest {
+class ArbitrarySettingsTest : public NodeCaseTest<ArbWaveform> {
  protected:
+  Node& NodeOf(int n) override { return Made<ArbWaveform>(n); }
   std::shared_ptr<ArbWaveform> Arb(int n) { return Make<ArbWaveform>(n); }
 };
 
@@ -38,7 +39,7 @@ std::string CouplingCall(const std::string& text) {
 }
 
 TEST_F(ArbitrarySettingsTest, CommandsAndTraces) {
-  ExpectCommands<ArbWaveform>({
+  Run({
       {"71422A", 2, [](ArbWaveform& a) { a.OpenArbWaveform("f1"); }, {"MMEM:LOAD:DATA \"f1\""},
        {{Info, ArbCall("OpenArbWaveform(filename=f1)")}}},
       {"71422A", 2, [](ArbWaveform& a) { a.StoreArbWaveform("f1"); }, {"MMEM:STOR:DATA2 \"f1\""},
@@ -105,41 +106,75 @@ TEST_F(ArbitrarySettingsTest, CommandsAndTraces) {
   });
 }
 
-using Refusal = GateCase<ArbWaveform>;
+// An operation a model's gate refuses, by the name its refusal ends with.
+struct GatedCall {
+  const char* operation;
+  std::function<void(ArbWaveform&)> call;
+};
 
 TEST_F(ArbitrarySettingsTest, ModelGates) {
-  ExpectGateRefusals<ArbWaveform>({
-      {"71422B", "SetFunctionUser", [](ArbWaveform& a) { a.SetFunctionUser(); }},
-      {"71422B", "QueryWaveform", [](ArbWaveform& a) { a.QueryWaveform(); }},
-      {"71809A", "SelectWaveform", [](ArbWaveform& a) { a.SelectWaveform("w", MemoryType::None); }},
-      {"71110A", "SetInterpolationEnabled",
-       [](ArbWaveform& a) { a.SetInterpolationEnabled(ArbWaveformInterpolation::Off); }},
-      {"71110A", "OpenArbWaveform", [](ArbWaveform& a) { a.OpenArbWaveform("f"); }},
-      {"71120A", "StoreArbWaveform", [](ArbWaveform& a) { a.StoreArbWaveform("f"); }},
-      {"71422B", "SetPhase", [](ArbWaveform& a) { a.SetPhase(90.0); }},
-      {"71422B", "SetPhase", [](ArbWaveform& a) { a.SetPhase(MaxMinDef::Default); }},
-      {"STU71311A", "SetPhaseUnit", [](ArbWaveform& a) { a.SetPhaseUnit(AngleUnits::Degree); }},
-      {"71120A", "SetFrequency", [](ArbWaveform& a) { a.SetFrequency(MaxMinDef::Default); }},
-      {"71120A", "SynchronizeArbs", [](ArbWaveform& a) { a.SynchronizeArbs(); }},
-  }, 1);
+  Run({
+      {"71422B", 1, [](ArbWaveform& a) { a.SetFunctionUser(); }, {},
+       {{Info, ArbCall("SetFunctionUser()")},
+        {Error, "  Operation is not supported for model 71422B in SetFunctionUser"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422B in SetFunctionUser")},
+      {"71422B", 1, [](ArbWaveform& a) { a.QueryWaveform(); }, {},
+       {{Info, ArbCall("QueryWaveform()")}, {Error, "  Operation is not supported for model 71422B in QueryWaveform"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422B in QueryWaveform")},
+      {"71809A", 1, [](ArbWaveform& a) { a.SelectWaveform("w", MemoryType::None); }, {},
+       {{Info, ArbCall("SelectWaveform(name=w, memory=None)")},
+        {Error, "  Operation is not supported for model 71809A in SelectWaveform"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71809A in SelectWaveform")},
+      {"71110A", 1, [](ArbWaveform& a) { a.SetInterpolationEnabled(ArbWaveformInterpolation::Off); }, {},
+       {{Info, ArbCall("SetInterpolationEnabled(value=Off)")},
+        {Error, "  Operation is not supported for model 71110A in SetInterpolationEnabled"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetInterpolationEnabled")},
+      {"71110A", 1, [](ArbWaveform& a) { a.OpenArbWaveform("f"); }, {},
+       {{Info, ArbCall("OpenArbWaveform(filename=f)")},
+        {Error, "  Operation is not supported for model 71110A in OpenArbWaveform"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in OpenArbWaveform")},
+      {"71120A", 1, [](ArbWaveform& a) { a.StoreArbWaveform("f"); }, {},
+       {{Info, ArbCall("StoreArbWaveform(fileName=f)")},
+        {Error, "  Operation is not supported for model 71120A in StoreArbWaveform"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in StoreArbWaveform")},
+      {"71422B", 1, [](ArbWaveform& a) { a.SetPhase(90.0); }, {},
+       {{Info, ArbCall("SetPhase(value=90)")}, {Error, "  Operation is not supported for model 71422B in SetPhase"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422B in SetPhase")},
+      {"71422B", 1, [](ArbWaveform& a) { a.SetPhase(MaxMinDef::Default); }, {},
+       {{Info, ArbCall("SetPhase(phase=Default)")},
+        {Error, "  Operation is not supported for model 71422B in SetPhase"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422B in SetPhase")},
+      {"STU71311A", 1, [](ArbWaveform& a) { a.SetPhaseUnit(AngleUnits::Degree); }, {},
+       {{Info, ArbCall("SetPhaseUnit(value=Degree)")},
+        {Error, "  Operation is not supported for model STU71311A in SetPhaseUnit"}},
+       {}, Refused<NotSupported>("Operation is not supported for model STU71311A in SetPhaseUnit")},
+      {"71120A", 1, [](ArbWaveform& a) { a.SetFrequency(MaxMinDef::Default); }, {},
+       {{Info, ArbCall("SetFrequency(frequency=Default)")},
+        {Error, "  Operation is not supported for model 71120A in SetFrequency"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetFrequency")},
+      {"71120A", 1, [](ArbWaveform& a) { a.SynchronizeArbs(); }, {},
+       {{Info, ArbCall("SynchronizeArbs()")},
+        {Error, "  Operation is not supported for model 71120A in SynchronizeArbs"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SynchronizeArbs")},
+  });
 }
 
 // Every operation of the sample-rate and coupling nodes is refused on a single-channel model,
 // though both nodes are there.
 TEST_F(ArbitrarySettingsTest, SampleRateRefusedOnSingleChannelModels) {
-  const Refusal refusals[] = {
-      {"", "SetSamplingRate", [](ArbWaveform& a) { Rate(a).SetSamplingRate(1.0); }},
-      {"", "SetSamplingRate", [](ArbWaveform& a) { Rate(a).SetSamplingRate(MaxMinDef::Maximum); }},
-      {"", "GetSamplingRate", [](ArbWaveform& a) { Rate(a).GetSamplingRate(); }},
-      {"", "GetSamplingRate", [](ArbWaveform& a) { Rate(a).GetSamplingRate(MaxMinDef::Default); }},
-      {"", "GetEnabled", [](ArbWaveform& a) { Couple(a).GetEnabled(); }},
-      {"", "SetEnabled", [](ArbWaveform& a) { Couple(a).SetEnabled(true); }},
-      {"", "GetOffset", [](ArbWaveform& a) { Couple(a).GetOffset(); }},
-      {"", "SetOffset", [](ArbWaveform& a) { Couple(a).SetOffset(1.0); }},
-      {"", "GetRatio", [](ArbWaveform& a) { Couple(a).GetRatio(); }},
-      {"", "SetRatio", [](ArbWaveform& a) { Couple(a).SetRatio(1.0); }},
-      {"", "GetMode", [](ArbWaveform& a) { Couple(a).GetMode(); }},
-      {"", "SetMode", [](ArbWaveform& a) { Couple(a).SetMode(SRateCouplingMode::Offset); }},
+  const GatedCall refusals[] = {
+      {"SetSamplingRate", [](ArbWaveform& a) { Rate(a).SetSamplingRate(1.0); }},
+      {"SetSamplingRate", [](ArbWaveform& a) { Rate(a).SetSamplingRate(MaxMinDef::Maximum); }},
+      {"GetSamplingRate", [](ArbWaveform& a) { Rate(a).GetSamplingRate(); }},
+      {"GetSamplingRate", [](ArbWaveform& a) { Rate(a).GetSamplingRate(MaxMinDef::Default); }},
+      {"GetEnabled", [](ArbWaveform& a) { Couple(a).GetEnabled(); }},
+      {"SetEnabled", [](ArbWaveform& a) { Couple(a).SetEnabled(true); }},
+      {"GetOffset", [](ArbWaveform& a) { Couple(a).GetOffset(); }},
+      {"SetOffset", [](ArbWaveform& a) { Couple(a).SetOffset(1.0); }},
+      {"GetRatio", [](ArbWaveform& a) { Couple(a).GetRatio(); }},
+      {"SetRatio", [](ArbWaveform& a) { Couple(a).SetRatio(1.0); }},
+      {"GetMode", [](ArbWaveform& a) { Couple(a).GetMode(); }},
+      {"SetMode", [](ArbWaveform& a) { Couple(a).SetMode(SRateCouplingMode::Offset); }},
   };
   Instrument("71120A");  // not simulating: the Default query would set first, were it not refused
   auto arb = Arb(2);
@@ -152,19 +187,20 @@ TEST_F(ArbitrarySettingsTest, SampleRateRefusedOnSingleChannelModels) {
 }
 
 TEST_F(ArbitrarySettingsTest, RefusedArguments) {
-  const Refusal refusals[] = {
-      {"71809A", "SetPhase(phase=Default)", [](ArbWaveform& a) { a.SetPhase(MaxMinDef::Default); }},
-      {"71422A", "OpenArbWaveform(filename=f\n)", [](ArbWaveform& a) { a.OpenArbWaveform("f\n"); }},
-      {"71422A", "StoreArbWaveform(fileName=f\r)", [](ArbWaveform& a) { a.StoreArbWaveform("f\r"); }},
-      {"71120A", "SelectWaveform(name=a;b, memory=None)", [](ArbWaveform& a) { a.SelectWaveform("a;b", MemoryType::None); }},
-  };
-  for (const auto& r : refusals) {
-    Simulate(r.model);
-    EXPECT_EQ(ThrownText<std::invalid_argument>([&] { r.call(*Arb(1)); }), "Invalid Argument") << r.operation;
-    EXPECT_TRUE(Commands().empty()) << r.operation;
-    EXPECT_EQ(Calls(), (Lines{{Info, ArbCall(r.operation)}}));
-    TearDown();
-  }
+  Run({
+      {"71809A", 1, [](ArbWaveform& a) { a.SetPhase(MaxMinDef::Default); }, {},
+       {{Info, ArbCall("SetPhase(phase=Default)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422A", 1, [](ArbWaveform& a) { a.OpenArbWaveform("f\n"); }, {},
+       {{Info, ArbCall("OpenArbWaveform(filename=f\n)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422A", 1, [](ArbWaveform& a) { a.StoreArbWaveform("f\r"); }, {},
+       {{Info, ArbCall("StoreArbWaveform(fileName=f\r)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](ArbWaveform& a) { a.SelectWaveform("a;b", MemoryType::None); }, {},
+       {{Info, ArbCall("SelectWaveform(name=a;b, memory=None)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+  });
   // With a memory other than None the name is not sent, so it is not checked either.
   Simulate("71120A");
   Arb(1)->SelectWaveform("a;b", MemoryType::Volatile);

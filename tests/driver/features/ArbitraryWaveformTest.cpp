@@ -12,7 +12,7 @@
 
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/ArbitraryTestSupport.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -21,8 +21,9 @@ using namespace FeatureTest;
 using ArbWaveform = OrvixOutputChannelOutputFunctionArbitraryWaveformImpl;
 using OstrelLibraries::OperationNotSupportedException;
 
-class ArbitraryWaveformTest : public CaseTableTest {
+class ArbitraryWaveformTest : public NodeCaseTest<ArbWaveform> {
  protected:
+  Node& NodeOf(int n) override { return Made<ArbWaveform>(n); }
   std::shared_ptr<ArbWaveform> Arb(int n) { return Make<ArbWaveform>(n); }
 };
 
@@ -30,7 +31,7 @@ std::string Call(const std::string& text) { return "OutputChannelOutputFunctionA
 
 // Simulated sessions, nothing set before: what each operation sends, traces and reads.
 TEST_F(ArbitraryWaveformTest, CommandsAndTraces) {
-  ExpectCommands<ArbWaveform>({
+  Run({
       {"71422B", 2, [](ArbWaveform& a) { a.GetFrequency(); }, {"SOUR2:FUNC:ARB:FREQ?"},
        {{Info, Call("GetFrequency()")}, {Info, "  Returned: value=0e+00"}}},
       {"STU71312A", 2, [](ArbWaveform& a) { a.GetFrequency(MaxMinDef::Maximum); }, {"SOUR2:FUNC:ARB:FREQ? MAX"},
@@ -88,42 +89,71 @@ TEST_F(ArbitraryWaveformTest, CommandsAndTraces) {
   });
 }
 
-using Refusal = GateCase<ArbWaveform>;
-
 // Model gates: the refusal traced at level 70 after the call line, nothing sent.
 TEST_F(ArbitraryWaveformTest, ModelGates) {
-  ExpectGateRefusals<ArbWaveform>({
-      {"71110A", "Clear", [](ArbWaveform& a) { a.Clear(); }},
-      {"71110A", "GetFrequency", [](ArbWaveform& a) { a.GetFrequency(); }},
-      {"71120A", "GetPeriod", [](ArbWaveform& a) { a.GetPeriod(MaxMinDef::Default); }},
-      {"71120A", "GetSelectedWaveform", [](ArbWaveform& a) { a.GetSelectedWaveform(); }},
-      {"71422B", "GetPhase", [](ArbWaveform& a) { a.GetPhase(MaxMinDef::Default); }},
-      {"STU71311A", "GetPhaseUnit", [](ArbWaveform& a) { a.GetPhaseUnit(); }},
-      {"71110A", "GetPhaseUnit", [](ArbWaveform& a) { a.GetPhaseUnit(); }},
-      {"71809A", "CopyData", [](ArbWaveform& a) { a.CopyData("d1"); }},
-      {"STU71311A", "DeleteAllArbs", [](ArbWaveform& a) { a.DeleteAllArbs(); }},
-      {"71422A", "GetAvailablePointsNonVolatile", [](ArbWaveform& a) { a.GetAvailablePointsNonVolatile(); }},
-      {"71422A", "GetCatalogAll", [](ArbWaveform& a) { a.GetCatalogAll(); }},
-      {"71422A", "DeleteArbWaveform", [](ArbWaveform& a) { a.DeleteArbWaveform("x;*RST"); }},
-  }, 2);
+  Run({
+      {"71110A", 2, [](ArbWaveform& a) { a.Clear(); }, {},
+       {{Info, Call("Clear()")}, {Error, "  Operation is not supported for model 71110A in Clear"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in Clear")},
+      {"71110A", 2, [](ArbWaveform& a) { a.GetFrequency(); }, {},
+       {{Info, Call("GetFrequency()")}, {Error, "  Operation is not supported for model 71110A in GetFrequency"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetFrequency")},
+      {"71120A", 2, [](ArbWaveform& a) { a.GetPeriod(MaxMinDef::Default); }, {},
+       {{Info, Call("GetPeriod(period=Default)")},
+        {Error, "  Operation is not supported for model 71120A in GetPeriod"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in GetPeriod")},
+      {"71120A", 2, [](ArbWaveform& a) { a.GetSelectedWaveform(); }, {},
+       {{Info, Call("GetSelectedWaveform()")},
+        {Error, "  Operation is not supported for model 71120A in GetSelectedWaveform"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in GetSelectedWaveform")},
+      {"71422B", 2, [](ArbWaveform& a) { a.GetPhase(MaxMinDef::Default); }, {},
+       {{Info, Call("GetPhase(phase=Default)")}, {Error, "  Operation is not supported for model 71422B in GetPhase"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422B in GetPhase")},
+      {"STU71311A", 2, [](ArbWaveform& a) { a.GetPhaseUnit(); }, {},
+       {{Info, Call("GetPhaseUnit()")}, {Error, "  Operation is not supported for model STU71311A in GetPhaseUnit"}},
+       {}, Refused<NotSupported>("Operation is not supported for model STU71311A in GetPhaseUnit")},
+      {"71110A", 2, [](ArbWaveform& a) { a.GetPhaseUnit(); }, {},
+       {{Info, Call("GetPhaseUnit()")}, {Error, "  Operation is not supported for model 71110A in GetPhaseUnit"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetPhaseUnit")},
+      {"71809A", 2, [](ArbWaveform& a) { a.CopyData("d1"); }, {},
+       {{Info, Call("CopyData(destination=d1)")}, {Error, "  Operation is not supported for model 71809A in CopyData"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71809A in CopyData")},
+      {"STU71311A", 2, [](ArbWaveform& a) { a.DeleteAllArbs(); }, {},
+       {{Info, Call("DeleteAllArbs()")}, {Error, "  Operation is not supported for model STU71311A in DeleteAllArbs"}},
+       {}, Refused<NotSupported>("Operation is not supported for model STU71311A in DeleteAllArbs")},
+      {"71422A", 2, [](ArbWaveform& a) { a.GetAvailablePointsNonVolatile(); }, {},
+       {{Info, Call("GetAvailablePointsNonVolatile()")},
+        {Error, "  Operation is not supported for model 71422A in GetAvailablePointsNonVolatile"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422A in GetAvailablePointsNonVolatile")},
+      {"71422A", 2, [](ArbWaveform& a) { a.GetCatalogAll(); }, {},
+       {{Info, Call("GetCatalogAll()")}, {Error, "  Operation is not supported for model 71422A in GetCatalogAll"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422A in GetCatalogAll")},
+      {"71422A", 2, [](ArbWaveform& a) { a.DeleteArbWaveform("x;*RST"); }, {},
+       {{Info, Call("DeleteArbWaveform(arbName=x;*RST)")},
+        {Error, "  Operation is not supported for model 71422A in DeleteArbWaveform"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422A in DeleteArbWaveform")},
+  });
 }
 
 // Argument refusals: untraced, after the gate, nothing sent.
 TEST_F(ArbitraryWaveformTest, RefusedArguments) {
-  const Refusal refusals[] = {
-      {"71822A", "GetPhase(phase=Default)", [](ArbWaveform& a) { a.GetPhase(MaxMinDef::Default); }},
-      {"71110A", "DeleteArbWaveform(arbName=x;*RST)", [](ArbWaveform& a) { a.DeleteArbWaveform("x;*RST"); }},
-      {"71120A", "CopyData(destination=d\n1)", [](ArbWaveform& a) { a.CopyData("d\n1"); }},
-      {"71110A", "GetAverage(arbName=w;*RST)", [](ArbWaveform& a) { a.GetAverage("w;*RST"); }},
-      {"71422B", "GetDataPoints(arbName=w\r)", [](ArbWaveform& a) { a.GetDataPoints("w\r"); }},
-  };
-  for (const auto& r : refusals) {
-    Simulate(r.model);
-    EXPECT_EQ(ThrownText<std::invalid_argument>([&] { r.call(*Arb(1)); }), "Invalid Argument") << r.operation;
-    EXPECT_TRUE(Commands().empty()) << r.operation;
-    EXPECT_EQ(Calls(), (Lines{{Info, Call(r.operation)}}));
-    TearDown();
-  }
+  Run({
+      {"71822A", 1, [](ArbWaveform& a) { a.GetPhase(MaxMinDef::Default); }, {},
+       {{Info, Call("GetPhase(phase=Default)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](ArbWaveform& a) { a.DeleteArbWaveform("x;*RST"); }, {},
+       {{Info, Call("DeleteArbWaveform(arbName=x;*RST)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](ArbWaveform& a) { a.CopyData("d\n1"); }, {},
+       {{Info, Call("CopyData(destination=d\n1)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](ArbWaveform& a) { a.GetAverage("w;*RST"); }, {},
+       {{Info, Call("GetAverage(arbName=w;*RST)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 1, [](ArbWaveform& a) { a.GetDataPoints("w\r"); }, {},
+       {{Info, Call("GetDataPoints(arbName=w\r)")}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+  });
 }
 
 // A quoted name has its quotes doubled; an unquoted one goes out as it is, blanks and commas too.

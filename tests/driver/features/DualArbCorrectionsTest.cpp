@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/ArbitraryTestSupport.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -19,14 +19,17 @@ using namespace FeatureTest;
 using Corrections = OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl;
 using Seconds = std::chrono::duration<double>;
 
-class DualArbCorrectionsTest : public CaseTableTest {};
+class DualArbCorrectionsTest : public NodeCaseTest<Corrections> {
+ protected:
+  Node& NodeOf(int n) override { return Made<Corrections>(n); }
+};
 
 constexpr const char* kNodeText = "OutputChannelOutputFunctionArbitraryWaveformDualArbCorrections.";
 
 std::string Call(const std::string& text) { return kNodeText + text; }
 
 TEST_F(DualArbCorrectionsTest, CommandsAndTraces) {
-  ExpectCommands<Corrections>({
+  Run({
       {"71422B", 2, [](Corrections& c) { c.SetBalanceOffset(0.25); }, {"FUNC:ARB:BAL:OFFS2 0.25"},
        {{Info, Call("SetBalanceOffset(value=0.25)")}}},
       {"71422B", 1, [](Corrections& c) { c.SetBalanceOffset(0.25); }, {"FUNC:ARB:BAL:OFFS1 0.25"},

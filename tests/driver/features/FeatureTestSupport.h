@@ -8,16 +8,24 @@
 // "OutputChannel<n>". Make<Node>() builds a node right under the root (instrument services),
 // Make<Node>(n) one under a bare "OutputChannel<n>" for a node whose parent is not built yet.
 //
-// How to write a node test: one table of cases per node (row, call, literal expected texts),
-// a few refusals, and whatever the node does beyond its rows. For example:
+// How to write a node test: one table of NodeCase rows per node (model, channel, call, literal
+// expected commands and call lines; scripted answers, which put the case on the instrument; the
+// refusal expected, as Refused<ExceptionType>(text)), and whatever the node does beyond its rows.
+// A fixture derives from NodeCaseTest<Node> and says where its node is (ChannelCaseTest: the
+// channel itself; Made<Node>(n) for a node under a bare channel); Run gives every case a fresh
+// session. RunOn(node, cases) runs cases in order on one node of the open session instead
+// (model and channel left out), for cases that build on each other. For example:
 //
-//   class VoltageTest : public FeatureTest::NodeTest {};
-//   TEST_F(VoltageTest, SetAmplitudeOnChannelTwo) {
-//     Simulate("71422B");
-//     auto voltage = Make<OrvixOutputChannelOutputVoltageImpl>(2);
-//     voltage->SetAmplitude(2.5);
-//     EXPECT_EQ(Commands(), Texts{"SOUR2:VOLT 2.5"});
-//     EXPECT_EQ(Calls(), (Lines{{Info, "OutputChannelOutputVoltage.SetAmplitude(value=2.5)"}}));
+//   class AMTest : public FeatureTest::NodeCaseTest<OrvixOutputChannelAMImplSuper> {
+//     Node& NodeOf(int n) override { return *Channel(n).GetAMNode(); }
+//   };
+//   TEST_F(AMTest, Commands) {
+//     Run({{"71422B", 2, [](Node& n) { n.SetDepth(80.0); }, {"SOUR2:AM:DEPT 80"},
+//           {{Info, "OutputChannelAM.SetDepth(value=80)"}}},
+//          {"71110A", 1, [](Node& n) { n.GetDSSCEnabled(); }, {},
+//           {{Info, "OutputChannelAM.GetDSSCEnabled()"},
+//            {Error, "  Operation is not supported for model 71110A in GetDSSCEnabled"}},
+//           {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetDSSCEnabled")}});
 //   }
 //
 // ThrownText<E>(call) (tests/support/ExpectThrow.h) gives the message a call throws.
@@ -28,12 +36,14 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
 #include "driver/features/channel/OrvixOutputChannelImpl.h"
+#include "driver/framework/FrameworkExceptions.h"
 #include "driver/framework/IviInherentNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "tests/support/ExpectThrow.h"
@@ -57,13 +67,34 @@ inline constexpr const char* kInstrumentResource = "GPIB0::1::INSTR";
 // The top of the test tree: answers the logger, the mutex and the model as the driver's root does.
 using StandInRoot = Morvane::Test::StandInRoot;
 
-// One case of a node's table: a call on the node, the commands it sends and the call lines it
-// traces (see NodeTest::CheckCases).
+// The refusals a case may expect: a model gate (traced at level 70 after the call line), an
+// argument rule, and the keyword conversion of a value without keyword.
+using NotSupported = OstrelLibraries::OperationNotSupportedException;
+using InvalidArgument = std::invalid_argument;
+using NoKeyword = std::runtime_error;
+
+// What a call is expected to throw: the message of the exception type the case names.
+struct Refusal {
+  std::string (*thrown)(const std::function<void()>& call) = nullptr;  // nullptr: nothing thrown
+  std::string text;
+};
+template <class Exception>
+Refusal Refused(std::string text) {
+  return {[](const std::function<void()>& call) { return ThrownText<Exception>(call); }, std::move(text)};
+}
+
+// One case of a node's table: on a fresh session of `model` (simulated, or the scripted
+// instrument when it has answers), a call on the node of `channel`, the commands it sends, the
+// call lines it traces, and the refusal it meets.
 template <class Node>
 struct NodeCase {
+  const char* model = nullptr;
+  int channel = 0;
   std::function<void(Node&)> call;
   Texts commands;
   Lines calls;
+  Texts answers = {};
+  Refusal refused = {};
 };
 
 class NodeTest : public ::testing::Test {
@@ -105,16 +136,52 @@ class NodeTest : public ::testing::Test {
     return Build<Node>(channel);
   }
 
-  // Runs the cases in order on one node (a case may rely on what an earlier one set), each
-  // checked for its own commands and call lines.
+  // A node made by Make<Node>(n), kept until the session closes.
   template <class Node>
-  void CheckCases(Node& node, const std::vector<NodeCase<Node>>& cases) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+  Node& Made(int n) {
+    auto node = Make<Node>(n);
+    kept.push_back(node);
+    return *node;
+  }
+
+  // "Operation is not supported for model <model> in <operation>".
+  static std::string Unsupported(const std::string& model, const std::string& operation) {
+    return "Operation is not supported for model " + model + " in " + operation;
+  }
+
+  // Runs the cases in order on one node of the open session (a case may rely on what an earlier
+  // one set), each checked for its own commands and call lines.
+  template <class Node>
+  void RunOn(Node& node, const std::vector<NodeCase<Node>>& cases) {
+    for (const auto& c : cases) {
       Clear();
-      cases[i].call(node);
-      EXPECT_EQ(Commands(), cases[i].commands) << "case " << i;
-      EXPECT_EQ(Calls(), cases[i].calls) << "case " << i;
+      Check(node, c);
     }
+  }
+
+  // Opens the session a case names.
+  template <class Node>
+  void Open(const NodeCase<Node>& c) {
+    if (c.answers.empty()) {
+      Simulate(c.model);
+      return;
+    }
+    Instrument(c.model);
+    for (const auto& answer : c.answers) Answer(answer);
+  }
+
+  // Makes the call of a case and compares what it threw, sent and traced.
+  template <class Node>
+  void Check(Node& node, const NodeCase<Node>& c) {
+    const std::string where = std::string(c.model ? c.model : "") + " channel " + std::to_string(c.channel) +
+                              ": " + (c.calls.empty() ? std::string() : c.calls.front().second);
+    if (c.refused.thrown) {
+      EXPECT_EQ(c.refused.thrown([&] { c.call(node); }), c.refused.text) << where;
+    } else {
+      c.call(node);
+    }
+    EXPECT_EQ(Commands(), c.commands) << where;
+    EXPECT_EQ(Calls(), c.calls) << where;
   }
 
   // Queues one response line of the scripted instrument.
@@ -167,6 +234,45 @@ class NodeTest : public ::testing::Test {
   }
 
   std::vector<std::shared_ptr<DriverNode>> kept;
+};
+
+// A node's case table: every case on a fresh session, on the node NodeOf gives.
+template <class NodeType>
+class NodeCaseTest : public NodeTest {
+ protected:
+  using Node = NodeType;
+  using Case = NodeCase<NodeType>;
+
+  // The node under test on channel n of the open session.
+  virtual Node& NodeOf(int n) = 0;
+
+  void Run(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+      Open(c);
+      Check(NodeOf(c.channel), c);
+      TearDown();
+    }
+  }
+};
+
+// The feature nodes of a channel, by their parents' accessors.
+using Chan = OrvixOutputChannelImpl;
+inline auto& Apply(Chan& c) { return *c.GetApplyNode(); }
+inline auto& Voltage(Chan& c) { return *c.GetOutputNode()->GetVoltageNode(); }
+inline auto& Function(Chan& c) { return *c.GetOutputFunctionNode(); }
+inline auto& PRBS(Chan& c) { return *Function(c).GetPRBSNode(); }
+inline auto& PRBSTransition(Chan& c) { return *PRBS(c).GetTransitionNode(); }
+inline auto& Pulse(Chan& c) { return *Function(c).GetPulseNode(); }
+inline auto& PulseTransition(Chan& c) { return *Pulse(c).GetTransitionNode(); }
+inline auto& Ramp(Chan& c) { return *Function(c).GetRampNode(); }
+inline auto& Square(Chan& c) { return *Function(c).GetSquareNode(); }
+inline auto& Noise(Chan& c) { return *Function(c).GetNoiseNode(); }
+
+// The channel nodes themselves as the node under test (a case reaches its feature node through
+// the accessors above).
+class ChannelCaseTest : public NodeCaseTest<Chan> {
+ protected:
+  Chan& NodeOf(int n) override { return Channel(n); }
 };
 
 }  // namespace Morvane::Orvix::FeatureTest

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 using namespace FeatureTest;
 using AM = OrvixOutputChannelAMImplSuper;
 
-class OutputChannelAMTest : public CaseTableTest<AM> {
+class OutputChannelAMTest : public NodeCaseTest<AM> {
  protected:
-  AM& Of(int n) override { return *Channel(n).GetAMNode(); }
+  AM& NodeOf(int n) override { return *Channel(n).GetAMNode(); }
 };
 
 TEST_F(OutputChannelAMTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71422B", 1, [](AM& n) { n.SetEnabled(true); }, {"SOUR1:AM:STAT 1"},
        {{Info, "OutputChannelAM.SetEnabled(value=True)"}}},
       {"71110A", 1, [](AM& n) { n.SetEnabled(true); }, {"AM:STAT 1"}, {{Info, "OutputChannelAM.SetEnabled(value=True)"}}},
@@ -64,40 +64,57 @@ TEST_F(OutputChannelAMTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelAMTest, Refusals) {
-  ExpectRefusals({
-      {"71110A", [](AM& n) { n.GetDSSCEnabled(); }, Refused::ByModel, "OutputChannelAM.GetDSSCEnabled()",
-       "Operation is not supported for model 71110A in GetDSSCEnabled"},
-      {"71120A", [](AM& n) { n.SetDSSCEnabled(true); }, Refused::ByModel, "OutputChannelAM.SetDSSCEnabled(value=True)",
-       "Operation is not supported for model 71120A in SetDSSCEnabled"},
-      {"71422B", [](AM& n) { n.GetDepth(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelAM.GetDepth(depth=Default)", "Invalid Argument"},
-      {"71110A", [](AM& n) { n.SetDepth(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelAM.SetDepth(depth=Default)", "Invalid Argument"},
-      {"71110A", [](AM& n) { n.GetInternalFrequency(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelAM.GetInternalFrequency(intFrequency=Default)", "Invalid Argument"},
-      {"71120A", [](AM& n) { n.SetInternalFrequency(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelAM.SetInternalFrequency(intFrequency=Default)", "Invalid Argument"},
-      {"71422B", [](AM& n) { n.SetInternalFunction(Waveform::User); }, Refused::ByArgument,
-       "OutputChannelAM.SetInternalFunction(value=User)", "Invalid Argument"},
-      {"71110A", [](AM& n) { n.SetInternalFunction(Waveform::PRBS); }, Refused::ByArgument,
-       "OutputChannelAM.SetInternalFunction(value=PRBS)", "Invalid Argument"},
-      {"71120A", [](AM& n) { n.SetInternalFunction(Waveform::ARB); }, Refused::ByArgument,
-       "OutputChannelAM.SetInternalFunction(value=ARB)", "Invalid Argument"},
+  Run({
+      {"71110A", 1, [](AM& n) { n.GetDSSCEnabled(); }, {},
+       {{Info, "OutputChannelAM.GetDSSCEnabled()"},
+        {Error, "  Operation is not supported for model 71110A in GetDSSCEnabled"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetDSSCEnabled")},
+      {"71120A", 1, [](AM& n) { n.SetDSSCEnabled(true); }, {},
+       {{Info, "OutputChannelAM.SetDSSCEnabled(value=True)"},
+        {Error, "  Operation is not supported for model 71120A in SetDSSCEnabled"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetDSSCEnabled")},
+      {"71422B", 1, [](AM& n) { n.GetDepth(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelAM.GetDepth(depth=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](AM& n) { n.SetDepth(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelAM.SetDepth(depth=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](AM& n) { n.GetInternalFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelAM.GetInternalFrequency(intFrequency=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](AM& n) { n.SetInternalFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelAM.SetInternalFrequency(intFrequency=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 1, [](AM& n) { n.SetInternalFunction(Waveform::User); }, {},
+       {{Info, "OutputChannelAM.SetInternalFunction(value=User)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](AM& n) { n.SetInternalFunction(Waveform::PRBS); }, {},
+       {{Info, "OutputChannelAM.SetInternalFunction(value=PRBS)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](AM& n) { n.SetInternalFunction(Waveform::ARB); }, {},
+       {{Info, "OutputChannelAM.SetInternalFunction(value=ARB)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
       // Outside the enumeration: refused where only named values pass, else no keyword.
-      {"71110A", [](AM& n) { n.SetInternalFunction(static_cast<Waveform>(42)); }, Refused::ByArgument,
-       "OutputChannelAM.SetInternalFunction(value=42)", "Invalid Argument"},
-      {"71422B", [](AM& n) { n.SetInternalFunction(static_cast<Waveform>(42)); }, Refused::ByKeyword,
-       "OutputChannelAM.SetInternalFunction(value=42)",
-       "Failed to get string value for enumeration 'enum Morvane::Orvix::Waveform', value = 42"},
-      {"STU71312A", [](AM& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelAM.SetSource(value=External)", "Invalid Argument"},
-      {"71110A", [](AM& n) { n.SetSource(ModulationSource::Channel2); }, Refused::ByArgument,
-       "OutputChannelAM.SetSource(value=Channel2)", "Invalid Argument"},
-      {"71120A", [](AM& n) { n.SetSource(static_cast<ModulationSource>(9)); }, Refused::ByArgument,
-       "OutputChannelAM.SetSource(value=9)", "Invalid Argument"},
-      {"71422B", [](AM& n) { n.SetSource(static_cast<ModulationSource>(9)); }, Refused::ByKeyword,
-       "OutputChannelAM.SetSource(value=9)",
-       "Failed to get string value for enumeration 'enum Morvane::Orvix::ModulationSource', value = 9"},
+      {"71110A", 1, [](AM& n) { n.SetInternalFunction(static_cast<Waveform>(42)); }, {},
+       {{Info, "OutputChannelAM.SetInternalFunction(value=42)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 1, [](AM& n) { n.SetInternalFunction(static_cast<Waveform>(42)); }, {},
+       {{Info, "OutputChannelAM.SetInternalFunction(value=42)"}},
+       {},
+       Refused<NoKeyword>("Failed to get string value for enumeration 'enum Morvane::Orvix::Waveform', value = 42")},
+      {"STU71312A", 1, [](AM& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelAM.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](AM& n) { n.SetSource(ModulationSource::Channel2); }, {},
+       {{Info, "OutputChannelAM.SetSource(value=Channel2)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](AM& n) { n.SetSource(static_cast<ModulationSource>(9)); }, {},
+       {{Info, "OutputChannelAM.SetSource(value=9)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 1, [](AM& n) { n.SetSource(static_cast<ModulationSource>(9)); }, {},
+       {{Info, "OutputChannelAM.SetSource(value=9)"}},
+       {},
+       Refused<NoKeyword>("Failed to get string value for enumeration 'enum Morvane::Orvix::ModulationSource', value = 9")},
   });
 }
 

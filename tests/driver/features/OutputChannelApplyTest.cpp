@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/api/Orvix.h"
-#include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/support/emulator/ScpiEmulator.h"
 
 namespace Morvane::Orvix {
@@ -37,17 +37,17 @@ TEST_F(OutputChannelApplyTest, Setters) {
       {"71120A", 1, [](Chan& c) { Apply(c).SetPRBS(1000, 1, 0); }, {},
        {{Info, "OutputChannelApply.SetPRBS(bitRate=1000, amplitude=1, offset=0e+00)"},
         {Error, "  Operation is not supported for model 71120A in SetPRBS"}},
-       {}, "Operation is not supported for model 71120A in SetPRBS"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetPRBS")},
       {"STU71311A", 1, [](Chan& c) { Apply(c).SetTriangle(50, 1, 0); }, {"SOUR1:APPL:TRI 50,1,0e+00"},
        {{Info, "OutputChannelApply.SetTriangle(frequency=50, amplitude=1, offset=0e+00)"}}},
       {"71110A", 2, [](Chan& c) { Apply(c).SetTriangle(50, 1, 0); }, {},
        {{Info, "OutputChannelApply.SetTriangle(frequency=50, amplitude=1, offset=0e+00)"},
         {Error, "  Operation is not supported for model 71110A in SetTriangle"}},
-       {}, "Operation is not supported for model 71110A in SetTriangle"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetTriangle")},
       {"71110A", 1, [](Chan& c) { Apply(c).SetArbWaveform(1e6, 2, 0.5); }, {},
        {{Info, "OutputChannelApply.SetArbWaveform(sampleRate=1e+06, amplitude=2, offset=0.5)"},
         {Error, "  Operation is not supported for model 71110A in SetArbWaveform"}},
-       {}, "Operation is not supported for model 71110A in SetArbWaveform"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetArbWaveform")},
       {"71822A", 2, [](Chan& c) { Apply(c).SetPulse(1e3, 2, 0); }, {"SOUR2:APPL:PULS 1000,2,0e+00"},
        {{Info, "OutputChannelApply.SetPulse(frequency=1000, amplitude=2, offset=0e+00)"}}},
       {"71120A", 1, [](Chan& c) { Apply(c).SetRamp(10, 0.5, 0.1); }, {"APPL:RAMP 10,0.5,0.1"},
@@ -57,7 +57,7 @@ TEST_F(OutputChannelApplyTest, Setters) {
       {"STU71312A", 1, [](Chan& c) { Apply(c).SetUserDefinedWaveform(5000, 3, -2.5); }, {},
        {{Info, "OutputChannelApply.SetUserDefinedWaveform(frequency=5000, amplitude=3, offset=-2.5)"},
         {Error, "  Operation is not supported for model STU71312A in SetUserDefinedWaveform"}},
-       {}, "Operation is not supported for model STU71312A in SetUserDefinedWaveform"},
+       {}, Refused<NotSupported>("Operation is not supported for model STU71312A in SetUserDefinedWaveform")},
       {"71110A", 2, [](Chan& c) { Apply(c).SetUserDefinedWaveform(5000, 3, -2.5); }, {"APPL:USER 5000,3,-2.5"},
        {{Info, "OutputChannelApply.SetUserDefinedWaveform(frequency=5000, amplitude=3, offset=-2.5)"}}},
   });

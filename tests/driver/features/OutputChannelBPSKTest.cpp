@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 using namespace FeatureTest;
 using BPSK = OrvixOutputChannelBPSKImplSuper;
 
-class OutputChannelBPSKTest : public CaseTableTest<BPSK> {
+class OutputChannelBPSKTest : public NodeCaseTest<BPSK> {
  protected:
-  BPSK& Of(int n) override { return *Channel(n).GetBPSKNode(); }
+  BPSK& NodeOf(int n) override { return *Channel(n).GetBPSKNode(); }
 };
 
 TEST_F(OutputChannelBPSKTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71422B", 2, [](BPSK& n) { n.SetPhase(90.0); }, {"SOUR2:BPSK:PHAS 90"},
        {{Info, "OutputChannelBPSK.SetPhase(value=90)"}}},
       {"71809A", 1, [](BPSK& n) { n.SetInternalRate(100.0); }, {"SOUR1:BPSK:INT:RATE 100"},
@@ -51,27 +51,40 @@ TEST_F(OutputChannelBPSKTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelBPSKTest, Refusals) {
-  ExpectRefusals({
-      {"71120A", [](BPSK& n) { n.GetInternalRate(MaxMinDef::Default); }, Refused::ByModel,
-       "OutputChannelBPSK.GetInternalRate(intRate=Default)", "Operation is not supported for model 71120A in GetInternalRate"},
-      {"71110A", [](BPSK& n) { n.SetPhase(90.0); }, Refused::ByModel, "OutputChannelBPSK.SetPhase(value=90)",
-       "Operation is not supported for model 71110A in SetPhase"},
-      {"71110A", [](BPSK& n) { n.GetEnabled(); }, Refused::ByModel, "OutputChannelBPSK.GetEnabled()",
-       "Operation is not supported for model 71110A in GetEnabled"},
+  Run({
+      {"71120A", 1, [](BPSK& n) { n.GetInternalRate(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelBPSK.GetInternalRate(intRate=Default)"},
+        {Error, "  Operation is not supported for model 71120A in GetInternalRate"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in GetInternalRate")},
+      {"71110A", 1, [](BPSK& n) { n.SetPhase(90.0); }, {},
+       {{Info, "OutputChannelBPSK.SetPhase(value=90)"},
+        {Error, "  Operation is not supported for model 71110A in SetPhase"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetPhase")},
+      {"71110A", 1, [](BPSK& n) { n.GetEnabled(); }, {},
+       {{Info, "OutputChannelBPSK.GetEnabled()"},
+        {Error, "  Operation is not supported for model 71110A in GetEnabled"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetEnabled")},
       // The gate comes before the value rule.
-      {"71120A", [](BPSK& n) { n.SetSource(ModulationSource::Channel1); }, Refused::ByModel,
-       "OutputChannelBPSK.SetSource(value=Channel1)", "Operation is not supported for model 71120A in SetSource"},
-      {"STU71311A", [](BPSK& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelBPSK.SetSource(value=External)", "Invalid Argument"},
-      {"71422B", [](BPSK& n) { n.SetSource(ModulationSource::Channel1); }, Refused::ByArgument,
-       "OutputChannelBPSK.SetSource(value=Channel1)", "Invalid Argument"},
-      {"71809A", [](BPSK& n) { n.SetSource(ModulationSource::Channel2); }, Refused::ByArgument,
-       "OutputChannelBPSK.SetSource(value=Channel2)", "Invalid Argument"},
-      {"71809A", [](BPSK& n) { n.SetSource(static_cast<ModulationSource>(9)); }, Refused::ByArgument,
-       "OutputChannelBPSK.SetSource(value=9)", "Invalid Argument"},
-      {"71809A", [](BPSK& n) { n.SetPhase(static_cast<MaxMinDef>(5)); }, Refused::ByKeyword,
-       "OutputChannelBPSK.SetPhase(phase=Minimum|4)",
-       "Failed to get string value for enumeration 'enum Morvane::Orvix::MaxMinDef', value = Minimum|4"},
+      {"71120A", 1, [](BPSK& n) { n.SetSource(ModulationSource::Channel1); }, {},
+       {{Info, "OutputChannelBPSK.SetSource(value=Channel1)"},
+        {Error, "  Operation is not supported for model 71120A in SetSource"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetSource")},
+      {"STU71311A", 1, [](BPSK& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelBPSK.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 1, [](BPSK& n) { n.SetSource(ModulationSource::Channel1); }, {},
+       {{Info, "OutputChannelBPSK.SetSource(value=Channel1)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71809A", 1, [](BPSK& n) { n.SetSource(ModulationSource::Channel2); }, {},
+       {{Info, "OutputChannelBPSK.SetSource(value=Channel2)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71809A", 1, [](BPSK& n) { n.SetSource(static_cast<ModulationSource>(9)); }, {},
+       {{Info, "OutputChannelBPSK.SetSource(value=9)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71809A", 1, [](BPSK& n) { n.SetPhase(static_cast<MaxMinDef>(5)); }, {},
+       {{Info, "OutputChannelBPSK.SetPhase(phase=Minimum|4)"}},
+       {},
+       Refused<NoKeyword>("Failed to get string value for enumeration 'enum Morvane::Orvix::MaxMinDef', value = Minimum|4")},
   });
 }
 

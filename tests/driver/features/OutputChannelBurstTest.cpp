@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using namespace FeatureTest;
 using Seconds = std::chrono::duration<double>;
 
-class OutputChannelBurstTest : public NodeTableTest<OrvixOutputChannelBurstImplSuper> {
+class OutputChannelBurstTest : public NodeCaseTest<OrvixOutputChannelBurstImplSuper> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetBurstNode(); }
 };
@@ -73,21 +73,28 @@ TEST_F(OutputChannelBurstTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelBurstTest, Refusals) {
-  Refuse({
-      {"STU71312A", [](Node& b) { b.SetNumberOfCycles(MaxMinDef::Default); },
-       "OutputChannelBurst.SetNumberOfCycles(noOfCycles=Default)", "Invalid Parameter"},
-      {"71422B", [](Node& b) { b.GetNumberOfCycles(MaxMinDef::Default); },
-       "OutputChannelBurst.GetNumberOfCycles(noOfCycles=Default)", "Invalid Parameter"},
-      {"STU71311A", [](Node& b) { b.SetPhaseUnit(AngleUnits::Sample); }, "OutputChannelBurst.SetPhaseUnit(value=Sample)",
-       "Invalid Parameter"},
-      {"71110A", [](Node& b) { b.SetPhaseUnit(AngleUnits::Second); }, "OutputChannelBurst.SetPhaseUnit(value=Second)",
-       "Invalid Parameter"},
-      {"71120A", [](Node& b) { b.SetPhaseUnit(AngleUnits::Default); }, "OutputChannelBurst.SetPhaseUnit(value=Default)",
-       "Invalid Parameter"},
-      {"71422B", [](Node& b) { b.GetInternalPeriod(MaxMinDef::Default); },
-       "OutputChannelBurst.GetInternalPeriod(intPeriod=Default)", "Invalid Argument"},
-      {"71110A", [](Node& b) { b.SetPhase(MaxMinDef::Default); }, "OutputChannelBurst.SetPhase(phase=Default)",
-       "Invalid Argument"},
+  Run({
+      {"STU71312A", 2, [](Node& b) { b.SetNumberOfCycles(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelBurst.SetNumberOfCycles(noOfCycles=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Parameter")},
+      {"71422B", 2, [](Node& b) { b.GetNumberOfCycles(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelBurst.GetNumberOfCycles(noOfCycles=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Parameter")},
+      {"STU71311A", 2, [](Node& b) { b.SetPhaseUnit(AngleUnits::Sample); }, {},
+       {{Info, "OutputChannelBurst.SetPhaseUnit(value=Sample)"}},
+       {}, Refused<InvalidArgument>("Invalid Parameter")},
+      {"71110A", 2, [](Node& b) { b.SetPhaseUnit(AngleUnits::Second); }, {},
+       {{Info, "OutputChannelBurst.SetPhaseUnit(value=Second)"}},
+       {}, Refused<InvalidArgument>("Invalid Parameter")},
+      {"71120A", 2, [](Node& b) { b.SetPhaseUnit(AngleUnits::Default); }, {},
+       {{Info, "OutputChannelBurst.SetPhaseUnit(value=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Parameter")},
+      {"71422B", 2, [](Node& b) { b.GetInternalPeriod(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelBurst.GetInternalPeriod(intPeriod=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 2, [](Node& b) { b.SetPhase(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelBurst.SetPhase(phase=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/framework/FrameworkExceptions.h"
-#include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 using namespace FeatureTest;
 using FM = OrvixOutputChannelFMImplSuper;
 
-class OutputChannelFMTest : public CaseTableTest<FM> {
+class OutputChannelFMTest : public NodeCaseTest<FM> {
  protected:
-  FM& Of(int n) override { return *Channel(n).GetFMNode(); }
+  FM& NodeOf(int n) override { return *Channel(n).GetFMNode(); }
 };
 
 TEST_F(OutputChannelFMTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71422B", 2, [](FM& n) { n.GetDeviation(MaxMinDef::Default); }, {"SOUR2:FM:DEV?"},
        {{Info, "OutputChannelFM.GetDeviation(deviation=Default)"}, {Info, "  Returned: ret=0e+00"}}},
       {"71120A", 1, [](FM& n) { n.GetDeviation(MaxMinDef::Maximum); }, {"FM:DEV? MAX"},
@@ -53,32 +53,43 @@ TEST_F(OutputChannelFMTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelFMTest, Refusals) {
-  ExpectRefusals({
-      {"71110A", [](FM& n) { n.GetDeviation(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelFM.GetDeviation(deviation=Default)", "Invalid Argument"},
-      {"71110A", [](FM& n) { n.SetDeviation(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelFM.SetDeviation(deviation=Default)", "Invalid Argument"},
-      {"71120A", [](FM& n) { n.GetInternalFrequency(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelFM.GetInternalFrequency(intFrequency=Default)", "Invalid Argument"},
-      {"71110A", [](FM& n) { n.SetInternalFrequency(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelFM.SetInternalFrequency(intFrequency=Default)", "Invalid Argument"},
-      {"STU71312A", [](FM& n) { n.SetInternalFunction(Waveform::User); }, Refused::ByArgument,
-       "OutputChannelFM.SetInternalFunction(value=User)", "Invalid Argument"},
-      {"71120A", [](FM& n) { n.SetInternalFunction(Waveform::PRBS); }, Refused::ByArgument,
-       "OutputChannelFM.SetInternalFunction(value=PRBS)", "Invalid Argument"},
-      {"71110A", [](FM& n) { n.SetInternalFunction(Waveform::ARB); }, Refused::ByArgument,
-       "OutputChannelFM.SetInternalFunction(value=ARB)", "Invalid Argument"},
-      {"STU71311A", [](FM& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelFM.SetSource(value=External)", "Invalid Argument"},
-      {"71110A", [](FM& n) { n.SetSource(ModulationSource::Channel1); }, Refused::ByArgument,
-       "OutputChannelFM.SetSource(value=Channel1)", "Invalid Argument"},
+  Run({
+      {"71110A", 1, [](FM& n) { n.GetDeviation(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelFM.GetDeviation(deviation=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](FM& n) { n.SetDeviation(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelFM.SetDeviation(deviation=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](FM& n) { n.GetInternalFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelFM.GetInternalFrequency(intFrequency=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](FM& n) { n.SetInternalFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelFM.SetInternalFrequency(intFrequency=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71312A", 1, [](FM& n) { n.SetInternalFunction(Waveform::User); }, {},
+       {{Info, "OutputChannelFM.SetInternalFunction(value=User)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](FM& n) { n.SetInternalFunction(Waveform::PRBS); }, {},
+       {{Info, "OutputChannelFM.SetInternalFunction(value=PRBS)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](FM& n) { n.SetInternalFunction(Waveform::ARB); }, {},
+       {{Info, "OutputChannelFM.SetInternalFunction(value=ARB)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71311A", 1, [](FM& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelFM.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](FM& n) { n.SetSource(ModulationSource::Channel1); }, {},
+       {{Info, "OutputChannelFM.SetSource(value=Channel1)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
       // Only named values are refused here: a value without keyword fails in its conversion.
-      {"71110A", [](FM& n) { n.SetSource(static_cast<ModulationSource>(9)); }, Refused::ByKeyword,
-       "OutputChannelFM.SetSource(value=9)",
-       "Failed to get string value for enumeration 'enum Morvane::Orvix::ModulationSource', value = 9"},
-      {"71110A", [](FM& n) { n.SetInternalFunction(static_cast<Waveform>(42)); }, Refused::ByKeyword,
-       "OutputChannelFM.SetInternalFunction(value=42)",
-       "Failed to get string value for enumeration 'enum Morvane::Orvix::Waveform', value = 42"},
+      {"71110A", 1, [](FM& n) { n.SetSource(static_cast<ModulationSource>(9)); }, {},
+       {{Info, "OutputChannelFM.SetSource(value=9)"}},
+       {},
+       Refused<NoKeyword>("Failed to get string value for enumeration 'enum Morvane::Orvix::ModulationSource', value = 9")},
+      {"71110A", 1, [](FM& n) { n.SetInternalFunction(static_cast<Waveform>(42)); }, {},
+       {{Info, "OutputChannelFM.SetInternalFunction(value=42)"}},
+       {},
+       Refused<NoKeyword>("Failed to get string value for enumeration 'enum Morvane::Orvix::Waveform', value = 42")},
   });
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 using namespace FeatureTest;
 using FSK = OrvixOutputChannelFSKImplSuper;
 
-class OutputChannelFSKTest : public CaseTableTest<FSK> {
+class OutputChannelFSKTest : public NodeCaseTest<FSK> {
  protected:
-  FSK& Of(int n) override { return *Channel(n).GetFSKNode(); }
+  FSK& NodeOf(int n) override { return *Channel(n).GetFSKNode(); }
 };
 
 TEST_F(OutputChannelFSKTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71409B", 1, [](FSK& n) { n.SetFrequency(MaxMinDef::Default); }, {"SOUR1:FSK:FREQ DEF"},
        {{Info, "OutputChannelFSK.SetFrequency(frequency=Default)"}}},
       {"71422B", 2, [](FSK& n) { n.GetFrequency(MaxMinDef::Minimum); }, {"SOUR2:FSK:FREQ? MIN"},
@@ -48,21 +48,30 @@ TEST_F(OutputChannelFSKTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelFSKTest, Refusals) {
-  ExpectRefusals({
-      {"71120A", [](FSK& n) { n.SetEnabled(true); }, Refused::ByModel, "OutputChannelFSK.SetEnabled(value=True)",
-       "Operation is not supported for model 71120A in SetEnabled"},
-      {"71110A", [](FSK& n) { n.GetFrequency(MaxMinDef::Default); }, Refused::ByModel,
-       "OutputChannelFSK.GetFrequency(frequency=Default)", "Operation is not supported for model 71110A in GetFrequency"},
-      {"71422B", [](FSK& n) { n.GetInternalRate(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelFSK.GetInternalRate(intRate=Default)", "Invalid Argument"},
-      {"71809A", [](FSK& n) { n.SetInternalRate(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelFSK.SetInternalRate(intRate=Default)", "Invalid Argument"},
-      {"STU71311A", [](FSK& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelFSK.SetSource(value=External)", "Invalid Argument"},
-      {"71409B", [](FSK& n) { n.SetSource(ModulationSource::Channel1); }, Refused::ByArgument,
-       "OutputChannelFSK.SetSource(value=Channel1)", "Invalid Argument"},
-      {"STU71312A", [](FSK& n) { n.SetSource(ModulationSource::Channel2); }, Refused::ByArgument,
-       "OutputChannelFSK.SetSource(value=Channel2)", "Invalid Argument"},
+  Run({
+      {"71120A", 1, [](FSK& n) { n.SetEnabled(true); }, {},
+       {{Info, "OutputChannelFSK.SetEnabled(value=True)"},
+        {Error, "  Operation is not supported for model 71120A in SetEnabled"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetEnabled")},
+      {"71110A", 1, [](FSK& n) { n.GetFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelFSK.GetFrequency(frequency=Default)"},
+        {Error, "  Operation is not supported for model 71110A in GetFrequency"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetFrequency")},
+      {"71422B", 1, [](FSK& n) { n.GetInternalRate(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelFSK.GetInternalRate(intRate=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71809A", 1, [](FSK& n) { n.SetInternalRate(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelFSK.SetInternalRate(intRate=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71311A", 1, [](FSK& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelFSK.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71409B", 1, [](FSK& n) { n.SetSource(ModulationSource::Channel1); }, {},
+       {{Info, "OutputChannelFSK.SetSource(value=Channel1)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71312A", 1, [](FSK& n) { n.SetSource(ModulationSource::Channel2); }, {},
+       {{Info, "OutputChannelFSK.SetSource(value=Channel2)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

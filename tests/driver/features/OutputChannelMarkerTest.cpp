@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
 
 using namespace FeatureTest;
 
-class OutputChannelMarkerTest : public NodeTableTest<OrvixOutputChannelMarkerImplSuper> {
+class OutputChannelMarkerTest : public NodeCaseTest<OrvixOutputChannelMarkerImplSuper> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetMarkerNode(); }
 };
@@ -48,27 +48,40 @@ TEST_F(OutputChannelMarkerTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelMarkerTest, Refusals) {
-  Refuse({
-      {"71422B", [](Node& m) { m.SetEnabled(true); }, "OutputChannelMarker.SetEnabled(value=True)",
-       Unsupported("71422B", "SetEnabled"), true},
-      {"STU71311A", [](Node& m) { m.GetEnabled(); }, "OutputChannelMarker.GetEnabled()",
-       Unsupported("STU71311A", "GetEnabled"), true},
-      {"71110A", [](Node& m) { m.GetCycle(); }, "OutputChannelMarker.GetCycle()", Unsupported("71110A", "GetCycle"), true},
-      {"71110A", [](Node& m) { m.SetCycle(1.0); }, "OutputChannelMarker.SetCycle(value=1)",
-       Unsupported("71110A", "SetCycle"), true},
-      {"71120A", [](Node& m) { m.GetCycle(MaxMinDef::Default); }, "OutputChannelMarker.GetCycle(cycle=Default)",
-       Unsupported("71120A", "GetCycle"), true},
-      {"71110A", [](Node& m) { m.GetPoint(); }, "OutputChannelMarker.GetPoint()", Unsupported("71110A", "GetPoint"), true},
-      {"71110A", [](Node& m) { m.SetPoint(3); }, "OutputChannelMarker.SetPoint(value=3)",
-       Unsupported("71110A", "SetPoint"), true},
-      {"71110A", [](Node& m) { m.GetFrequency(MaxMinDef::Default); },
-       "OutputChannelMarker.GetFrequency(frequency=Default)", "Invalid Argument"},
-      {"71120A", [](Node& m) { m.SetFrequency(MaxMinDef::Default); },
-       "OutputChannelMarker.SetFrequency(frequency=Default)", "Invalid Argument"},
-      {"71422B", [](Node& m) { m.SetPoint(MaxMinDef::Default); }, "OutputChannelMarker.SetPoint(point=Default)",
-       "Invalid Argument"},
-      {"STU71312A", [](Node& m) { m.GetPoint(MaxMinDef::Default); }, "OutputChannelMarker.GetPoint(point=Default)",
-       "Invalid Argument"},
+  Run({
+      {"71422B", 2, [](Node& m) { m.SetEnabled(true); }, {},
+       {{Info, "OutputChannelMarker.SetEnabled(value=True)"}, {Error, "  " + Unsupported("71422B", "SetEnabled")}},
+       {}, Refused<NotSupported>(Unsupported("71422B", "SetEnabled"))},
+      {"STU71311A", 2, [](Node& m) { m.GetEnabled(); }, {},
+       {{Info, "OutputChannelMarker.GetEnabled()"}, {Error, "  " + Unsupported("STU71311A", "GetEnabled")}},
+       {}, Refused<NotSupported>(Unsupported("STU71311A", "GetEnabled"))},
+      {"71110A", 2, [](Node& m) { m.GetCycle(); }, {},
+       {{Info, "OutputChannelMarker.GetCycle()"}, {Error, "  " + Unsupported("71110A", "GetCycle")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "GetCycle"))},
+      {"71110A", 2, [](Node& m) { m.SetCycle(1.0); }, {},
+       {{Info, "OutputChannelMarker.SetCycle(value=1)"}, {Error, "  " + Unsupported("71110A", "SetCycle")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetCycle"))},
+      {"71120A", 2, [](Node& m) { m.GetCycle(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelMarker.GetCycle(cycle=Default)"}, {Error, "  " + Unsupported("71120A", "GetCycle")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "GetCycle"))},
+      {"71110A", 2, [](Node& m) { m.GetPoint(); }, {},
+       {{Info, "OutputChannelMarker.GetPoint()"}, {Error, "  " + Unsupported("71110A", "GetPoint")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "GetPoint"))},
+      {"71110A", 2, [](Node& m) { m.SetPoint(3); }, {},
+       {{Info, "OutputChannelMarker.SetPoint(value=3)"}, {Error, "  " + Unsupported("71110A", "SetPoint")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetPoint"))},
+      {"71110A", 2, [](Node& m) { m.GetFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelMarker.GetFrequency(frequency=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 2, [](Node& m) { m.SetFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelMarker.SetFrequency(frequency=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 2, [](Node& m) { m.SetPoint(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelMarker.SetPoint(point=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71312A", 2, [](Node& m) { m.GetPoint(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelMarker.GetPoint(point=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

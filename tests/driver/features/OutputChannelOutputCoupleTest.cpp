@@ -9,14 +9,14 @@
 #include <string>
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
 
 using namespace FeatureTest;
 
-class OutputChannelOutputCoupleTest : public NodeTableTest<OrvixOutputChannelOutputCoupleImplSuper> {
+class OutputChannelOutputCoupleTest : public NodeCaseTest<OrvixOutputChannelOutputCoupleImplSuper> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetOutputNode()->GetCoupleNode(); }
 };
@@ -45,16 +45,23 @@ TEST_F(OutputChannelOutputCoupleTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelOutputCoupleTest, Refusals) {
-  Refuse({
-      {"71110A", [](Node& c) { c.SetEnabled(true); }, "OutputChannelOutputCouple.SetEnabled(value=True)",
-       Unsupported("71110A", "SetEnabled"), true},
-      {"71110A", [](Node& c) { c.SetRatio(2.0); }, "OutputChannelOutputCouple.SetRatio(value=2)",
-       Unsupported("71110A", "SetRatio"), true},
+  Run({
+      {"71110A", 2, [](Node& c) { c.SetEnabled(true); }, {},
+       {{Info, "OutputChannelOutputCouple.SetEnabled(value=True)"},
+        {Error, "  " + Unsupported("71110A", "SetEnabled")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetEnabled"))},
+      {"71110A", 2, [](Node& c) { c.SetRatio(2.0); }, {},
+       {{Info, "OutputChannelOutputCouple.SetRatio(value=2)"}, {Error, "  " + Unsupported("71110A", "SetRatio")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetRatio"))},
       // Refused before the mode is touched.
-      {"71120A", [](Node& c) { c.SetOffset(MaxMinDef::Minimum); }, "OutputChannelOutputCouple.SetOffset(offset=Minimum)",
-       Unsupported("71120A", "SetOffset"), true},
-      {"71110A", [](Node& c) { c.GetOffset(MaxMinDef::Default); }, "OutputChannelOutputCouple.GetOffset(offset=Default)",
-       Unsupported("71110A", "GetOffset"), true},
+      {"71120A", 2, [](Node& c) { c.SetOffset(MaxMinDef::Minimum); }, {},
+       {{Info, "OutputChannelOutputCouple.SetOffset(offset=Minimum)"},
+        {Error, "  " + Unsupported("71120A", "SetOffset")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "SetOffset"))},
+      {"71110A", 2, [](Node& c) { c.GetOffset(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelOutputCouple.GetOffset(offset=Default)"},
+        {Error, "  " + Unsupported("71110A", "GetOffset")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "GetOffset"))},
   });
 }
 

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(OutputChannelOutputFunctionPRBSTest, PRBS) {
       {"71120A", 1, [](Chan& c) { PRBS(c).SetBitRate(1000); }, {},
        {{Info, "OutputChannelOutputFunctionPRBS.SetBitRate(value=1000)"},
         {Error, "  Operation is not supported for model 71120A in SetBitRate"}},
-       {}, "Operation is not supported for model 71120A in SetBitRate"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetBitRate")},
       {"71422B", 1, [](Chan& c) { EXPECT_EQ(PRBS(c).GetBitRate(), 19200); }, {"SOUR1:FUNC:PRBS:BRAT?"},
        {{Info, "OutputChannelOutputFunctionPRBS.GetBitRate()"}, {Info, "  Returned: value=19200"}},
        {"+1.920000000000000E+04"}},
@@ -38,11 +38,14 @@ TEST_F(OutputChannelOutputFunctionPRBSTest, PRBS) {
        {{Info, "OutputChannelOutputFunctionPRBS.GetBitRate(bRate=Maximum)"}, {Info, "  Returned: ret=1234"}},
        {"1234.5"}},
       {"71422B", 1, [](Chan& c) { PRBS(c).GetBitRate(); }, {"SOUR1:FUNC:PRBS:BRAT?"},
-       {{Info, "OutputChannelOutputFunctionPRBS.GetBitRate()"}}, {"3E+09"}, "Instrument value out of int range: 3e+09"},
+       {{Info, "OutputChannelOutputFunctionPRBS.GetBitRate()"}}, {"3E+09"},
+       Refused<std::out_of_range>("Instrument value out of int range: 3e+09")},
       {"71422B", 1, [](Chan& c) { PRBS(c).SetDataFormat(PRBSSequenceType::PN8); }, {},
-       {{Info, "OutputChannelOutputFunctionPRBS.SetDataFormat(value=PN8)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunctionPRBS.SetDataFormat(value=PN8)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
       {"STU71312A", 1, [](Chan& c) { PRBS(c).SetDataFormat(PRBSSequenceType::PN32); }, {},
-       {{Info, "OutputChannelOutputFunctionPRBS.SetDataFormat(value=PN32)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunctionPRBS.SetDataFormat(value=PN32)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
       {"STU71312A", 1, [](Chan& c) { PRBS(c).SetDataFormat(PRBSSequenceType::PN7); }, {"SOUR1:FUNC:PRBS:DATA PN7"},
        {{Info, "OutputChannelOutputFunctionPRBS.SetDataFormat(value=PN7)"}}},
       {"71422B", 1, [](Chan& c) { PRBS(c).SetDataFormat(PRBSSequenceType::PN23); }, {"SOUR1:FUNC:PRBS:DATA PN23"},
@@ -55,7 +58,7 @@ TEST_F(OutputChannelOutputFunctionPRBSTest, PRBS) {
       {"71110A", 1, [](Chan& c) { PRBS(c).SetDataFormat(PRBSSequenceType::PN7); }, {},
        {{Info, "OutputChannelOutputFunctionPRBS.SetDataFormat(value=PN7)"},
         {Error, "  Operation is not supported for model 71110A in SetDataFormat"}},
-       {}, "Operation is not supported for model 71110A in SetDataFormat"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetDataFormat")},
       // Never set in simulation: "PN10" sorts first.
       {"71422B", 1, [](Chan& c) { EXPECT_EQ(PRBS(c).GetDataFormat(), PRBSSequenceType::PN10); },
        {"SOUR1:FUNC:PRBS:DATA?"},
@@ -70,7 +73,7 @@ TEST_F(OutputChannelOutputFunctionPRBSTest, Transition) {
       {"71110A", 1, [](Chan& c) { PRBSTransition(c).GetEdgeTime(); }, {},
        {{Info, "OutputChannelOutputFunctionPRBSTransition.GetEdgeTime()"},
         {Error, "  Operation is not supported for model 71110A in GetEdgeTime"}},
-       {}, "Operation is not supported for model 71110A in GetEdgeTime"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetEdgeTime")},
       {"71422B", 1, [](Chan& c) { EXPECT_EQ(PRBSTransition(c).GetEdgeTime(MaxMinDef::Maximum).count(), 2.5e-8); },
        {"SOUR1:FUNC:PRBS:TRAN? MAX"},
        {{Info, "OutputChannelOutputFunctionPRBSTransition.GetEdgeTime(edgeTime=Maximum)"},

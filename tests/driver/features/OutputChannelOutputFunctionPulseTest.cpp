@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -23,13 +23,14 @@ TEST_F(OutputChannelOutputFunctionPulseTest, Pulse) {
       {"71110A", 1, [](Chan& c) { Pulse(c).SetDutyCycle(MaxMinDef::Minimum); }, {"FUNC:PULS:DCYC MIN"},
        {{Info, "OutputChannelOutputFunctionPulse.SetDutyCycle(dutyCycle=Minimum)"}}},
       {"71110A", 1, [](Chan& c) { Pulse(c).SetDutyCycle(MaxMinDef::Default); }, {},
-       {{Info, "OutputChannelOutputFunctionPulse.SetDutyCycle(dutyCycle=Default)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunctionPulse.SetDutyCycle(dutyCycle=Default)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
       {"71120A", 1, [](Chan& c) { Pulse(c).GetWidth(MaxMinDef::Maximum); }, {"FUNC:PULS:WIDT? MAX"},
        {{Info, "OutputChannelOutputFunctionPulse.GetWidth(width=Maximum)"}, {Info, "  Returned: ret=0s"}}},
       {"71120A", 1, [](Chan& c) { Pulse(c).GetPeriod(); }, {},
        {{Info, "OutputChannelOutputFunctionPulse.GetPeriod()"},
         {Error, "  Operation is not supported for model 71120A in GetPeriod"}},
-       {}, "Operation is not supported for model 71120A in GetPeriod"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in GetPeriod")},
       {"71422B", 2, [](Chan& c) { Pulse(c).SetHold(PulseHold::DutyCycle); }, {"SOUR2:FUNC:PULS:HOLD DCYC"},
        {{Info, "OutputChannelOutputFunctionPulse.SetHold(value=DutyCycle)"}}},
       {"71422B", 2, [](Chan& c) { EXPECT_EQ(Pulse(c).GetPeriod(MaxMinDef::Minimum).count(), 1e-7); },
@@ -62,11 +63,12 @@ TEST_F(OutputChannelOutputFunctionPulseTest, Transition) {
        {{Info, "OutputChannelOutputFunctionPulseTransition.GetEdgeTime(edgeTime=Minimum)"},
         {Info, "  Returned: ret=0s"}}},
       {"71110A", 1, [](Chan& c) { PulseTransition(c).GetEdgeTime(MaxMinDef::Default); }, {},
-       {{Info, "OutputChannelOutputFunctionPulseTransition.GetEdgeTime(edgeTime=Default)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunctionPulseTransition.GetEdgeTime(edgeTime=Default)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
       {"71120A", 1, [](Chan& c) { PulseTransition(c).SetTrailingEdgeTime(Seconds(1e-8)); }, {},
        {{Info, "OutputChannelOutputFunctionPulseTransition.SetTrailingEdgeTime(value=1e-08s)"},
         {Error, "  Operation is not supported for model 71120A in SetTrailingEdgeTime"}},
-       {}, "Operation is not supported for model 71120A in SetTrailingEdgeTime"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetTrailingEdgeTime")},
       {"71422B", 2, [](Chan& c) { PulseTransition(c).SetLeadingEdgeTime(MaxMinDef::Minimum); },
        {"SOUR2:FUNC:PULS:TRAN:LEAD MIN"},
        {{Info, "OutputChannelOutputFunctionPulseTransition.SetLeadingEdgeTime(leadingEdgeTime=Minimum)"}}},

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -32,7 +32,8 @@ TEST_F(OutputChannelOutputFunctionShapesTest, RampSquareNoise) {
       {"STU71311A", 1, [](Chan& c) { Square(c).GetDutyCycle(); }, {"SOUR1:FUNC:SQU:DCYC?"},
        {{Info, "OutputChannelOutputFunctionSquare.GetDutyCycle()"}, {Info, "  Returned: value=0e+00"}}},
       {"71422B", 1, [](Chan& c) { Square(c).SetDutyCycle(MaxMinDef::Default); }, {},
-       {{Info, "OutputChannelOutputFunctionSquare.SetDutyCycle(dCycle=Default)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunctionSquare.SetDutyCycle(dCycle=Default)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
       {"STU71312A", 1, [](Chan& c) { EXPECT_EQ(Square(c).GetDutyCycle(MaxMinDef::Default), 50.0); },
        {"SOUR1:FUNC:SQU:DCYC DEF", "SOUR1:FUNC:SQU:DCYC?"},
        {{Info, "OutputChannelOutputFunctionSquare.GetDutyCycle(dCycle=Default)"},
@@ -44,7 +45,7 @@ TEST_F(OutputChannelOutputFunctionShapesTest, RampSquareNoise) {
       {"71120A", 1, [](Chan& c) { Square(c).GetPeriod(); }, {},
        {{Info, "OutputChannelOutputFunctionSquare.GetPeriod()"},
         {Error, "  Operation is not supported for model 71120A in GetPeriod"}},
-       {}, "Operation is not supported for model 71120A in GetPeriod"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in GetPeriod")},
       {"71422B", 2, [](Chan& c) { Square(c).SetPeriod(MaxMinDef::Maximum); }, {"SOUR2:FUNC:SQU:PER MAX"},
        {{Info, "OutputChannelOutputFunctionSquare.SetPeriod(period=Maximum)"}}},
       {"71822A", 1, [](Chan& c) { Square(c).SetPeriod(Seconds(0.001)); }, {"SOUR1:FUNC:SQU:PER 0.001"},
@@ -56,7 +57,7 @@ TEST_F(OutputChannelOutputFunctionShapesTest, RampSquareNoise) {
       {"71110A", 1, [](Chan& c) { Noise(c).SetBandwidth(MaxMinDef::Maximum); }, {},
        {{Info, "OutputChannelOutputFunctionNoise.SetBandwidth(bWidth=Maximum)"},
         {Error, "  Operation is not supported for model 71110A in SetBandwidth"}},
-       {}, "Operation is not supported for model 71110A in SetBandwidth"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetBandwidth")},
       {"71422B", 2, [](Chan& c) { Noise(c).GetBandwidth(MaxMinDef::Minimum); }, {"SOUR2:FUNC:NOIS:BAND? MIN"},
        {{Info, "OutputChannelOutputFunctionNoise.GetBandwidth(bWidth=Minimum)"}, {Info, "  Returned: ret=0e+00"}}},
       {"71809A", 1, [](Chan& c) { Noise(c).SetBandwidth(MaxMinDef::Default); }, {"SOUR1:FUNC:NOIS:BAND DEF"},

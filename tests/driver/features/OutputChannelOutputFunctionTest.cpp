@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -17,9 +17,9 @@ class OutputChannelOutputFunctionTest : public ChannelCaseTest {};
 TEST_F(OutputChannelOutputFunctionTest, Function) {
   Run({
       {"71422B", 1, [](Chan& c) { Function(c).SetFunction(FunctionShape::User); }, {},
-       {{Info, "OutputChannelOutputFunction.SetFunction(value=User)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunction.SetFunction(value=User)"}}, {}, Refused<InvalidArgument>(kInvalidArgument)},
       {"71810A", 1, [](Chan& c) { Function(c).SetFunction(FunctionShape::User); }, {},
-       {{Info, "OutputChannelOutputFunction.SetFunction(value=User)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunction.SetFunction(value=User)"}}, {}, Refused<InvalidArgument>(kInvalidArgument)},
       {"71120A", 2, [](Chan& c) { Function(c).SetFunction(FunctionShape::User); }, {"FUNC USER"},
        {{Info, "OutputChannelOutputFunction.SetFunction(value=User)"}}},
       {"STU71312A", 2, [](Chan& c) { Function(c).SetFunction(FunctionShape::Triangle); }, {"SOUR2:FUNC TRI"},
@@ -27,9 +27,10 @@ TEST_F(OutputChannelOutputFunctionTest, Function) {
       {"STU71312A", 2, [](Chan& c) { Function(c).SetFunction(FunctionShape::PRBS); }, {"SOUR2:FUNC PRBS"},
        {{Info, "OutputChannelOutputFunction.SetFunction(value=PRBS)"}}},
       {"71110A", 1, [](Chan& c) { Function(c).SetFunction(FunctionShape::Arbitrary); }, {},
-       {{Info, "OutputChannelOutputFunction.SetFunction(value=Arbitrary)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunction.SetFunction(value=Arbitrary)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
       {"71110A", 1, [](Chan& c) { Function(c).SetFunction(FunctionShape::PRBS); }, {},
-       {{Info, "OutputChannelOutputFunction.SetFunction(value=PRBS)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputFunction.SetFunction(value=PRBS)"}}, {}, Refused<InvalidArgument>(kInvalidArgument)},
       {"71110A", 1, [](Chan& c) { Function(c).SetFunction(FunctionShape::DC); }, {"FUNC DC"},
        {{Info, "OutputChannelOutputFunction.SetFunction(value=DC)"}}},
       {"71422B", 1, [](Chan& c) { Function(c).SetFunction(FunctionShape::Noise); }, {"SOUR1:FUNC NOIS"},
@@ -37,7 +38,7 @@ TEST_F(OutputChannelOutputFunctionTest, Function) {
       // A value without keyword passes the model rules and fails before anything is written.
       {"71422B", 1, [](Chan& c) { Function(c).SetFunction(static_cast<FunctionShape>(10)); }, {},
        {{Info, "OutputChannelOutputFunction.SetFunction(value=10)"}}, {},
-       "Failed to get string value for enumeration 'enum Morvane::Orvix::FunctionShape', value = 10"},
+       Refused<NoKeyword>("Failed to get string value for enumeration 'enum Morvane::Orvix::FunctionShape', value = 10")},
       // Never set in simulation: the first keyword in byte order, "ARB".
       {"71422B", 2, [](Chan& c) { EXPECT_EQ(Function(c).GetFunction(), FunctionShape::Arbitrary); }, {"SOUR2:FUNC?"},
        {{Info, "OutputChannelOutputFunction.GetFunction()"}, {Info, "  Returned: value=Arbitrary"}}},
@@ -45,7 +46,7 @@ TEST_F(OutputChannelOutputFunctionTest, Function) {
        {{Info, "OutputChannelOutputFunction.GetFunction()"}, {Info, "  Returned: value=Ramp"}}, {"RAMP"}},
       {"71422B", 1, [](Chan& c) { Function(c).GetFunction(); }, {"SOUR1:FUNC?"},
        {{Info, "OutputChannelOutputFunction.GetFunction()"}}, {"sin"},
-       "Invalid string value 'sin' for enumeration 'enum Morvane::Orvix::FunctionShape'"},
+       Refused<std::runtime_error>("Invalid string value 'sin' for enumeration 'enum Morvane::Orvix::FunctionShape'")},
   });
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -22,7 +22,7 @@ using List = OrvixOutputChannelOutputListImplSuper;
 using Seconds = std::chrono::duration<double>;
 using Values = std::vector<double>;
 
-class OutputChannelOutputListTest : public NodeTableTest<List> {
+class OutputChannelOutputListTest : public NodeCaseTest<List> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetOutputNode()->GetListNode(); }
   List& ListOf(int n) { return NodeOf(n); }

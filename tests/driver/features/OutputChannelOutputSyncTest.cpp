@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using namespace FeatureTest;
 using Sync = OrvixOutputChannelOutputSyncImplSuper;
 
-class OutputChannelOutputSyncTest : public NodeTableTest<Sync> {
+class OutputChannelOutputSyncTest : public NodeCaseTest<Sync> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetOutputNode()->GetSyncNode(); }
   Sync& SyncOf(int n) { return NodeOf(n); }
@@ -50,18 +50,27 @@ TEST_F(OutputChannelOutputSyncTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelOutputSyncTest, SingleChannelModelsLackSourceModeAndPolarity) {
-  Refuse({
-      {"71110A", [](Sync& s) { s.GetSource(); }, "OutputChannelOutputSync.GetSource()", Unsupported("71110A", "GetSource"),
-       true},
-      {"71120A", [](Sync& s) { s.SetSource(SyncSource::Channel1); }, "OutputChannelOutputSync.SetSource(value=Channel1)",
-       Unsupported("71120A", "SetSource"), true},
-      {"71120A", [](Sync& s) { s.GetMode(); }, "OutputChannelOutputSync.GetMode()", Unsupported("71120A", "GetMode"), true},
-      {"71110A", [](Sync& s) { s.SetMode(SyncMode::Normal); }, "OutputChannelOutputSync.SetMode(value=Normal)",
-       Unsupported("71110A", "SetMode"), true},
-      {"71110A", [](Sync& s) { s.GetPolarity(); }, "OutputChannelOutputSync.GetPolarity()",
-       Unsupported("71110A", "GetPolarity"), true},
-      {"71120A", [](Sync& s) { s.SetPolarity(SyncPolarity::Normal); }, "OutputChannelOutputSync.SetPolarity(value=Normal)",
-       Unsupported("71120A", "SetPolarity"), true},
+  Run({
+      {"71110A", 2, [](Sync& s) { s.GetSource(); }, {},
+       {{Info, "OutputChannelOutputSync.GetSource()"}, {Error, "  " + Unsupported("71110A", "GetSource")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "GetSource"))},
+      {"71120A", 2, [](Sync& s) { s.SetSource(SyncSource::Channel1); }, {},
+       {{Info, "OutputChannelOutputSync.SetSource(value=Channel1)"},
+        {Error, "  " + Unsupported("71120A", "SetSource")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "SetSource"))},
+      {"71120A", 2, [](Sync& s) { s.GetMode(); }, {},
+       {{Info, "OutputChannelOutputSync.GetMode()"}, {Error, "  " + Unsupported("71120A", "GetMode")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "GetMode"))},
+      {"71110A", 2, [](Sync& s) { s.SetMode(SyncMode::Normal); }, {},
+       {{Info, "OutputChannelOutputSync.SetMode(value=Normal)"}, {Error, "  " + Unsupported("71110A", "SetMode")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetMode"))},
+      {"71110A", 2, [](Sync& s) { s.GetPolarity(); }, {},
+       {{Info, "OutputChannelOutputSync.GetPolarity()"}, {Error, "  " + Unsupported("71110A", "GetPolarity")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "GetPolarity"))},
+      {"71120A", 2, [](Sync& s) { s.SetPolarity(SyncPolarity::Normal); }, {},
+       {{Info, "OutputChannelOutputSync.SetPolarity(value=Normal)"},
+        {Error, "  " + Unsupported("71120A", "SetPolarity")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "SetPolarity"))},
   });
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/ChannelCaseTable.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -57,9 +57,10 @@ TEST_F(OutputChannelOutputVoltageTest, Voltage) {
       {"71110A", 1, [](Chan& c) { Voltage(c).GetCouplingEnabled(); }, {},
        {{Info, "OutputChannelOutputVoltage.GetCouplingEnabled()"},
         {Error, "  Operation is not supported for model 71110A in GetCouplingEnabled"}},
-       {}, "Operation is not supported for model 71110A in GetCouplingEnabled"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetCouplingEnabled")},
       {"71120A", 2, [](Chan& c) { Voltage(c).GetLow(MaxMinDef::Default); }, {},
-       {{Info, "OutputChannelOutputVoltage.GetLow(voltageLevel=Default)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputVoltage.GetLow(voltageLevel=Default)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
   });
 }
 
@@ -68,10 +69,10 @@ TEST_F(OutputChannelOutputVoltageTest, Limit) {
       {"71110A", 1, [](Chan& c) { Limit(c).SetEnabled(false); }, {},
        {{Info, "OutputChannelOutputVoltageLimit.SetEnabled(value=False)"},
         {Error, "  Operation is not supported for model 71110A in SetEnabled"}},
-       {}, "Operation is not supported for model 71110A in SetEnabled"},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetEnabled")},
       {"71120A", 1, [](Chan& c) { Limit(c).GetHigh(MaxMinDef::Maximum); }, {},
        {{Info, "OutputChannelOutputVoltageLimit.GetHigh(voltageLimit=Maximum)"}, {Error, std::string("  ") + kGateHigh}},
-       {}, kGateHigh},
+       {}, Refused<NotSupported>(kGateHigh)},
       {"71422B", 2, [](Chan& c) { Limit(c).SetLow(MaxMinDef::Default); }, {"SOUR2:VOLT:LIM:LOW DEF"},
        {{Info, "OutputChannelOutputVoltageLimit.SetLow(voltageLimit=Default)"}}},
       {"71422B", 2, [](Chan& c) { Limit(c).SetEnabled(true); }, {"SOUR2:VOLT:LIM:STAT 1"},
@@ -96,7 +97,8 @@ TEST_F(OutputChannelOutputVoltageTest, Offset) {
       {"71422B", 2, [](Chan& c) { Offset(c).SetDCOffset(-1.25); }, {"SOUR2:VOLT:OFFS -1.25"},
        {{Info, "OutputChannelOutputVoltageOffset.SetDCOffset(value=-1.25)"}}},
       {"71110A", 1, [](Chan& c) { Offset(c).SetDCOffset(MaxMinDef::Default); }, {},
-       {{Info, "OutputChannelOutputVoltageOffset.SetDCOffset(offset=Default)"}}, {}, kInvalidArgument},
+       {{Info, "OutputChannelOutputVoltageOffset.SetDCOffset(offset=Default)"}}, {},
+       Refused<InvalidArgument>(kInvalidArgument)},
       {"71822A", 1, [](Chan& c) { Offset(c).SetDCOffset(MaxMinDef::Default); }, {"SOUR1:VOLT:OFFS DEF"},
        {{Info, "OutputChannelOutputVoltageOffset.SetDCOffset(offset=Default)"}}},
       {"71110A", 2, [](Chan& c) { Offset(c).GetDCOffset(MaxMinDef::Maximum); }, {"VOLT:OFFS? MAX"},

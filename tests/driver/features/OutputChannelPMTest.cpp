@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 using namespace FeatureTest;
 using PM = OrvixOutputChannelPMImplSuper;
 
-class OutputChannelPMTest : public CaseTableTest<PM> {
+class OutputChannelPMTest : public NodeCaseTest<PM> {
  protected:
-  PM& Of(int n) override { return *Channel(n).GetPMNode(); }
+  PM& NodeOf(int n) override { return *Channel(n).GetPMNode(); }
 };
 
 TEST_F(OutputChannelPMTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71422B", 2, [](PM& n) { n.GetDeviation(MaxMinDef::Default); }, {"SOUR2:PM:DEV?"},
        {{Info, "OutputChannelPM.GetDeviation(deviation=Default)"}, {Info, "  Returned: ret=0e+00"}}},
       {"71422B", 2, [](PM& n) { n.GetDeviation(MaxMinDef::Maximum); }, {"SOUR2:PM:DEV? MAX"},
@@ -47,19 +47,28 @@ TEST_F(OutputChannelPMTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelPMTest, Refusals) {
-  ExpectRefusals({
-      {"71110A", [](PM& n) { n.GetDeviation(); }, Refused::ByModel, "OutputChannelPM.GetDeviation()",
-       "Operation is not supported for model 71110A in GetDeviation"},
-      {"71120A", [](PM& n) { n.SetDeviation(MaxMinDef::Maximum); }, Refused::ByModel,
-       "OutputChannelPM.SetDeviation(deviation=Maximum)", "Operation is not supported for model 71120A in SetDeviation"},
-      {"71120A", [](PM& n) { n.SetInternalFunction(Waveform::User); }, Refused::ByModel,
-       "OutputChannelPM.SetInternalFunction(value=User)", "Operation is not supported for model 71120A in SetInternalFunction"},
-      {"71422B", [](PM& n) { n.SetInternalFunction(Waveform::User); }, Refused::ByArgument,
-       "OutputChannelPM.SetInternalFunction(value=User)", "Invalid Argument"},
-      {"STU71311A", [](PM& n) { n.SetInternalFunction(Waveform::User); }, Refused::ByArgument,
-       "OutputChannelPM.SetInternalFunction(value=User)", "Invalid Argument"},
-      {"STU71312A", [](PM& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelPM.SetSource(value=External)", "Invalid Argument"},
+  Run({
+      {"71110A", 1, [](PM& n) { n.GetDeviation(); }, {},
+       {{Info, "OutputChannelPM.GetDeviation()"},
+        {Error, "  Operation is not supported for model 71110A in GetDeviation"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetDeviation")},
+      {"71120A", 1, [](PM& n) { n.SetDeviation(MaxMinDef::Maximum); }, {},
+       {{Info, "OutputChannelPM.SetDeviation(deviation=Maximum)"},
+        {Error, "  Operation is not supported for model 71120A in SetDeviation"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetDeviation")},
+      {"71120A", 1, [](PM& n) { n.SetInternalFunction(Waveform::User); }, {},
+       {{Info, "OutputChannelPM.SetInternalFunction(value=User)"},
+        {Error, "  Operation is not supported for model 71120A in SetInternalFunction"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetInternalFunction")},
+      {"71422B", 1, [](PM& n) { n.SetInternalFunction(Waveform::User); }, {},
+       {{Info, "OutputChannelPM.SetInternalFunction(value=User)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71311A", 1, [](PM& n) { n.SetInternalFunction(Waveform::User); }, {},
+       {{Info, "OutputChannelPM.SetInternalFunction(value=User)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71312A", 1, [](PM& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelPM.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -16,13 +16,13 @@ using namespace FeatureTest;
 using PWM = OrvixOutputChannelPWMImplSuper;
 using Seconds = std::chrono::duration<double>;
 
-class OutputChannelPWMTest : public CaseTableTest<PWM> {
+class OutputChannelPWMTest : public NodeCaseTest<PWM> {
  protected:
-  PWM& Of(int n) override { return *Channel(n).GetPWMNode(); }
+  PWM& NodeOf(int n) override { return *Channel(n).GetPWMNode(); }
 };
 
 TEST_F(OutputChannelPWMTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71422B", 2, [](PWM& n) { n.SetDeviation(Seconds(0.0001)); }, {"SOUR2:PWM:DEV 1e-04"},
        {{Info, "OutputChannelPWM.SetDeviation(value=0.0001s)"}}},
       {"71120A", 1, [](PWM& n) { n.SetDeviation(Seconds(0.0001)); }, {"PWM:DEV 1e-04"},
@@ -58,27 +58,37 @@ TEST_F(OutputChannelPWMTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelPWMTest, Refusals) {
-  ExpectRefusals({
-      {"71110A", [](PWM& n) { n.SetDeviation(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPWM.SetDeviation(deviation=Default)", "Invalid Argument"},
-      {"71120A", [](PWM& n) { n.GetDeviation(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPWM.GetDeviation(deviation=Default)", "Invalid Argument"},
-      {"71110A", [](PWM& n) { n.GetDeviationDutyCycle(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPWM.GetDeviationDutyCycle(deviationDCycle=Default)", "Invalid Argument"},
-      {"71120A", [](PWM& n) { n.SetInternalFrequency(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPWM.SetInternalFrequency(intFrequency=Default)", "Invalid Argument"},
-      {"71110A", [](PWM& n) { n.SetInternalFunction(Waveform::Ramp); }, Refused::ByArgument,
-       "OutputChannelPWM.SetInternalFunction(value=Ramp)", "Invalid Argument"},
-      {"71110A", [](PWM& n) { n.SetInternalFunction(Waveform::NRamp); }, Refused::ByArgument,
-       "OutputChannelPWM.SetInternalFunction(value=NRamp)", "Invalid Argument"},
-      {"71120A", [](PWM& n) { n.SetInternalFunction(Waveform::PRBS); }, Refused::ByArgument,
-       "OutputChannelPWM.SetInternalFunction(value=PRBS)", "Invalid Argument"},
-      {"STU71312A", [](PWM& n) { n.SetInternalFunction(Waveform::User); }, Refused::ByArgument,
-       "OutputChannelPWM.SetInternalFunction(value=User)", "Invalid Argument"},
-      {"STU71311A", [](PWM& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelPWM.SetSource(value=External)", "Invalid Argument"},
-      {"71120A", [](PWM& n) { n.SetSource(ModulationSource::Channel1); }, Refused::ByArgument,
-       "OutputChannelPWM.SetSource(value=Channel1)", "Invalid Argument"},
+  Run({
+      {"71110A", 1, [](PWM& n) { n.SetDeviation(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPWM.SetDeviation(deviation=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](PWM& n) { n.GetDeviation(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPWM.GetDeviation(deviation=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](PWM& n) { n.GetDeviationDutyCycle(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPWM.GetDeviationDutyCycle(deviationDCycle=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](PWM& n) { n.SetInternalFrequency(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPWM.SetInternalFrequency(intFrequency=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](PWM& n) { n.SetInternalFunction(Waveform::Ramp); }, {},
+       {{Info, "OutputChannelPWM.SetInternalFunction(value=Ramp)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](PWM& n) { n.SetInternalFunction(Waveform::NRamp); }, {},
+       {{Info, "OutputChannelPWM.SetInternalFunction(value=NRamp)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](PWM& n) { n.SetInternalFunction(Waveform::PRBS); }, {},
+       {{Info, "OutputChannelPWM.SetInternalFunction(value=PRBS)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71312A", 1, [](PWM& n) { n.SetInternalFunction(Waveform::User); }, {},
+       {{Info, "OutputChannelPWM.SetInternalFunction(value=User)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71311A", 1, [](PWM& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelPWM.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](PWM& n) { n.SetSource(ModulationSource::Channel1); }, {},
+       {{Info, "OutputChannelPWM.SetSource(value=Channel1)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

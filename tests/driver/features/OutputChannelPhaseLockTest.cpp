@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/api/Orvix.h"
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -15,18 +15,18 @@ using namespace FeatureTest;
 using Lock = OrvixOutputChannelPhaseLockImplSuper;
 using LockModulation = OrvixOutputChannelPhaseLockModulationImplSuper;
 
-class OutputChannelPhaseLockTest : public CaseTableTest<Lock> {
+class OutputChannelPhaseLockTest : public NodeCaseTest<Lock> {
  protected:
-  Lock& Of(int n) override { return *Channel(n).GetPhaseLockNode(); }
+  Lock& NodeOf(int n) override { return *Channel(n).GetPhaseLockNode(); }
 };
 
-class OutputChannelPhaseLockModulationTest : public CaseTableTest<LockModulation> {
+class OutputChannelPhaseLockModulationTest : public NodeCaseTest<LockModulation> {
  protected:
-  LockModulation& Of(int n) override { return *Channel(n).GetPhaseLockNode()->GetModulationNode(); }
+  LockModulation& NodeOf(int n) override { return *Channel(n).GetPhaseLockNode()->GetModulationNode(); }
 };
 
 TEST_F(OutputChannelPhaseLockTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71422B", 2, [](Lock& n) { n.SynchronizeChannels(); }, {"SOUR2:PHAS:SYNC"},
        {{Info, "OutputChannelPhaseLock.SynchronizeChannels()"}}},
       {"71120A", 1, [](Lock& n) { n.Reference(); }, {"PHAS:REF"}, {{Info, "OutputChannelPhaseLock.Reference()"}}},
@@ -59,26 +59,36 @@ TEST_F(OutputChannelPhaseLockTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelPhaseLockTest, Refusals) {
-  ExpectRefusals({
-      {"71110A", [](Lock& n) { n.SynchronizeChannels(); }, Refused::ByModel, "OutputChannelPhaseLock.SynchronizeChannels()",
-       "Operation is not supported for model 71110A in SynchronizeChannels"},
-      {"71110A", [](Lock& n) { n.GetPhase(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPhaseLock.GetPhase(phase=Default)", "Invalid Argument"},
-      {"71120A", [](Lock& n) { n.SetPhase(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPhaseLock.SetPhase(phase=Default)", "Invalid Argument"},
-      {"71422B", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Sample); }, Refused::ByArgument,
-       "OutputChannelPhaseLock.SetPhaseUnit(value=Sample)", "Invalid Argument"},
-      {"71110A", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Sample); }, Refused::ByArgument,
-       "OutputChannelPhaseLock.SetPhaseUnit(value=Sample)", "Invalid Argument"},
-      {"71110A", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Second); }, Refused::ByArgument,
-       "OutputChannelPhaseLock.SetPhaseUnit(value=Second)", "Invalid Argument"},
-      {"71120A", [](Lock& n) { n.SetPhaseUnit(AngleUnits::Default); }, Refused::ByArgument,
-       "OutputChannelPhaseLock.SetPhaseUnit(value=Default)", "Invalid Argument"},
-      {"71120A", [](Lock& n) { n.SetPhaseUnit(static_cast<AngleUnits>(7)); }, Refused::ByArgument,
-       "OutputChannelPhaseLock.SetPhaseUnit(value=7)", "Invalid Argument"},
-      {"71809A", [](Lock& n) { n.SetPhaseUnit(static_cast<AngleUnits>(7)); }, Refused::ByKeyword,
-       "OutputChannelPhaseLock.SetPhaseUnit(value=7)",
-       "Failed to get string value for enumeration 'enum Morvane::Orvix::AngleUnits', value = 7"},
+  Run({
+      {"71110A", 1, [](Lock& n) { n.SynchronizeChannels(); }, {},
+       {{Info, "OutputChannelPhaseLock.SynchronizeChannels()"},
+        {Error, "  Operation is not supported for model 71110A in SynchronizeChannels"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SynchronizeChannels")},
+      {"71110A", 1, [](Lock& n) { n.GetPhase(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPhaseLock.GetPhase(phase=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](Lock& n) { n.SetPhase(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPhaseLock.SetPhase(phase=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 1, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Sample); }, {},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Sample)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Sample); }, {},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Sample)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Second); }, {},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Second)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](Lock& n) { n.SetPhaseUnit(AngleUnits::Default); }, {},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 1, [](Lock& n) { n.SetPhaseUnit(static_cast<AngleUnits>(7)); }, {},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=7)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71809A", 1, [](Lock& n) { n.SetPhaseUnit(static_cast<AngleUnits>(7)); }, {},
+       {{Info, "OutputChannelPhaseLock.SetPhaseUnit(value=7)"}},
+       {},
+       Refused<NoKeyword>("Failed to get string value for enumeration 'enum Morvane::Orvix::AngleUnits', value = 7")},
   });
 }
 
@@ -120,7 +130,7 @@ TEST(ModulationThroughOrvix, ChannelHandlesReachTheirNodes) {
 }
 
 TEST_F(OutputChannelPhaseLockModulationTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71812A", 2, [](LockModulation& n) { n.GetPhase(MaxMinDef::Minimum); }, {"SOUR2:PHAS:MOD? MIN"},
        {{Info, "OutputChannelPhaseLockModulation.GetPhase(phase=Minimum)"}, {Info, "  Returned: ret=0e+00"}}},
       {"71809A", 1, [](LockModulation& n) { n.SetPhase(30.0); }, {"SOUR1:PHAS:MOD 30"},
@@ -133,17 +143,25 @@ TEST_F(OutputChannelPhaseLockModulationTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelPhaseLockModulationTest, Refusals) {
-  ExpectRefusals({
-      {"71422B", [](LockModulation& n) { n.GetPhase(MaxMinDef::Minimum); }, Refused::ByModel,
-       "OutputChannelPhaseLockModulation.GetPhase(phase=Minimum)", "Operation is not supported for model 71422B in GetPhase"},
-      {"STU71312A", [](LockModulation& n) { n.SetPhase(30.0); }, Refused::ByModel,
-       "OutputChannelPhaseLockModulation.SetPhase(value=30)", "Operation is not supported for model STU71312A in SetPhase"},
-      {"71110A", [](LockModulation& n) { n.GetPhase(); }, Refused::ByModel, "OutputChannelPhaseLockModulation.GetPhase()",
-       "Operation is not supported for model 71110A in GetPhase"},
-      {"71812A", [](LockModulation& n) { n.GetPhase(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPhaseLockModulation.GetPhase(phase=Default)", "Invalid Argument"},
-      {"71812A", [](LockModulation& n) { n.SetPhase(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPhaseLockModulation.SetPhase(phase=Default)", "Invalid Argument"},
+  Run({
+      {"71422B", 1, [](LockModulation& n) { n.GetPhase(MaxMinDef::Minimum); }, {},
+       {{Info, "OutputChannelPhaseLockModulation.GetPhase(phase=Minimum)"},
+        {Error, "  Operation is not supported for model 71422B in GetPhase"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422B in GetPhase")},
+      {"STU71312A", 1, [](LockModulation& n) { n.SetPhase(30.0); }, {},
+       {{Info, "OutputChannelPhaseLockModulation.SetPhase(value=30)"},
+        {Error, "  Operation is not supported for model STU71312A in SetPhase"}},
+       {}, Refused<NotSupported>("Operation is not supported for model STU71312A in SetPhase")},
+      {"71110A", 1, [](LockModulation& n) { n.GetPhase(); }, {},
+       {{Info, "OutputChannelPhaseLockModulation.GetPhase()"},
+        {Error, "  Operation is not supported for model 71110A in GetPhase"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetPhase")},
+      {"71812A", 1, [](LockModulation& n) { n.GetPhase(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPhaseLockModulation.GetPhase(phase=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71812A", 1, [](LockModulation& n) { n.SetPhase(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPhaseLockModulation.SetPhase(phase=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -16,13 +16,13 @@ using namespace FeatureTest;
 using Pulse = OrvixOutputChannelPulseImplSuper;
 using Seconds = std::chrono::duration<double>;
 
-class OutputChannelPulseTest : public CaseTableTest<Pulse> {
+class OutputChannelPulseTest : public NodeCaseTest<Pulse> {
  protected:
-  Pulse& Of(int n) override { return *Channel(n).GetPulseNode(); }
+  Pulse& NodeOf(int n) override { return *Channel(n).GetPulseNode(); }
 };
 
 TEST_F(OutputChannelPulseTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71110A", 1, [](Pulse& n) { n.SetPeriod(Seconds(0.001)); }, {"PULS:PER 0.001"},
        {{Info, "OutputChannelPulse.SetPeriod(value=0.001s)"}}},
       {"71120A", 2, [](Pulse& n) { n.SetPeriod(MaxMinDef::Minimum); }, {"PULS:PER MIN"},
@@ -35,25 +35,35 @@ TEST_F(OutputChannelPulseTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelPulseTest, Refusals) {
-  ExpectRefusals({
-      {"71421A", [](Pulse& n) { n.GetPeriod(); }, Refused::ByModel, "OutputChannelPulse.GetPeriod()",
-       "Operation is not supported for model 71421A in GetPeriod"},
-      {"71809A", [](Pulse& n) { n.SetPeriod(MaxMinDef::Maximum); }, Refused::ByModel,
-       "OutputChannelPulse.SetPeriod(period=Maximum)", "Operation is not supported for model 71809A in SetPeriod"},
-      {"STU71312A", [](Pulse& n) { n.SetPeriod(Seconds(0.5)); }, Refused::ByModel, "OutputChannelPulse.SetPeriod(value=0.5s)",
-       "Operation is not supported for model STU71312A in SetPeriod"},
-      {"71422B", [](Pulse& n) { n.GetPeriod(MaxMinDef::Default); }, Refused::ByModel,
-       "OutputChannelPulse.GetPeriod(period=Default)", "Operation is not supported for model 71422B in GetPeriod"},
-      {"71110A", [](Pulse& n) { n.GetPeriod(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPulse.GetPeriod(period=Default)", "Invalid Argument"},
-      {"71110A", [](Pulse& n) { n.SetPeriod(MaxMinDef::Default); }, Refused::ByArgument,
-       "OutputChannelPulse.SetPeriod(period=Default)", "Invalid Argument"},
+  Run({
+      {"71421A", 1, [](Pulse& n) { n.GetPeriod(); }, {},
+       {{Info, "OutputChannelPulse.GetPeriod()"},
+        {Error, "  Operation is not supported for model 71421A in GetPeriod"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71421A in GetPeriod")},
+      {"71809A", 1, [](Pulse& n) { n.SetPeriod(MaxMinDef::Maximum); }, {},
+       {{Info, "OutputChannelPulse.SetPeriod(period=Maximum)"},
+        {Error, "  Operation is not supported for model 71809A in SetPeriod"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71809A in SetPeriod")},
+      {"STU71312A", 1, [](Pulse& n) { n.SetPeriod(Seconds(0.5)); }, {},
+       {{Info, "OutputChannelPulse.SetPeriod(value=0.5s)"},
+        {Error, "  Operation is not supported for model STU71312A in SetPeriod"}},
+       {}, Refused<NotSupported>("Operation is not supported for model STU71312A in SetPeriod")},
+      {"71422B", 1, [](Pulse& n) { n.GetPeriod(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPulse.GetPeriod(period=Default)"},
+        {Error, "  Operation is not supported for model 71422B in GetPeriod"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71422B in GetPeriod")},
+      {"71110A", 1, [](Pulse& n) { n.GetPeriod(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPulse.GetPeriod(period=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 1, [](Pulse& n) { n.SetPeriod(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelPulse.SetPeriod(period=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 
 TEST_F(OutputChannelPulseTest, SimulatedPeriodReadsBackWhatWasSet) {
   Simulate("71110A");
-  auto& pulse = Of(1);
+  auto& pulse = NodeOf(1);
   EXPECT_EQ(pulse.GetPeriod(), Seconds(0));
   pulse.SetPeriod(Seconds(0.5));
   EXPECT_EQ(pulse.GetPeriod(), Seconds(0.5));

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/driver/features/CaseTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -13,13 +13,13 @@ namespace {
 using namespace FeatureTest;
 using Sum = OrvixOutputChannelSumModulationImplSuper;
 
-class OutputChannelSumModulationTest : public CaseTableTest<Sum> {
+class OutputChannelSumModulationTest : public NodeCaseTest<Sum> {
  protected:
-  Sum& Of(int n) override { return *Channel(n).GetSumModulationNode(); }
+  Sum& NodeOf(int n) override { return *Channel(n).GetSumModulationNode(); }
 };
 
 TEST_F(OutputChannelSumModulationTest, CommandsAndTraces) {
-  ExpectCommands({
+  Run({
       {"71422B", 1, [](Sum& n) { n.SetInternalDepth(20.0); }, {"SOUR1:SUM:AMPL 20"},
        {{Info, "OutputChannelSumModulation.SetInternalDepth(value=20)"}}},
       {"71809A", 1, [](Sum& n) { n.SetInternalDepth(MaxMinDef::Default); }, {"SOUR1:SUM:AMPL DEF"},
@@ -62,31 +62,39 @@ TEST_F(OutputChannelSumModulationTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelSumModulationTest, Refusals) {
-  ExpectRefusals({
-      {"71120A", [](Sum& n) { n.SetCombineChannels(Combine::Channel1); }, Refused::ByModel,
-       "OutputChannelSumModulation.SetCombineChannels(value=Channel1)",
-       "Operation is not supported for model 71120A in SetCombineChannels"},
-      {"71110A", [](Sum& n) { n.GetEnabled(); }, Refused::ByModel, "OutputChannelSumModulation.GetEnabled()",
-       "Operation is not supported for model 71110A in GetEnabled"},
-      {"71110A", [](Sum& n) { n.SetInternalFrequency(1000.0); }, Refused::ByModel,
-       "OutputChannelSumModulation.SetInternalFrequency(value=1000)",
-       "Operation is not supported for model 71110A in SetInternalFrequency"},
-      {"71120A", [](Sum& n) { n.GetInternalDepth(MaxMinDef::Default); }, Refused::ByModel,
-       "OutputChannelSumModulation.GetInternalDepth(intDepth=Default)",
-       "Operation is not supported for model 71120A in GetInternalDepth"},
+  Run({
+      {"71120A", 1, [](Sum& n) { n.SetCombineChannels(Combine::Channel1); }, {},
+       {{Info, "OutputChannelSumModulation.SetCombineChannels(value=Channel1)"},
+        {Error, "  Operation is not supported for model 71120A in SetCombineChannels"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetCombineChannels")},
+      {"71110A", 1, [](Sum& n) { n.GetEnabled(); }, {},
+       {{Info, "OutputChannelSumModulation.GetEnabled()"},
+        {Error, "  Operation is not supported for model 71110A in GetEnabled"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetEnabled")},
+      {"71110A", 1, [](Sum& n) { n.SetInternalFrequency(1000.0); }, {},
+       {{Info, "OutputChannelSumModulation.SetInternalFrequency(value=1000)"},
+        {Error, "  Operation is not supported for model 71110A in SetInternalFrequency"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71110A in SetInternalFrequency")},
+      {"71120A", 1, [](Sum& n) { n.GetInternalDepth(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelSumModulation.GetInternalDepth(intDepth=Default)"},
+        {Error, "  Operation is not supported for model 71120A in GetInternalDepth"}},
+       {}, Refused<NotSupported>("Operation is not supported for model 71120A in GetInternalDepth")},
       // Refused before the switch: nothing is asked or sent.
-      {"71422B", [](Sum& n) { n.SetInternalFunction(Waveform::User); }, Refused::ByArgument,
-       "OutputChannelSumModulation.SetInternalFunction(value=User)", "Invalid Argument"},
-      {"STU71311A", [](Sum& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelSumModulation.SetSource(value=External)", "Invalid Argument"},
-      {"STU71312A", [](Sum& n) { n.SetSource(ModulationSource::External); }, Refused::ByArgument,
-       "OutputChannelSumModulation.SetSource(value=External)", "Invalid Argument"},
+      {"71422B", 1, [](Sum& n) { n.SetInternalFunction(Waveform::User); }, {},
+       {{Info, "OutputChannelSumModulation.SetInternalFunction(value=User)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71311A", 1, [](Sum& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelSumModulation.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71312A", 1, [](Sum& n) { n.SetSource(ModulationSource::External); }, {},
+       {{Info, "OutputChannelSumModulation.SetSource(value=External)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 
 TEST_F(OutputChannelSumModulationTest, SimulatedSwitchHappensOnceThenTheSourceReadsInternal) {
   Simulate("71809A");
-  auto& sum = Of(1);
+  auto& sum = NodeOf(1);
   sum.SetInternalFrequency(1000.0);
   sum.SetInternalFrequency(2000.0);
   EXPECT_EQ(Commands(), (Texts{"SOUR1:SUM:SOUR?", "SOUR1:SUM:SOUR INT", "SOUR1:SUM:INT:FREQ 1000", "SOUR1:SUM:SOUR?",
@@ -94,18 +102,18 @@ TEST_F(OutputChannelSumModulationTest, SimulatedSwitchHappensOnceThenTheSourceRe
   EXPECT_EQ(sum.GetSource(), ModulationSource::Internal);
   // The other channel keeps its own source.
   Clear();
-  Of(2).SetInternalFunction(Waveform::Square);
+  NodeOf(2).SetInternalFunction(Waveform::Square);
   EXPECT_EQ(Commands(), (Texts{"SOUR2:SUM:SOUR?", "SOUR2:SUM:SOUR INT", "SOUR2:SUM:INT:FUNC SQU"}));
 }
 
 // A value without keyword fails in its conversion after the switch, which stays.
 TEST_F(OutputChannelSumModulationTest, KeywordFailureAfterTheSwitchKeepsTheSwitch) {
   Simulate("71422B");
-  EXPECT_EQ(ThrownText<std::runtime_error>([&] { Of(1).SetInternalFunction(static_cast<Waveform>(42)); }),
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { NodeOf(1).SetInternalFunction(static_cast<Waveform>(42)); }),
             "Failed to get string value for enumeration 'enum Morvane::Orvix::Waveform', value = 42");
   EXPECT_EQ(Commands(), (Texts{"SOUR1:SUM:SOUR?", "SOUR1:SUM:SOUR INT"}));
   Clear();
-  EXPECT_EQ(ThrownText<std::runtime_error>([&] { Of(1).SetInternalFrequency(static_cast<MaxMinDef>(7)); }),
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { NodeOf(1).SetInternalFrequency(static_cast<MaxMinDef>(7)); }),
             "Failed to get string value for enumeration 'enum Morvane::Orvix::MaxMinDef', value = Minimum|Default|4");
   EXPECT_EQ(Commands(), (Texts{"SOUR1:SUM:SOUR?"}));
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/features/sweep/OrvixOutputChannelSweepFrequencyImpl.h"
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -18,12 +18,12 @@ namespace {
 using namespace FeatureTest;
 using Seconds = std::chrono::duration<double>;
 
-class OutputChannelSweepTest : public NodeTableTest<OrvixOutputChannelSweepImplSuper> {
+class OutputChannelSweepTest : public NodeCaseTest<OrvixOutputChannelSweepImplSuper> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetSweepNode(); }
 };
 
-class OutputChannelSweepFrequencyTest : public NodeTableTest<OrvixOutputChannelSweepFrequencyImplSuper> {
+class OutputChannelSweepFrequencyTest : public NodeCaseTest<OrvixOutputChannelSweepFrequencyImplSuper> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetSweepNode()->GetFrequencyNode(); }
 };
@@ -57,19 +57,26 @@ TEST_F(OutputChannelSweepTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelSweepTest, Refusals) {
-  Refuse({
-      {"71110A", [](Node& s) { s.SetHoldTime(Seconds(0.5)); }, "OutputChannelSweep.SetHoldTime(value=0.5s)",
-       Unsupported("71110A", "SetHoldTime"), true},
-      {"71120A", [](Node& s) { s.SetReturnTime(Seconds(1)); }, "OutputChannelSweep.SetReturnTime(value=1s)",
-       Unsupported("71120A", "SetReturnTime"), true},
-      {"71120A", [](Node& s) { s.GetReturnTime(); }, "OutputChannelSweep.GetReturnTime()",
-       Unsupported("71120A", "GetReturnTime"), true},
-      {"71110A", [](Node& s) { s.GetHoldTime(MaxMinDef::Default); }, "OutputChannelSweep.GetHoldTime(holdTime=Default)",
-       Unsupported("71110A", "GetHoldTime"), true},
-      {"71110A", [](Node& s) { s.GetTime(MaxMinDef::Default); }, "OutputChannelSweep.GetTime(time=Default)",
-       "Invalid Argument"},
-      {"71120A", [](Node& s) { s.SetTime(MaxMinDef::Default); }, "OutputChannelSweep.SetTime(time=Default)",
-       "Invalid Argument"},
+  Run({
+      {"71110A", 2, [](Node& s) { s.SetHoldTime(Seconds(0.5)); }, {},
+       {{Info, "OutputChannelSweep.SetHoldTime(value=0.5s)"}, {Error, "  " + Unsupported("71110A", "SetHoldTime")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetHoldTime"))},
+      {"71120A", 2, [](Node& s) { s.SetReturnTime(Seconds(1)); }, {},
+       {{Info, "OutputChannelSweep.SetReturnTime(value=1s)"}, {Error, "  " + Unsupported("71120A", "SetReturnTime")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "SetReturnTime"))},
+      {"71120A", 2, [](Node& s) { s.GetReturnTime(); }, {},
+       {{Info, "OutputChannelSweep.GetReturnTime()"}, {Error, "  " + Unsupported("71120A", "GetReturnTime")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "GetReturnTime"))},
+      {"71110A", 2, [](Node& s) { s.GetHoldTime(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelSweep.GetHoldTime(holdTime=Default)"},
+        {Error, "  " + Unsupported("71110A", "GetHoldTime")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "GetHoldTime"))},
+      {"71110A", 2, [](Node& s) { s.GetTime(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelSweep.GetTime(time=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 2, [](Node& s) { s.SetTime(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelSweep.SetTime(time=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 
@@ -117,11 +124,13 @@ TEST_F(OutputChannelSweepFrequencyTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelSweepFrequencyTest, Refusals) {
-  Refuse({
-      {"71110A", [](Node& f) { f.SetStart(MaxMinDef::Default); }, "OutputChannelSweepFrequency.SetStart(start=Default)",
-       "Invalid Argument"},
-      {"71120A", [](Node& f) { f.GetCenter(MaxMinDef::Default); },
-       "OutputChannelSweepFrequency.GetCenter(center=Default)", "Invalid Argument"},
+  Run({
+      {"71110A", 2, [](Node& f) { f.SetStart(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelSweepFrequency.SetStart(start=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 2, [](Node& f) { f.GetCenter(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelSweepFrequency.GetCenter(center=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/features/sweep/OrvixOutputChannelTriggerOutputTriggerImpl.h"
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using namespace FeatureTest;
 using Seconds = std::chrono::duration<double>;
 
-class OutputChannelTriggerTest : public NodeTableTest<OrvixOutputChannelTriggerImplSuper> {
+class OutputChannelTriggerTest : public NodeCaseTest<OrvixOutputChannelTriggerImplSuper> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetTriggerNode(); }
 };
@@ -74,34 +74,50 @@ TEST_F(OutputChannelTriggerTest, CommandsAndTraces) {
 }
 
 TEST_F(OutputChannelTriggerTest, Refusals) {
-  Refuse({
-      {"71110A", [](Node& t) { t.Initiate(); }, "OutputChannelTrigger.Initiate()", Unsupported("71110A", "Initiate"), true},
-      {"71120A", [](Node& t) { t.InitiateAll(); }, "OutputChannelTrigger.InitiateAll()",
-       Unsupported("71120A", "InitiateAll"), true},
-      {"71120A", [](Node& t) { t.Abort(); }, "OutputChannelTrigger.Abort()", Unsupported("71120A", "Abort"), true},
-      {"71110A", [](Node& t) { t.SetTimer(Seconds(0.5)); }, "OutputChannelTrigger.SetTimer(value=0.5s)",
-       Unsupported("71110A", "SetTimer"), true},
-      {"STU71312A", [](Node& t) { t.GetLevel(); }, "OutputChannelTrigger.GetLevel()", Unsupported("STU71312A", "GetLevel"),
-       true},
-      {"71120A", [](Node& t) { t.SetLevel(1.0); }, "OutputChannelTrigger.SetLevel(value=1)",
-       Unsupported("71120A", "SetLevel"), true},
-      {"71110A", [](Node& t) { t.GetCount(MaxMinDef::Default); }, "OutputChannelTrigger.GetCount(count=Default)",
-       Unsupported("71110A", "GetCount"), true},
-      {"71110A", [](Node& t) { t.SetInitiateContinuousAllEnabled(true); },
-       "OutputChannelTrigger.SetInitiateContinuousAllEnabled(value=True)",
-       Unsupported("71110A", "SetInitiateContinuousAllEnabled"), true},
-      {"71422B", [](Node& t) { t.SetSource(TriggerSource::Channel1); }, "OutputChannelTrigger.SetSource(value=Channel1)",
-       "Invalid Argument"},
-      {"71110A", [](Node& t) { t.SetSource(TriggerSource::Channel2); }, "OutputChannelTrigger.SetSource(value=Channel2)",
-       "Invalid Argument"},
-      {"71120A", [](Node& t) { t.SetSource(TriggerSource::Timer); }, "OutputChannelTrigger.SetSource(value=Timer)",
-       "Invalid Argument"},
-      {"71422B", [](Node& t) { t.SetLevel(MaxMinDef::Default); }, "OutputChannelTrigger.SetLevel(triggerLevel=Default)",
-       "Invalid Argument"},
-      {"71422B", [](Node& t) { t.SetDelay(MaxMinDef::Default); }, "OutputChannelTrigger.SetDelay(delay=Default)",
-       "Invalid Argument"},
-      {"71422B", [](Node& t) { t.GetDelay(MaxMinDef::Default); }, "OutputChannelTrigger.GetDelay(delay=Default)",
-       "Invalid Argument"},
+  Run({
+      {"71110A", 2, [](Node& t) { t.Initiate(); }, {},
+       {{Info, "OutputChannelTrigger.Initiate()"}, {Error, "  " + Unsupported("71110A", "Initiate")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "Initiate"))},
+      {"71120A", 2, [](Node& t) { t.InitiateAll(); }, {},
+       {{Info, "OutputChannelTrigger.InitiateAll()"}, {Error, "  " + Unsupported("71120A", "InitiateAll")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "InitiateAll"))},
+      {"71120A", 2, [](Node& t) { t.Abort(); }, {},
+       {{Info, "OutputChannelTrigger.Abort()"}, {Error, "  " + Unsupported("71120A", "Abort")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "Abort"))},
+      {"71110A", 2, [](Node& t) { t.SetTimer(Seconds(0.5)); }, {},
+       {{Info, "OutputChannelTrigger.SetTimer(value=0.5s)"}, {Error, "  " + Unsupported("71110A", "SetTimer")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetTimer"))},
+      {"STU71312A", 2, [](Node& t) { t.GetLevel(); }, {},
+       {{Info, "OutputChannelTrigger.GetLevel()"}, {Error, "  " + Unsupported("STU71312A", "GetLevel")}},
+       {}, Refused<NotSupported>(Unsupported("STU71312A", "GetLevel"))},
+      {"71120A", 2, [](Node& t) { t.SetLevel(1.0); }, {},
+       {{Info, "OutputChannelTrigger.SetLevel(value=1)"}, {Error, "  " + Unsupported("71120A", "SetLevel")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "SetLevel"))},
+      {"71110A", 2, [](Node& t) { t.GetCount(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelTrigger.GetCount(count=Default)"}, {Error, "  " + Unsupported("71110A", "GetCount")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "GetCount"))},
+      {"71110A", 2, [](Node& t) { t.SetInitiateContinuousAllEnabled(true); }, {},
+       {{Info, "OutputChannelTrigger.SetInitiateContinuousAllEnabled(value=True)"},
+        {Error, "  " + Unsupported("71110A", "SetInitiateContinuousAllEnabled")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetInitiateContinuousAllEnabled"))},
+      {"71422B", 2, [](Node& t) { t.SetSource(TriggerSource::Channel1); }, {},
+       {{Info, "OutputChannelTrigger.SetSource(value=Channel1)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71110A", 2, [](Node& t) { t.SetSource(TriggerSource::Channel2); }, {},
+       {{Info, "OutputChannelTrigger.SetSource(value=Channel2)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71120A", 2, [](Node& t) { t.SetSource(TriggerSource::Timer); }, {},
+       {{Info, "OutputChannelTrigger.SetSource(value=Timer)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 2, [](Node& t) { t.SetLevel(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelTrigger.SetLevel(triggerLevel=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 2, [](Node& t) { t.SetDelay(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelTrigger.SetDelay(delay=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 2, [](Node& t) { t.GetDelay(MaxMinDef::Default); }, {},
+       {{Info, "OutputChannelTrigger.GetDelay(delay=Default)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
 }
 

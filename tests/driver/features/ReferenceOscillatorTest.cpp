@@ -23,21 +23,22 @@ class ReferenceOscillatorTest : public NodeTest {};
 TEST_F(ReferenceOscillatorTest, CommandsTracesAndSimulatedDefaults) {
   Simulate("71422B");
   auto oscillator = Make<Oscillator>();
-  CheckCases<Oscillator>(*oscillator, {
-      {[](Oscillator& o) { EXPECT_EQ(o.GetSource(), Source::External); }, {"ROSC:SOUR?"},
-       {{Info, "ReferenceOscillator.GetSource()"}, {Info, "  Returned: value=External"}}},
-      {[](Oscillator& o) { EXPECT_EQ(o.GetAutoEnabled(), State::OFF); }, {"ROSC:SOUR:AUTO?"},
-       {{Info, "ReferenceOscillator.GetAutoEnabled()"}, {Info, "  Returned: value=OFF"}}},
-      {[](Oscillator& o) { o.SetAutoEnabled(State::ON); }, {"ROSC:SOUR:AUTO ON"},
-       {{Info, "ReferenceOscillator.SetAutoEnabled(value=ON)"}}},
-      {[](Oscillator& o) { o.SetSource(Source::Internal); }, {"ROSC:SOUR INT"},
-       {{Info, "ReferenceOscillator.SetSource(value=Internal)"}}},
-      {[](Oscillator& o) { EXPECT_EQ(o.GetSource(), Source::Internal); }, {"ROSC:SOUR?"},
-       {{Info, "ReferenceOscillator.GetSource()"}, {Info, "  Returned: value=Internal"}}},
-      {[](Oscillator& o) { EXPECT_EQ(o.GetCurrentSource(), Source::External); }, {"ROSC:SOUR:CURR?"},
-       {{Info, "ReferenceOscillator.GetCurrentSource()"}, {Info, "  Returned: value=External"}}},
-      {[](Oscillator& o) { o.SetSource(Source::External); }, {"ROSC:SOUR EXT"},
-       {{Info, "ReferenceOscillator.SetSource(value=External)"}}},
+  RunOn<Oscillator>(*oscillator, {
+      {.call = [](Oscillator& o) { EXPECT_EQ(o.GetSource(), Source::External); }, .commands = {"ROSC:SOUR?"},
+       .calls = {{Info, "ReferenceOscillator.GetSource()"}, {Info, "  Returned: value=External"}}},
+      {.call = [](Oscillator& o) { EXPECT_EQ(o.GetAutoEnabled(), State::OFF); }, .commands = {"ROSC:SOUR:AUTO?"},
+       .calls = {{Info, "ReferenceOscillator.GetAutoEnabled()"}, {Info, "  Returned: value=OFF"}}},
+      {.call = [](Oscillator& o) { o.SetAutoEnabled(State::ON); }, .commands = {"ROSC:SOUR:AUTO ON"},
+       .calls = {{Info, "ReferenceOscillator.SetAutoEnabled(value=ON)"}}},
+      {.call = [](Oscillator& o) { o.SetSource(Source::Internal); }, .commands = {"ROSC:SOUR INT"},
+       .calls = {{Info, "ReferenceOscillator.SetSource(value=Internal)"}}},
+      {.call = [](Oscillator& o) { EXPECT_EQ(o.GetSource(), Source::Internal); }, .commands = {"ROSC:SOUR?"},
+       .calls = {{Info, "ReferenceOscillator.GetSource()"}, {Info, "  Returned: value=Internal"}}},
+      {.call = [](Oscillator& o) { EXPECT_EQ(o.GetCurrentSource(), Source::External); },
+       .commands = {"ROSC:SOUR:CURR?"},
+       .calls = {{Info, "ReferenceOscillator.GetCurrentSource()"}, {Info, "  Returned: value=External"}}},
+      {.call = [](Oscillator& o) { o.SetSource(Source::External); }, .commands = {"ROSC:SOUR EXT"},
+       .calls = {{Info, "ReferenceOscillator.SetSource(value=External)"}}},
   });
 }
 

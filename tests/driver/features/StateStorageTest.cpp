@@ -21,26 +21,28 @@ class StateStorageTest : public NodeTest {};
 TEST_F(StateStorageTest, CommandsTracesAndSimulatedDefaults) {
   Simulate("71110A");
   auto storage = Make<Storage>();
-  CheckCases<Storage>(*storage, {
-      {[](Storage& s) { s.Save(1); }, {"*SAV 1"}, {{Info, "StateStorage.Save(state=1)"}}},
-      {[](Storage& s) { s.Recall(1); }, {"*RCL 1"}, {{Info, "StateStorage.Recall(state=1)"}}},
-      {[](Storage& s) { s.Delete(4); }, {"MEM:STAT:DEL 4"}, {{Info, "StateStorage.Delete(state=4)"}}},
-      {[](Storage& s) { EXPECT_FALSE(s.IsValidState(3)); }, {"MEM:STAT:VAL? 3"},
-       {{Info, "StateStorage.IsValidState(location=3)"}, {Info, "  Returned: ret=False"}}},
-      {[](Storage& s) { EXPECT_EQ(s.GetStateName(2), "0"); }, {"MEM:STAT:NAME? 2"},
-       {{Info, "StateStorage.GetStateName(state=2)"}, {Info, "  Returned: ret=0"}}},
-      {[](Storage& s) { s.SetStateName("MySetup", 2); }, {"MEM:STAT:NAME 2,MySetup"},
-       {{Info, "StateStorage.SetStateName(name=MySetup, state=2)"}}},
-      {[](Storage& s) { EXPECT_EQ(s.GetCatalog(), "0"); }, {"MEM:STAT:CAT?"},
-       {{Info, "StateStorage.GetCatalog()"}, {Info, "  Returned: ret=0"}}},
-      {[](Storage& s) { EXPECT_FALSE(s.GetAutoRecallEnabled()); }, {"MEM:STAT:REC:AUTO?"},
-       {{Info, "StateStorage.GetAutoRecallEnabled()"}, {Info, "  Returned: value=False"}}},
-      {[](Storage& s) { s.SetAutoRecallEnabled(true); }, {"MEM:STAT:REC:AUTO 1"},
-       {{Info, "StateStorage.SetAutoRecallEnabled(value=True)"}}},
-      {[](Storage& s) { EXPECT_TRUE(s.GetAutoRecallEnabled()); }, {"MEM:STAT:REC:AUTO?"},
-       {{Info, "StateStorage.GetAutoRecallEnabled()"}, {Info, "  Returned: value=True"}}},
-      {[](Storage& s) { EXPECT_EQ(s.GetNumberOfStates(), 0); }, {"MEM:NST?"},
-       {{Info, "StateStorage.GetNumberOfStates()"}, {Info, "  Returned: value=0"}}},
+  RunOn<Storage>(*storage, {
+      {.call = [](Storage& s) { s.Save(1); }, .commands = {"*SAV 1"}, .calls = {{Info, "StateStorage.Save(state=1)"}}},
+      {.call = [](Storage& s) { s.Recall(1); }, .commands = {"*RCL 1"},
+       .calls = {{Info, "StateStorage.Recall(state=1)"}}},
+      {.call = [](Storage& s) { s.Delete(4); }, .commands = {"MEM:STAT:DEL 4"},
+       .calls = {{Info, "StateStorage.Delete(state=4)"}}},
+      {.call = [](Storage& s) { EXPECT_FALSE(s.IsValidState(3)); }, .commands = {"MEM:STAT:VAL? 3"},
+       .calls = {{Info, "StateStorage.IsValidState(location=3)"}, {Info, "  Returned: ret=False"}}},
+      {.call = [](Storage& s) { EXPECT_EQ(s.GetStateName(2), "0"); }, .commands = {"MEM:STAT:NAME? 2"},
+       .calls = {{Info, "StateStorage.GetStateName(state=2)"}, {Info, "  Returned: ret=0"}}},
+      {.call = [](Storage& s) { s.SetStateName("MySetup", 2); }, .commands = {"MEM:STAT:NAME 2,MySetup"},
+       .calls = {{Info, "StateStorage.SetStateName(name=MySetup, state=2)"}}},
+      {.call = [](Storage& s) { EXPECT_EQ(s.GetCatalog(), "0"); }, .commands = {"MEM:STAT:CAT?"},
+       .calls = {{Info, "StateStorage.GetCatalog()"}, {Info, "  Returned: ret=0"}}},
+      {.call = [](Storage& s) { EXPECT_FALSE(s.GetAutoRecallEnabled()); }, .commands = {"MEM:STAT:REC:AUTO?"},
+       .calls = {{Info, "StateStorage.GetAutoRecallEnabled()"}, {Info, "  Returned: value=False"}}},
+      {.call = [](Storage& s) { s.SetAutoRecallEnabled(true); }, .commands = {"MEM:STAT:REC:AUTO 1"},
+       .calls = {{Info, "StateStorage.SetAutoRecallEnabled(value=True)"}}},
+      {.call = [](Storage& s) { EXPECT_TRUE(s.GetAutoRecallEnabled()); }, .commands = {"MEM:STAT:REC:AUTO?"},
+       .calls = {{Info, "StateStorage.GetAutoRecallEnabled()"}, {Info, "  Returned: value=True"}}},
+      {.call = [](Storage& s) { EXPECT_EQ(s.GetNumberOfStates(), 0); }, .commands = {"MEM:NST?"},
+       .calls = {{Info, "StateStorage.GetNumberOfStates()"}, {Info, "  Returned: value=0"}}},
   });
 }
 

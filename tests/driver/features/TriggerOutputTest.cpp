@@ -11,7 +11,7 @@
 
 #include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/sweep/OrvixOutputChannelTriggerOutputTriggerImpl.h"
-#include "tests/driver/features/NodeTables.h"
+#include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -20,7 +20,7 @@ using namespace FeatureTest;
 using OutputTrigger = OrvixOutputChannelOutputTriggerImplSuper;
 using ChannelTriggerOutput = OrvixOutputChannelTriggerOutputTriggerImplSuper;
 
-class TriggerOutputTest : public NodeTableTest<OutputTrigger> {
+class TriggerOutputTest : public NodeCaseTest<OutputTrigger> {
  protected:
   Node& NodeOf(int n) override { return *Channel(n).GetOutputNode()->GetTriggerNode(); }
   OutputTrigger& TriggerOf(int n) { return NodeOf(n); }
@@ -52,19 +52,26 @@ TEST_F(TriggerOutputTest, CommandsAndTraces) {
 
 // Nothing is sent. The gate comes before the source rule; the source rule is untraced.
 TEST_F(TriggerOutputTest, Refusals) {
-  Refuse({
-      {"71110A", [](OutputTrigger& t) { t.SetSource(TriggerSource::Bus); },
-       "OutputChannelOutputTrigger.SetSource(value=Bus)", Unsupported("71110A", "SetSource"), true},
-      {"71120A", [](OutputTrigger& t) { t.SetSource(TriggerSource::Channel1); },
-       "OutputChannelOutputTrigger.SetSource(value=Channel1)", Unsupported("71120A", "SetSource"), true},
-      {"71120A", [](OutputTrigger& t) { t.GetSource(); }, "OutputChannelOutputTrigger.GetSource()",
-       Unsupported("71120A", "GetSource"), true},
-      {"71422B", [](OutputTrigger& t) { t.SetSource(TriggerSource::Bus); },
-       "OutputChannelOutputTrigger.SetSource(value=Bus)", "Invalid Argument"},
-      {"STU71312A", [](OutputTrigger& t) { t.SetSource(TriggerSource::Timer); },
-       "OutputChannelOutputTrigger.SetSource(value=Timer)", "Invalid Argument"},
-      {"71422B", [](OutputTrigger& t) { t.SetSource(static_cast<TriggerSource>(-1)); },
-       "OutputChannelOutputTrigger.SetSource(value=-1)", "Invalid Argument"},
+  Run({
+      {"71110A", 2, [](OutputTrigger& t) { t.SetSource(TriggerSource::Bus); }, {},
+       {{Info, "OutputChannelOutputTrigger.SetSource(value=Bus)"}, {Error, "  " + Unsupported("71110A", "SetSource")}},
+       {}, Refused<NotSupported>(Unsupported("71110A", "SetSource"))},
+      {"71120A", 2, [](OutputTrigger& t) { t.SetSource(TriggerSource::Channel1); }, {},
+       {{Info, "OutputChannelOutputTrigger.SetSource(value=Channel1)"},
+        {Error, "  " + Unsupported("71120A", "SetSource")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "SetSource"))},
+      {"71120A", 2, [](OutputTrigger& t) { t.GetSource(); }, {},
+       {{Info, "OutputChannelOutputTrigger.GetSource()"}, {Error, "  " + Unsupported("71120A", "GetSource")}},
+       {}, Refused<NotSupported>(Unsupported("71120A", "GetSource"))},
+      {"71422B", 2, [](OutputTrigger& t) { t.SetSource(TriggerSource::Bus); }, {},
+       {{Info, "OutputChannelOutputTrigger.SetSource(value=Bus)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"STU71312A", 2, [](OutputTrigger& t) { t.SetSource(TriggerSource::Timer); }, {},
+       {{Info, "OutputChannelOutputTrigger.SetSource(value=Timer)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
+      {"71422B", 2, [](OutputTrigger& t) { t.SetSource(static_cast<TriggerSource>(-1)); }, {},
+       {{Info, "OutputChannelOutputTrigger.SetSource(value=-1)"}},
+       {}, Refused<InvalidArgument>("Invalid Argument")},
   });
   // A slope without keyword fails in the conversion, before anything is written.
   Simulate("71422B");

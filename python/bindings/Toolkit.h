@@ -29,6 +29,7 @@
 
 #include "driver/api/Handles.h"
 #include "driver/api/Orvix.h"
+#include "driver/framework/AnyVector.h"
 #include "python/ModuleSupport.h"
 
 namespace pybind11::detail {
@@ -176,6 +177,16 @@ const MemberRule* find_rule(std::string_view handle, std::string_view member);
 
 enum class Lock { Release, Hold };
 
+namespace detail {
+template <class T> inline constexpr bool is_array = false;
+template <class T> inline constexpr bool is_array<std::vector<T>> = !std::is_same_v<T, std::string>;
+template <class T> inline constexpr bool is_array<Quenly::AnyVector<T>> = true;
+// An array or a place the member writes into.
+template <class T>
+inline constexpr bool hand_bound_param =
+    is_array<std::remove_cvref_t<T>> || (std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>);
+}  // namespace detail
+
 // Binds the rows of one handle class to `cls`; see bind_rows below.
 template <class C>
 class RowBinder {
@@ -188,6 +199,8 @@ class RowBinder {
     const MemberRule* rule = find_rule(handle_, name);
     if (rule && rule->kind == RuleKind::Skip) return;
     const std::string py = python_name(rule, snake_case(name));
+    // A limit rule's text belongs to the MaxMinDef methods.
+    if (rule && rule->kind == RuleKind::LimitArgument) rule = nullptr;
     cls_.def_property(py.c_str(), wrap(getter, Lock::Release), wrap(setter, Lock::Release),
                       property_doc(rule, name, "ReadWrite", py_type_name<T>()).c_str());
   }
@@ -208,23 +221,35 @@ class RowBinder {
     if (rule && rule->kind == RuleKind::Skip) return;
     prop<T>(name, getter, setter);
     const std::string py = python_name(rule, snake_case(name));
-    const std::string arg = rule && rule->kind == RuleKind::LimitArgument ? std::string(rule->args) : py;
-    const std::string words = describe(name);
+    const bool limit_rule = rule && rule->kind == RuleKind::LimitArgument;
+    const std::string arg = limit_rule && !rule->args.empty() ? std::string(rule->args) : py;
+    // A limit rule's text is "<what the value is>\n<the argument's description>".
+    std::string words = describe(name);
+    std::string argument = words;
+    if (limit_rule && !rule->doc.empty()) {
+      const std::size_t nl = rule->doc.find('\n');
+      words = std::string(rule->doc.substr(0, nl));
+      argument = nl == std::string_view::npos ? words : std::string(rule->doc.substr(nl + 1));
+    }
     def_member("set_" + py, setter_lim, Lock::Release, py::arg(arg.c_str()),
              doc_lines({"Set the maximum, minimum or default value of " + words + ".", "", ":Parameters:",
-                        "    * " + arg + " (MaxMinDef) - " + words + ".", ":Returns: None"}).c_str());
+                        "    * " + arg + " (MaxMinDef) - " + argument + ".", ":Returns: None"}).c_str());
     def_member("get_" + py, getter_lim, Lock::Release, py::arg(arg.c_str()),
              doc_lines({"Get the maximum, minimum or default value of " + words + ".", "", ":Parameters:",
-                        "    * " + arg + " (MaxMinDef) - " + words + ".", ":Returns: " + words + ".",
+                        "    * " + arg + " (MaxMinDef) - " + argument + ".", ":Returns: " + argument + ".",
                         ":Return type: " + py_type_name<T>()}).c_str());
   }
 
   // Ret Name(Params), forwarding `args` (the row's argument list text, "(a, b)").
   template <class F>
   void method(const char* name, F fn, const char* args, Lock lock) {
+    using Traits = MemberTraits<F>;
+    // Array and output parameters, and array results, are bound by hand.
+    if constexpr (Traits::hand_bound) {
+      return;
+    } else {
     const MemberRule* rule = find_rule(handle_, name);
     if (rule && rule->kind == RuleKind::Skip) return;
-    using Traits = MemberTraits<F>;
     if (rule && rule->kind == RuleKind::Property) {
       const std::string py = python_name(rule, snake_case(std::string_view(name).substr(3)));
       cls_.def_property_readonly(py.c_str(), wrap(fn, lock),
@@ -241,7 +266,12 @@ class RowBinder {
     const std::vector<std::string> names =
         argument_names(rule && rule->kind == RuleKind::Arguments ? rule->args : std::string_view(args));
     std::vector<std::string> lines{rule && !rule->doc.empty() ? std::string(rule->doc) : describe(name) + ".", ""};
-    add_param_lines<typename Traits::Params>(lines, names, std::make_index_sequence<Traits::arity>{});
+    // A rule text that lists the parameters itself replaces the generated lines.
+    if (rule && rule->doc.find(":param") != std::string_view::npos) {
+      lines = split_lines(rule->doc);
+    } else {
+      add_param_lines<typename Traits::Params>(lines, names, std::make_index_sequence<Traits::arity>{});
+    }
     using Ret = std::remove_cvref_t<typename Traits::Ret>;
     if constexpr (std::is_void_v<Ret>) {
       lines.push_back(":return: None");
@@ -253,6 +283,7 @@ class RowBinder {
       lines.push_back(":rtype: " + py_type_name<Ret>());
     }
     def_with_args(py, fn, lock, names, doc_lines(lines), std::make_index_sequence<Traits::arity>{});
+    }
   }
 
   // const std::shared_ptr<Child>& Name() const
@@ -273,6 +304,7 @@ class RowBinder {
     using Ret = R;
     using Params = std::tuple<A...>;
     static constexpr std::size_t arity = sizeof...(A);
+    static constexpr bool hand_bound = (detail::hand_bound_param<A> || ...) || detail::is_array<std::remove_cvref_t<R>>;
   };
   template <class R, class... A>
   struct MemberTraits<R (C::*)(A...) const> : MemberTraits<R (C::*)(A...)> {};
@@ -334,17 +366,23 @@ class RowBinder {
   std::string property_doc(const MemberRule* rule, std::string_view member, const char* access,
                            const std::string& type) const {
     std::vector<std::string> lines;
-    std::string_view text = rule && !rule->doc.empty() ? rule->doc : std::string_view{};
-    if (text.empty()) lines.push_back(describe(member) + ".");
+    if (rule && !rule->doc.empty())
+      lines = split_lines(rule->doc);
+    else
+      lines.push_back(describe(member) + ".");
+    lines.insert(lines.end(), {"", std::string(":access: ") + access, ":type: " + type});
+    return doc_lines(lines);
+  }
+  static std::vector<std::string> argument_names(std::string_view args) { return keyword_names(args); }
+  static std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
     while (!text.empty()) {
       const auto nl = text.find('\n');
       lines.emplace_back(text.substr(0, nl));
       text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
     }
-    lines.insert(lines.end(), {"", std::string(":access: ") + access, ":type: " + type});
-    return doc_lines(lines);
+    return lines;
   }
-  static std::vector<std::string> argument_names(std::string_view args) { return keyword_names(args); }
 
   DriverClass<C>& cls_;
   std::string_view handle_;

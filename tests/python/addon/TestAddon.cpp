@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "python/bindings/Events.h"
+#include "python/numpy/AnyVectorCaster.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
 namespace Morvane::Test::PythonAddon {
@@ -112,11 +113,61 @@ void bind_fake_visa(py::module_& m) {
   m.def("visa_reset", &FakeVisa::Reset);
   m.def("visa_queue_response", [](const std::string& bytes) { FakeVisa::QueueResponse(bytes); });
   m.def("visa_written", &FakeVisa::Written);
+  // Raises a service request on the library's own thread for the last instrument session.
+  m.def("visa_raise_service_request",
+        [](int status_byte) {
+          return FakeVisa::RaiseServiceRequest(FakeVisa::LastInstrumentSession(), static_cast<std::uint16_t>(status_byte));
+        },
+        py::arg("status_byte"), py::call_guard<py::gil_scoped_release>());
+}
+
+}  // namespace Morvane::Test::PythonAddon
+
+namespace Morvane::Test::PythonAddon {
+
+// Fake array members over the module's caster and callbacks: what the driver would see of an
+// argument (its address, count and elements), a result filled or grown by the "driver", and a
+// driver that resizes its argument.
+template <class T>
+void bind_array_fakes(py::module_& m, const std::string& suffix) {
+  using Vector = Quenly::AnyVector<T>;
+  m.def(("view_" + suffix).c_str(), [](const Vector& v) {
+    const T* data = v.GetSpan()->data;
+    return py::make_tuple(reinterpret_cast<std::uintptr_t>(data), v.Size(), std::vector<T>(data, data + v.Size()));
+  }, py::arg("data"));
+  m.def(("resize_" + suffix).c_str(), [](const Vector& v, std::int64_t count) {
+    Vector copy = v;
+    copy.Resize(count);
+  }, py::arg("data"), py::arg("count"));
+  // Grows the result to `count` elements and writes 0, 1, ...; throws after writing `fail_at`.
+  m.def(("fill_" + suffix).c_str(), [](std::int64_t count, std::int64_t fail_at) {
+    return Py::fill_result<T>([&](Vector& v) {
+      v.Resize(count);
+      for (std::int64_t i = 0; i < count; ++i) {
+        v.GetSpan()->data[i] = static_cast<T>(i);
+        if (i == fail_at) throw std::runtime_error("fill failed");
+      }
+    });
+  }, py::arg("count"), py::arg("fail_at") = -1);
+}
+
+// What the driver sees of an enumeration list: the int32 values of the temporary array.
+void bind_enumeration_fake(py::module_& m) {
+  m.def("view_play_controls", [](const std::vector<Orvix::ArbitraryPlayControl>& values) {
+    const Py::EnumerationArray<Orvix::ArbitraryPlayControl> array(values);
+    const auto* data = reinterpret_cast<const std::int32_t*>(array.view.GetSpan()->data);
+    return std::vector<std::int32_t>(data, data + array.view.Size());
+  }, py::arg("play_control"));
 }
 
 }  // namespace Morvane::Test::PythonAddon
 
 PYBIND11_MODULE(orvix_test_addon, m) {
+  Morvane::Test::PythonAddon::bind_enumeration_fake(m);
+  Morvane::Test::PythonAddon::bind_array_fakes<unsigned char>(m, "uint8");
+  Morvane::Test::PythonAddon::bind_array_fakes<int>(m, "int32");
+  Morvane::Test::PythonAddon::bind_array_fakes<float>(m, "single");
+  Morvane::Test::PythonAddon::bind_array_fakes<double>(m, "double");
   // The enumerations (MaxMinDef) are morvane_orvix's.
   pybind11::module_::import("morvane_orvix");
   Morvane::Test::PythonAddon::bind_fake_handle(m);

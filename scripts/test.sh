@@ -14,7 +14,7 @@ build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DORVIX_SANITIZE=ON -DORVIX_BUILD_TESTS=ON -DORVIX_BUILD_BENCH=ON -DORVIX_BUILD_APPS=ON \
-  -DORVIX_BUILD_PYTHON=ON
+  -DORVIX_BUILD_PYTHON=ON -DORVIX_HARNESS_COMPILE_OPTIONS=-O0
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
@@ -23,7 +23,7 @@ if command -v clang++ >/dev/null; then
   cmake -S "$root" -B "$fuzzbuild" -G Ninja \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DORVIX_SANITIZE=ON -DORVIX_BUILD_FUZZ=ON \
+    -DORVIX_SANITIZE=ON -DORVIX_BUILD_FUZZ=ON -DORVIX_BUILD_DRIVER=OFF \
     -DORVIX_BUILD_TESTS=OFF -DORVIX_BUILD_BENCH=OFF -DORVIX_BUILD_APPS=OFF
   cmake --build "$fuzzbuild" -j "$jobs"
   for src in "$root"/fuzz/*.cpp; do

@@ -105,7 +105,8 @@ inline bool convertEachTested(const S* source, D* target, std::size_t count) {
       for (std::size_t j = i; j < i + run; ++j) target[j] = Rule::Call(source[j]);
     }
   } else if constexpr (realRoundTrip<Rule, Test, S, D> && hasRealRunTest<S, D>) {
-    constexpr std::size_t run = 4 * kBlock;
+    // 256 bytes of target at least: the test's reduction and branch are paid once a run.
+    constexpr std::size_t run = std::max<std::size_t>(4 * kBlock, 256 / sizeof(D));
     D buffer[run];
     for (; i + run <= count && convertRealRunTested<run>(source + i, buffer); i += run) {
       std::copy(buffer, buffer + run, target + i);

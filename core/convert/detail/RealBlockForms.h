@@ -79,37 +79,76 @@ inline bool sourceComesBackFromBool(const P* source) {
   }
 }
 
-// The int32_t truncations of N floating values (a multiple of 4) of a truncatesThroughInt32
-// pair, telling whether every value comes back from Q: exactly when its truncation fits Q and
+#if defined(__SSE2__)
+// Stores 16 int32_t values (four vectors), each of which fits Q, as Q: with the saturating
+// packs, which keep every value that fits; uint16_t values are moved onto int16_t's range
+// around the signed pack.
+template <class Q>
+inline void storeFitting(const __m128i (&values)[4], Q* out) {
+  if constexpr (sizeof(Q) == 4) {
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), values[k]);
+  } else {
+    __m128i halves[2];
+    for (int k = 0; k < 2; ++k) {
+      if constexpr (std::is_same_v<Q, uint16_t>) {
+        const __m128i bias = _mm_set1_epi32(32768);
+        halves[k] = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(values[2 * k], bias), _mm_sub_epi32(values[2 * k + 1], bias)),
+                                  _mm_set1_epi16(INT16_MIN));
+      } else {
+        halves[k] = _mm_packs_epi32(values[2 * k], values[2 * k + 1]);
+      }
+    }
+    if constexpr (sizeof(Q) == 2) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), halves[0]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), halves[1]);
+    } else if constexpr (std::is_signed_v<Q>) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi16(halves[0], halves[1]));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(halves[0], halves[1]));
+    }
+  }
+}
+#endif
+
+// N floating values (a multiple of 16) of a truncatesThroughInt32 pair converted into Q,
+// telling whether every one comes back: exactly when its int32_t truncation fits Q and
 // converts back equal, as a truncation outside Q's range lies on the same side of it as the
-// value.
-template <std::size_t N, class Q, FloatingScalar F>
+// value. The values written are the element rules' when the run passes.
+template <std::size_t N, FloatingScalar F, class Q>
   requires truncatesThroughInt32<F, Q>
-inline bool truncateToInt32RunTested(const F* source, int32_t* truncated) {
-  static_assert(N % 4 == 0);
+inline bool truncateRunTested(const F* source, Q* run) {
+  static_assert(N % 16 == 0);
   constexpr bool narrows = narrowsInteger<int32_t, Q>;
 #if defined(__SSE2__)
   __m128i lifted = _mm_setzero_si128();
   __m128i equal = _mm_set1_epi32(-1);
-  #pragma GCC unroll 2
-  for (std::size_t j = 0; j < N; j += 4) {
-    __m128i packed;
-    if constexpr (sizeof(F) == 4) {
-      const __m128 values = _mm_loadu_ps(source + j);
-      packed = _mm_cvttps_epi32(values);
-      equal = _mm_and_si128(equal, _mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(packed), values)));
-    } else {
-      const __m128d low = _mm_loadu_pd(source + j);
-      const __m128d high = _mm_loadu_pd(source + j + 2);
-      packed = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
-      const __m128d backLow = _mm_cvtepi32_pd(packed);
-      const __m128d backHigh = _mm_cvtepi32_pd(_mm_unpackhi_epi64(packed, packed));
-      equal = _mm_and_si128(equal, _mm_castpd_si128(_mm_and_pd(_mm_cmpeq_pd(backLow, low), _mm_cmpeq_pd(backHigh, high))));
+#pragma GCC unroll 1
+  for (std::size_t j = 0; j < N; j += 16) {
+    __m128i packed[4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      const F* values = source + j + 4 * k;
+      if constexpr (sizeof(F) == 4) {
+        const __m128 four = _mm_loadu_ps(values);
+        packed[k] = _mm_cvttps_epi32(four);
+        equal = _mm_and_si128(equal, _mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(packed[k]), four)));
+      } else {
+        const __m128d low = _mm_loadu_pd(values);
+        const __m128d high = _mm_loadu_pd(values + 2);
+        const __m128i truncatedLow = _mm_cvttpd_epi32(low);
+        const __m128i truncatedHigh = _mm_cvttpd_epi32(high);
+        packed[k] = _mm_unpacklo_epi64(truncatedLow, truncatedHigh);
+        const __m128d backLow = _mm_cvtepi32_pd(truncatedLow);
+        const __m128d backHigh = _mm_cvtepi32_pd(truncatedHigh);
+        // Both halves' masks and-ed together: only the and of all of them counts.
+        equal = _mm_and_si128(
+            equal, _mm_castpd_si128(_mm_and_pd(_mm_cmpeq_pd(backLow, low), _mm_cmpeq_pd(backHigh, high))));
+      }
+      if constexpr (narrows) {
+        lifted = _mm_or_si128(lifted,
+                              _mm_add_epi32(packed[k], _mm_set1_epi32(int32_t(NarrowingTrip<int32_t, Q>::offset))));
+      }
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(truncated + j), packed);
-    if constexpr (narrows) {
-      lifted = _mm_or_si128(lifted, _mm_add_epi32(packed, _mm_set1_epi32(int32_t(NarrowingTrip<int32_t, Q>::offset))));
-    }
+    storeFitting(packed, run + j);
   }
   if constexpr (narrows) {
     const __m128i lost = _mm_and_si128(lifted, _mm_set1_epi32(int32_t(NarrowingTrip<int32_t, Q>::lost)));
@@ -119,9 +158,10 @@ inline bool truncateToInt32RunTested(const F* source, int32_t* truncated) {
 #else
   bool comesBack = true;
   for (std::size_t j = 0; j < N; ++j) {
-    truncated[j] = truncateToInt32(source[j]);
-    if constexpr (narrows) comesBack &= bitsLostThrough<int32_t, Q>(truncated[j]) == 0;
-    comesBack &= static_cast<F>(truncated[j]) == source[j];
+    const int32_t truncated = truncateToInt32(source[j]);
+    run[j] = static_cast<Q>(truncated);
+    if constexpr (narrows) comesBack &= bitsLostThrough<int32_t, Q>(truncated) == 0;
+    comesBack &= static_cast<F>(truncated) == source[j];
   }
   return comesBack;
 #endif
@@ -227,11 +267,7 @@ inline bool convertRealRunTested(const P* source, Q* run) {
     }
     return (lifted & Trip::lost) == 0;
   } else if constexpr (truncatesThroughInt32<P, Q>) {
-    int32_t truncated[N];
-    const bool comesBack = truncateToInt32RunTested<N, Q>(source, truncated);
-#pragma GCC unroll 1
-    for (std::size_t j = 0; j < N; ++j) run[j] = static_cast<Q>(truncated[j]);
-    return comesBack;
+    return truncateRunTested<N>(source, run);
   } else if constexpr (truncatesThroughSplitUint32<P, Q>) {
     return splitUint32RunTested<N>(source, run);
   } else {

@@ -40,31 +40,27 @@ template <class P, class Q>
 inline constexpr bool hasRealRunTest = narrowsInteger<P, Q> || truncatesThroughInt32<P, Q> ||
                                        truncatesThroughSplitUint32<P, Q> || roundsFloating<P, Q>;
 
+#if defined(__SSE2__)
+// Lanes of the 16 bytes at `values` that hold 0 (either sign) or 1; NaN is neither.
+inline __m128i zeroOrOneLanes(const float* values) {
+  const __m128 four = _mm_loadu_ps(values);
+  return _mm_castps_si128(_mm_or_ps(_mm_cmpeq_ps(four, _mm_setzero_ps()), _mm_cmpeq_ps(four, _mm_set1_ps(1.0f))));
+}
+inline __m128i zeroOrOneLanes(const double* values) {
+  const __m128d two = _mm_loadu_pd(values);
+  return _mm_castpd_si128(_mm_or_pd(_mm_cmpeq_pd(two, _mm_setzero_pd()), _mm_cmpeq_pd(two, _mm_set1_pd(1.0))));
+}
+#endif
+
 // Whether every one of N values of an intoBoolTestsSource pair comes back from bool.
 template <std::size_t N, RealScalar P>
 inline bool sourceComesBackFromBool(const P* source) {
   if constexpr (FloatingScalar<P>) {
-    // 0 (either sign) or 1; NaN is neither.
 #if defined(__SSE2__)
-    constexpr std::size_t lanes = 16 / sizeof(P);
-    static_assert(N % lanes == 0);
-    if constexpr (sizeof(P) == 4) {
-      __m128 zeroOrOne = _mm_castsi128_ps(_mm_set1_epi32(-1));
-      for (std::size_t j = 0; j < N; j += lanes) {
-        const __m128 values = _mm_loadu_ps(source + j);
-        zeroOrOne = _mm_and_ps(zeroOrOne, _mm_or_ps(_mm_cmpeq_ps(values, _mm_setzero_ps()),
-                                                    _mm_cmpeq_ps(values, _mm_set1_ps(1.0f))));
-      }
-      return _mm_movemask_ps(zeroOrOne) == 0xF;
-    } else {
-      __m128d zeroOrOne = _mm_castsi128_pd(_mm_set1_epi32(-1));
-      for (std::size_t j = 0; j < N; j += lanes) {
-        const __m128d values = _mm_loadu_pd(source + j);
-        zeroOrOne = _mm_and_pd(zeroOrOne, _mm_or_pd(_mm_cmpeq_pd(values, _mm_setzero_pd()),
-                                                    _mm_cmpeq_pd(values, _mm_set1_pd(1.0))));
-      }
-      return _mm_movemask_pd(zeroOrOne) == 0x3;
-    }
+    static_assert(N * sizeof(P) % 16 == 0);
+    __m128i zeroOrOne = _mm_set1_epi32(-1);
+    for (std::size_t j = 0; j < N; j += 16 / sizeof(P)) zeroOrOne = _mm_and_si128(zeroOrOne, zeroOrOneLanes(source + j));
+    return _mm_movemask_epi8(zeroOrOne) == 0xFFFF;
 #else
     bool zeroOrOne = true;
     for (std::size_t j = 0; j < N; ++j) zeroOrOne &= (source[j] == P(0)) | (source[j] == P(1));

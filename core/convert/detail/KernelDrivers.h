@@ -14,6 +14,7 @@
 #include "core/ZString.h"
 #include "core/convert/ConvertElements.h"
 #include "core/convert/detail/ElementRules.h"
+#include "core/convert/detail/RealBlockForms.h"
 
 namespace Morvane::Lumo::Internal::Detail {
 
@@ -52,38 +53,19 @@ template <class S>
 using TestFlag = std::conditional_t<(sizeof(S) >= 8), uint64_t, uint32_t>;
 
 // Converts one block into `block` and tells whether Test::Call(source[j], block[j]) holds for
-// every element, tested without branches. The round trip of a block truncated through
-// int32_t is tested with the processor's block conversion back.
+// every element, tested without branches.
 template <class Rule, class Test, class S, class D>
 inline bool convertBlockTested(const S* source, D* block) {
-  if constexpr (std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
-                truncatesThroughInt32<S, D>) {
-    convertBlock<Rule>(source, block);
-    int32_t widened[kBlock];
-    for (std::size_t j = 0; j < kBlock; ++j) widened[j] = block[j];
-    return int32BlockComesBack<kBlock>(source, widened);
-  } else if constexpr (std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
-                       narrowsInteger<S, D>) {
-    // Tested on the source in its own width: the bits lost are or-ed together.
-    std::make_unsigned_t<S> lost = 0;
+  // Or-ed as an integer as wide as the source element: a bool accumulator, or one of
+  // another width, keeps g++ from vectorising the block.
+  TestFlag<S> failed = 0;
+  // Kept a loop, so that the vectoriser rather than full unrolling takes it.
 #pragma GCC unroll 1
-    for (std::size_t j = 0; j < kBlock; ++j) {
-      block[j] = Rule::Call(source[j]);
-      lost |= bitsLostThrough<S, D>(source[j]);
-    }
-    return lost == 0;
-  } else {
-    // Or-ed as an integer as wide as the source element: a bool accumulator, or one of
-    // another width, keeps g++ from vectorising the block.
-    TestFlag<S> failed = 0;
-    // Kept a loop, so that the vectoriser rather than full unrolling takes it.
-#pragma GCC unroll 1
-    for (std::size_t j = 0; j < kBlock; ++j) {
-      block[j] = Rule::Call(source[j]);
-      failed |= TestFlag<S>(!Test::Call(source[j], block[j]));
-    }
-    return failed == 0;
+  for (std::size_t j = 0; j < kBlock; ++j) {
+    block[j] = Rule::Call(source[j]);
+    failed |= TestFlag<S>(!Test::Call(source[j], block[j]));
   }
+  return failed == 0;
 }
 
 // target[i] = Rule::Call(source[i]) for every element.
@@ -100,21 +82,46 @@ inline void convertEach(const S* source, D* target, std::size_t count) {
   }
 }
 
+// The Checked round trip of a real pair, which has forms of its own (RealBlockForms.h).
+template <class Rule, class Test, class S, class D>
+inline constexpr bool realRoundTrip = std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
+                                      RealElement<S> && RealElement<D>;
+
 // Converts and tests each element: Test::Call(source, written) -> bool. A block is converted
 // into a local buffer and tested without branches; only a block that failed is searched for
 // its first failing element, and only the slots up to that one are stored.
+//
+// Real pairs run the same way on longer runs with their own forms, and a run that fails is
+// left to the element loop. Into bool, the source is tested first and then converted straight
+// into the target with the unchecked kernel's loop; those runs are long (512 bytes of source),
+// as that loop is vectorised behind a test that source and target do not overlap.
 template <class Rule, class Test, class S, class D>
 inline bool convertEachTested(const S* source, D* target, std::size_t count) {
   std::size_t i = 0;
-  for (; i + kBlock <= count; i += kBlock) {
-    D block[kBlock];
-    if (!convertBlockTested<Rule, Test>(source + i, block)) {
-      for (std::size_t j = 0;; ++j) {
-        target[i + j] = block[j];
-        if (!Test::Call(source[i + j], block[j])) return false;
-      }
+  if constexpr (realRoundTrip<Rule, Test, S, D> && intoBoolTestsSource<S, D>) {
+    constexpr std::size_t run = 512 / sizeof(S);
+    for (; i + run <= count && sourceComesBackFromBool<run>(source + i); i += run) {
+#pragma GCC unroll 1
+      for (std::size_t j = i; j < i + run; ++j) target[j] = Rule::Call(source[j]);
     }
-    std::copy(block, block + kBlock, target + i);
+  } else if constexpr (realRoundTrip<Rule, Test, S, D> && hasRealRunTest<S, D>) {
+    // 256 bytes of target at least: the test's reduction and branch are paid once a run.
+    constexpr std::size_t run = std::max<std::size_t>(4 * kBlock, 256 / sizeof(D));
+    D buffer[run];
+    for (; i + run <= count && convertRealRunTested<run>(source + i, buffer); i += run) {
+      std::copy(buffer, buffer + run, target + i);
+    }
+  } else {
+    for (; i + kBlock <= count; i += kBlock) {
+      D block[kBlock];
+      if (!convertBlockTested<Rule, Test>(source + i, block)) {
+        for (std::size_t j = 0;; ++j) {
+          target[i + j] = block[j];
+          if (!Test::Call(source[i + j], block[j])) return false;
+        }
+      }
+      std::copy(block, block + kBlock, target + i);
+    }
   }
   for (; i < count; ++i) {
     target[i] = Rule::Call(source[i]);

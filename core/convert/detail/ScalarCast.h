@@ -93,33 +93,6 @@ inline void truncateToInt32Block(const F* values, int32_t* out) {
 #endif
 }
 
-// Whether every one of N values (a multiple of 4) equals the integer at its place converted
-// back to F (ordered: NaN equals nothing, -0.0 equals +0.0), as the round-trip test of one
-// element each.
-template <std::size_t N, FloatingScalar F>
-inline bool int32BlockComesBack(const F* values, const int32_t* integers) {
-  static_assert(N % 4 == 0);
-#if defined(__SSE2__)
-  int equal = 0xF;
-  for (std::size_t j = 0; j < N; j += 4) {
-    const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(integers + j));
-    if constexpr (sizeof(F) == 4) {
-      equal &= _mm_movemask_ps(_mm_cmpeq_ps(_mm_cvtepi32_ps(packed), _mm_loadu_ps(values + j)));
-    } else {
-      const __m128d low = _mm_cmpeq_pd(_mm_cvtepi32_pd(packed), _mm_loadu_pd(values + j));
-      const __m128d high = _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(packed, packed)),
-                                        _mm_loadu_pd(values + j + 2));
-      equal &= _mm_movemask_pd(low) | (_mm_movemask_pd(high) << 2);
-    }
-  }
-  return equal == 0xF;
-#else
-  bool equal = true;
-  for (std::size_t j = 0; j < N; ++j) equal &= static_cast<F>(integers[j]) == values[j];
-  return equal;
-#endif
-}
-
 // Below 2^63 (NaN included, by the ordered comparison): the int64_t truncation read as
 // unsigned. From 2^63 up to 2^64: 2^63 is subtracted exactly, the difference truncated and
 // 2^63 added back. From 2^64 on, +infinity included: 2^63.
@@ -141,17 +114,29 @@ inline constexpr bool truncatesThroughInt32 =
 template <class P, class Q>
 inline constexpr bool narrowsInteger = IntegerScalar<P> && IntegerScalar<Q> && sizeof(Q) < sizeof(P);
 
+// The trip of an integer P through the narrower integer Q, or through bool: Q's signed range
+// is moved onto its unsigned one by `lift`, after which the value comes back exactly when no
+// bit of `lost` is set. One add and one mask of P's own width test it; that vectorises well,
+// where narrowing and widening back take shuffles. The mask distributes over or, so a run of
+// lifted values may be or-ed together and masked once.
+template <IntegerScalar P, RealScalar Q>
+  requires(narrowsInteger<P, Q> || std::is_same_v<Q, bool>)
+struct NarrowingTrip {
+  using Unsigned = std::make_unsigned_t<P>;
+  static constexpr auto lowBits = static_cast<Unsigned>(
+      std::is_signed_v<Q> ? 2 * Unsigned(std::numeric_limits<Q>::max()) + 1 : Unsigned(std::numeric_limits<Q>::max()));
+  static constexpr auto offset = std::is_signed_v<Q> ? static_cast<Unsigned>(lowBits / 2 + 1) : Unsigned(0);
+  static constexpr auto lost = static_cast<Unsigned>(~lowBits);
+  static Unsigned lift(P value) { return static_cast<Unsigned>(static_cast<Unsigned>(value) + offset); }
+};
+
 // The bits of `value` that do not survive the trip through Q: zero exactly when
-// P(Q(value)) == value. Q's signed range is moved onto its unsigned one first, so that one
-// add and one mask of P's own width test it; that vectorises well, where narrowing and
-// widening back take shuffles.
+// P(Q(value)) == value.
 template <IntegerScalar P, IntegerScalar Q>
   requires narrowsInteger<P, Q>
 inline std::make_unsigned_t<P> bitsLostThrough(P value) {
-  using Unsigned = std::make_unsigned_t<P>;
-  constexpr auto lowBits = static_cast<Unsigned>(std::numeric_limits<std::make_unsigned_t<Q>>::max());
-  constexpr auto offset = std::is_signed_v<Q> ? static_cast<Unsigned>(lowBits / 2 + 1) : Unsigned(0);
-  return static_cast<Unsigned>(static_cast<Unsigned>(static_cast<Unsigned>(value) + offset) & ~lowBits);
+  using Trip = NarrowingTrip<P, Q>;
+  return static_cast<typename Trip::Unsigned>(Trip::lift(value) & Trip::lost);
 }
 
 // Required shape of every cast functor: `static Q Call(P value)`.

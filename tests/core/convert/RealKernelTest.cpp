@@ -84,7 +84,7 @@ template <class F>
 std::vector<F> edgeValues() {
   if constexpr (std::is_integral_v<F>) {
     // Wrapped into F: the signed edges of the narrower types become their unsigned mirrors.
-    const int64_t edges[] = {0, 1, -1, 127, 128, -128, -129, 255, 256, 32767, 32768, -32768, -32769, 65535,
+    const int64_t edges[] = {0, 1, -1, 2, 127, 128, -128, -129, 255, 256, 32767, 32768, -32768, -32769, 65535,
                              65536, INT32_MAX, int64_t{INT32_MAX} + 1, INT32_MIN, int64_t{INT32_MIN} - 1,
                              int64_t{UINT32_MAX}, int64_t{UINT32_MAX} + 1, INT64_MIN, INT64_MAX};
     std::vector<F> values;
@@ -93,79 +93,96 @@ std::vector<F> edgeValues() {
   } else {
     constexpr F inf = std::numeric_limits<F>::infinity();
     constexpr F nan = std::numeric_limits<F>::quiet_NaN();
-    return {F(-0.0), F(0.75), F(-0.75), F(127.5), F(-128.5), F(-129), F(255.75), F(256), F(32767.5),
-            F(-32768.5), F(65535.5), F(65536), F(16777217.0), F(2147483647.5),
-            std::nextafter(F(2147483648.0), F(0)), F(2147483648.0), F(-2147483648.0), F(-2147483648.5),
-            std::nextafter(F(-2147483648.0), -inf), F(-2147483649.0), F(1e30), inf, -inf, nan, -nan,
-            std::numeric_limits<F>::denorm_min()};
+    return {F(-0.0), F(0), F(2), F(0.75), F(-0.75), F(-1), F(127.5), F(-128.5), F(-129), F(255.75), F(256),
+            F(32767.5), F(-32768.5), F(65535.5), F(65536), F(16777217.0), F(2147483647.5),
+            std::nextafter(F(2147483648.0), F(0)), F(2147483648.0), F(3000000000.0), F(3000000000.5),
+            std::nextafter(F(4294967296.0), F(0)), F(4294967296.0), F(4294967297.0), F(-2147483648.0),
+            F(-2147483648.5), std::nextafter(F(-2147483648.0), -inf), F(-2147483649.0), F(1e30), inf, -inf, nan,
+            -nan, std::numeric_limits<F>::denorm_min()};
   }
 }
 
-// Each edge value at places in the first block and in the tail of a run of ones, through a
-// kernel or through its element rule (convertElementChecked or convertElementUnchecked).
-constexpr std::size_t kPlaces[] = {0, 9, 15, 16, 20};
+// Each edge value at places across a run of ones long enough for every block and run form
+// (their starts, middles and ends, the one after a passed run, the tail), through a kernel or
+// through its element rule (convertElementChecked or convertElementUnchecked).
+constexpr std::size_t kPlaces[] = {0, 9, 15, 16, 20, 63, 64, 100, 127, 128, 255, 256, 511, 512, 1030, 1099};
+constexpr std::size_t kRunLength = 1100;
+
+template <class D>
+struct EdgeOutcome {
+  std::string label;
+  bool passed;
+  std::vector<D> slots;
+};
 
 template <class F, class D>
-std::vector<std::string> edgeOutcomes(Kernel kernel, bool elementByElement) {
+std::vector<EdgeOutcome<D>> edgeOutcomes(Kernel kernel, bool elementByElement) {
   const bool checked = kernel == Kernel::Mode0 || kernel == Kernel::Fixed0;
-  std::vector<std::string> outcomes;
+  std::vector<EdgeOutcome<D>> outcomes;
   for (F value : edgeValues<F>()) {
     for (std::size_t place : kPlaces) {
-      std::vector<F> run(21, F(1));
-      run[place] = value;
-      std::vector<D> slots(run.size(), untouched<D>());
+      std::vector<F> values(kRunLength, F(1));
+      values[place] = value;
+      const auto run = toArray(values);
+      const auto slots = toArray(std::vector<D>(kRunLength, untouched<D>()));
       bool passed = true;
       if (!elementByElement) {
-        passed = runKernel(kernel, run.data(), slots.data(), run.size());
+        passed = runKernel(kernel, run.get(), slots.get(), kRunLength);
       } else {
-        for (std::size_t i = 0; passed && i < run.size(); ++i) {
+        for (std::size_t i = 0; passed && i < kRunLength; ++i) {
           passed = checked ? Conv::convertElementChecked(&run[i], &slots[i])
                            : Conv::convertElementUnchecked(&run[i], &slots[i]);
         }
       }
-      outcomes.push_back(show(value) + " at " + std::to_string(place) + ": " + (passed ? "true " : "false ") +
-                         showAll(slots));
+      outcomes.push_back({show(value) + " at " + std::to_string(place), passed,
+                          std::vector<D>(slots.get(), slots.get() + kRunLength)});
     }
   }
   return outcomes;
 }
 
-struct EdgePair {
-  std::string name;
-  std::vector<std::string> (*outcomes)(Kernel, bool);
-};
+// The first slot where two runs differ, shown.
+template <class D>
+std::string firstDifference(const std::vector<D>& a, const std::vector<D>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!sameElement(a[i], b[i])) return "slot " + std::to_string(i) + ": " + show(a[i]) + " vs " + show(b[i]);
+  }
+  return "none";
+}
 
-void expectBlocksMatchElements(const std::vector<EdgePair>& pairs) {
-  for (const EdgePair& pair : pairs) {
-    for (Kernel kernel : {Kernel::Mode0, Kernel::Mode1, Kernel::Fixed0, Kernel::Fixed1}) {
-      const std::vector<std::string> kernelOutcomes = pair.outcomes(kernel, false);
-      const std::vector<std::string> elementOutcomes = pair.outcomes(kernel, true);
-      for (std::size_t i = 0; i < kernelOutcomes.size(); ++i) {
-        EXPECT_EQ(kernelOutcomes[i], elementOutcomes[i]) << pair.name << " " << kernelName(kernel);
-      }
+template <class F, class D>
+void expectBlocksMatchElements() {
+  for (Kernel kernel : {Kernel::Mode0, Kernel::Mode1, Kernel::Fixed0, Kernel::Fixed1}) {
+    const std::vector<EdgeOutcome<D>> kernelOutcomes = edgeOutcomes<F, D>(kernel, false);
+    const std::vector<EdgeOutcome<D>> elementOutcomes = edgeOutcomes<F, D>(kernel, true);
+    for (std::size_t i = 0; i < kernelOutcomes.size(); ++i) {
+      const EdgeOutcome<D>& got = kernelOutcomes[i];
+      const EdgeOutcome<D>& expected = elementOutcomes[i];
+      EXPECT_EQ(got.passed, expected.passed) << pairName<F, D>() << " " << kernelName(kernel) << " " << got.label;
+      EXPECT_TRUE(sameElements(got.slots, expected.slots))
+          << pairName<F, D>() << " " << kernelName(kernel) << " " << got.label << ", first difference at "
+          << firstDifference(got.slots, expected.slots);
     }
   }
 }
 
 TEST(RealKernels, BlockTruncationMatchesTheElementRules) {
-  std::vector<EdgePair> pairs;
-  using Narrow = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t>;
-  Morvane::Lumo::forEachType(Narrow{}, [&]<class D>() {
-    pairs.push_back({pairName<float, D>(), &edgeOutcomes<float, D>});
-    pairs.push_back({pairName<double, D>(), &edgeOutcomes<double, D>});
+  using Targets = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, bool>;
+  Morvane::Lumo::forEachType(Targets{}, []<class D>() {
+    expectBlocksMatchElements<float, D>();
+    expectBlocksMatchElements<double, D>();
   });
-  expectBlocksMatchElements(pairs);
+  expectBlocksMatchElements<double, float>();
 }
 
 TEST(RealKernels, BlockNarrowingMatchesTheElementRules) {
-  std::vector<EdgePair> pairs;
   using Integers = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t>;
-  Morvane::Lumo::forEachType(Integers{}, [&]<class S>() {
-    Morvane::Lumo::forEachType(Integers{}, [&]<class D>() {
-      if constexpr (sizeof(D) < sizeof(S)) pairs.push_back({pairName<S, D>(), &edgeOutcomes<S, D>});
+  Morvane::Lumo::forEachType(Integers{}, []<class S>() {
+    Morvane::Lumo::forEachType(Integers{}, []<class D>() {
+      if constexpr (sizeof(D) < sizeof(S)) expectBlocksMatchElements<S, D>();
     });
+    expectBlocksMatchElements<S, bool>();
   });
-  expectBlocksMatchElements(pairs);
 }
 
 TEST(RealKernels, CheckedTrustsContainedRanges) {

@@ -26,17 +26,21 @@
 
 namespace Morvane::Lumo::Internal::Detail {
 
-// Part pairs whose round trip takes a floating value through the 64-bit truncation: the real
-// pair's block runs element by element there, and the element loop over the complex values
-// is the quicker of the two.
+// Part pairs whose real block is no quicker than the element loop over the complex values,
+// which they keep: a round trip through the 64-bit truncation, a test into bool of floating
+// or 64-bit parts and the NaN test between floating types (none vectorises on the baseline
+// instruction set), and bool into floating types.
 template <class A, class B>
-inline constexpr bool truncatesThrough64Bits = (FloatingScalar<A> && IntegerScalar<B> && !truncatesThroughInt32<A, B>) ||
-                                               (IntegerScalar<A> && FloatingScalar<B> && !truncatesThroughInt32<B, A>);
+inline constexpr bool partsConvertOneByOne =
+    (FloatingScalar<A> && IntegerScalar<B> && !truncatesThroughInt32<A, B>) ||
+    (IntegerScalar<A> && FloatingScalar<B> && !truncatesThroughInt32<B, A>) ||
+    (std::is_same_v<B, bool> && (FloatingScalar<A> || sizeof(A) == 8)) ||
+    (FloatingScalar<A> && FloatingScalar<B> && sizeof(A) <= sizeof(B)) || (std::is_same_v<A, bool> && FloatingScalar<B>);
 
 // The numeric pairs with a complex side, under their forward rule (and its round trip).
 template <class Rule, class S, class D>
 concept ComplexBlockPair = NumericElement<S> && NumericElement<D> && (ComplexElement<S> || ComplexElement<D>) &&
-                           std::is_same_v<Rule, Convert<S, D>> && !truncatesThrough64Bits<PartOf<S>, PartOf<D>>;
+                           std::is_same_v<Rule, Convert<S, D>> && !partsConvertOneByOne<PartOf<S>, PartOf<D>>;
 
 // The parts of an array of complex values (const or not): real then imaginary, nothing
 // between.

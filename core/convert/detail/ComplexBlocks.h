@@ -1,16 +1,16 @@
 #pragma once
 
 // The tested block form of the pairs with a complex source or target, included by
-// KernelDrivers.h after the block forms of the real pairs, which it reuses. A complex array is an array of twice as
-// many parts, real then imaginary:
+// KernelDrivers.h after the block forms of the real pairs, which it reuses. A complex array is
+// an array of twice as many parts, real then imaginary:
 //   complex into complex  the real pair of the parts over the 2 * kBlock parts of a block;
-//   complex into real     the real pair over the real parts gathered into a buffer, and the
-//                         Checked test also asks every imaginary part to be zero;
+//   complex into real     the real pair over the real parts picked into a buffer, and every
+//                         imaginary part zero;
 //   real into complex     the real pair into a buffer of real parts, spread with zero
 //                         imaginary parts.
-// The element-wise rules of a complex pair are those of its part pair, so the blocks convert
-// bit for bit as the element rule does; a block that fails is searched element by element by
-// the driver, which keeps the first failing element and the slots written before it.
+// The rules of a complex pair are those of its part pair, so a block converts bit for bit as
+// the element rule does; a block that fails is searched element by element by the driver,
+// which keeps the first failing element and the slots written before it.
 
 #include <bit>
 #include <cstddef>

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "core/convert/detail/ElementRules.h"
@@ -27,13 +28,12 @@
 namespace Morvane::Lumo::Internal::Detail {
 
 // Part pairs whose real block is no quicker than the element loop over the complex values,
-// which they keep: a round trip through the 64-bit truncation, a test into bool of floating
+// which they keep: a floating part through the 64-bit truncation, a test into bool of floating
 // or 64-bit parts and the NaN test between floating types (none vectorises on the baseline
 // instruction set), and bool into floating types.
 template <class A, class B>
 inline constexpr bool partsConvertOneByOne =
     (FloatingScalar<A> && IntegerScalar<B> && !truncatesThroughInt32<A, B>) ||
-    (IntegerScalar<A> && FloatingScalar<B> && !truncatesThroughInt32<B, A>) ||
     (std::is_same_v<B, bool> && (FloatingScalar<A> || sizeof(A) == 8)) ||
     (FloatingScalar<A> && FloatingScalar<B> && sizeof(A) <= sizeof(B)) || (std::is_same_v<A, bool> && FloatingScalar<B>);
 
@@ -130,6 +130,24 @@ inline bool splitRealParts(const C* source, PartOf<C>* reals) {
 #endif
 }
 
+// Integer parts into a floating type whose way back is not the int32_t truncation: the round
+// trip holds exactly when the integer is representable (a rounded value comes back as another
+// integer, or out of range as the minimum or a wrapped one), that is when its magnitude
+// without its trailing zero bits fits the mantissa. Nonzero when it does not; integer
+// operations only, where the way back would take the scalar 64-bit truncation.
+template <class A, class B>
+inline constexpr bool testedAsRepresentable =
+    IntegerScalar<A> && FloatingScalar<B> && !truncatesThroughInt32<B, A> && !PairTraits<A, B>::alwaysRoundTrips;
+
+template <IntegerScalar A, FloatingScalar B>
+inline std::make_unsigned_t<A> notRepresentable(A value) {
+  using U = std::make_unsigned_t<A>;
+  const U magnitude = value < A(0) ? static_cast<U>(U(0) - static_cast<U>(value)) : static_cast<U>(value);
+  const U lowestBit = magnitude & static_cast<U>(U(0) - magnitude);
+  // magnitude = lowestBit * odd, representable when odd < 2^digits; 0 always is.
+  return static_cast<U>(U(0) - U((magnitude >> std::numeric_limits<B>::digits) > static_cast<U>(lowestBit - U(1))));
+}
+
 // One block of kBlock elements into `block`, tested as convertBlockTested, through the real
 // pair's block form; a part pair whose round trip always holds converts without its test.
 template <class S, class D>
@@ -138,6 +156,14 @@ inline bool convertComplexBlockTested(const S* source, D* block) {
     if constexpr (PairTraits<A, B>::alwaysRoundTrips) {
       convertBlock<Convert<A, B>>(from, to);
       return true;
+    } else if constexpr (testedAsRepresentable<A, B>) {
+      std::make_unsigned_t<A> lost = 0;
+#pragma GCC unroll 1
+      for (std::size_t j = 0; j < kBlock; ++j) {
+        to[j] = Convert<A, B>::Call(from[j]);
+        lost |= notRepresentable<A, B>(from[j]);
+      }
+      return lost == 0;
     } else {
       return convertBlockTested<Convert<A, B>, RoundTrips<A, B>>(from, to);
     }

@@ -135,6 +135,12 @@ TEST(ComplexKernels, BlocksStopAtTheFirstFailingElement) {
   CheckFirstFailure<CD, float>({0.5, -0.0}, 0.5f, {0.1, 0.0}, 0.1f);
   CheckFirstFailure<Complex<int64_t>, int16_t>({-1, 0}, -1, {1, INT64_MIN}, 1);
   CheckFirstFailure<Complex<int32_t>, float>({16777216, 0}, 16777216.0f, {16777217, 0}, 16777216.0f);
+  CheckFirstFailure<Complex<uint32_t>, float>({4294967040u, 0}, 4294967040.0f, {4294967295u, 0}, 4294967296.0f);
+  CheckFirstFailure<Complex<int64_t>, float>({INT64_MIN, 0}, -9223372036854775808.0f, {-16777217, 0}, -16777216.0f);
+  CheckFirstFailure<Complex<int64_t>, double>({-(int64_t{1} << 53) - 2, 0}, -9007199254740994.0,
+                                              {-(int64_t{1} << 53) - 1, 0}, -9007199254740992.0);
+  CheckFirstFailure<Complex<uint64_t>, double>({uint64_t{1} << 63, 0}, 9223372036854775808.0, {UINT64_MAX, 0},
+                                               18446744073709551616.0);
   CheckFirstFailure<Complex<bool>, int8_t>(complexBoolFromBytes(2, 0), 1, complexBoolFromBytes(0, 2), 0);
   CheckFirstFailure<Complex<bool>, bool>(complexBoolFromBytes(1, 0), true, complexBoolFromBytes(1, 1), true);
   // Part by part into complex types, and real values into complex ones.

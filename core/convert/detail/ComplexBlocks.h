@@ -28,14 +28,14 @@
 namespace Morvane::Lumo::Internal::Detail {
 
 // Part pairs whose real block is no quicker than the element loop over the complex values,
-// which they keep: a floating part through the 64-bit truncation, a test into bool of floating
-// or 64-bit parts and the NaN test between floating types (none vectorises on the baseline
+// which they keep: a floating part through the 64-bit truncation, the NaN test between
+// floating types and the test of double into bool (none vectorises on the baseline
 // instruction set), and bool into floating types.
 template <class A, class B>
 inline constexpr bool partsConvertOneByOne =
     (FloatingScalar<A> && IntegerScalar<B> && !truncatesThroughInt32<A, B>) ||
-    (std::is_same_v<B, bool> && (FloatingScalar<A> || sizeof(A) == 8)) ||
-    (FloatingScalar<A> && FloatingScalar<B> && sizeof(A) <= sizeof(B)) || (std::is_same_v<A, bool> && FloatingScalar<B>);
+    (FloatingScalar<A> && FloatingScalar<B> && sizeof(A) <= sizeof(B)) || (std::is_same_v<A, double> && std::is_same_v<B, bool>) ||
+    (std::is_same_v<A, bool> && FloatingScalar<B>);
 
 // The numeric pairs with a complex side, under their forward rule (and its round trip).
 template <class Rule, class S, class D>
@@ -148,6 +148,30 @@ inline std::make_unsigned_t<A> notRepresentable(A value) {
   return static_cast<U>(U(0) - U((magnitude >> std::numeric_limits<B>::digits) > static_cast<U>(lowestBit - U(1))));
 }
 
+// Parts into bool: the round trip holds exactly for 0 and 1 (-0.0 included, NaN not). Nonzero
+// bits, in the part's own width, for any other value.
+template <RealScalar A>
+  requires(!std::is_same_v<A, bool>)
+inline auto notZeroOrOne(A value) {
+  if constexpr (FloatingScalar<A>) {
+    using Bits = UnsignedOfSize<sizeof(A)>;
+    return static_cast<Bits>(Bits(0) - Bits(!((value == A(0)) | (value == A(1)))));
+  } else {
+    using U = std::make_unsigned_t<A>;
+    return static_cast<U>(static_cast<U>(value) >> 1);
+  }
+}
+
+// The failure bits of the two tests above.
+template <class B, class A>
+inline auto partFails(A value) {
+  if constexpr (std::is_same_v<B, bool>) {
+    return notZeroOrOne(value);
+  } else {
+    return notRepresentable<A, B>(value);
+  }
+}
+
 // One block of kBlock elements into `block`, tested as convertBlockTested, through the real
 // pair's block form; a part pair whose round trip always holds converts without its test.
 template <class S, class D>
@@ -156,12 +180,12 @@ inline bool convertComplexBlockTested(const S* source, D* block) {
     if constexpr (PairTraits<A, B>::alwaysRoundTrips) {
       convertBlock<Convert<A, B>>(from, to);
       return true;
-    } else if constexpr (testedAsRepresentable<A, B>) {
-      std::make_unsigned_t<A> lost = 0;
+    } else if constexpr (testedAsRepresentable<A, B> || std::is_same_v<B, bool>) {
+      decltype(partFails<B>(*from)) lost = 0;
 #pragma GCC unroll 1
       for (std::size_t j = 0; j < kBlock; ++j) {
         to[j] = Convert<A, B>::Call(from[j]);
-        lost |= notRepresentable<A, B>(from[j]);
+        lost |= partFails<B>(from[j]);
       }
       return lost == 0;
     } else {

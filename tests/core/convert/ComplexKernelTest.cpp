@@ -141,12 +141,15 @@ TEST(ComplexKernels, BlocksStopAtTheFirstFailingElement) {
                                               {-(int64_t{1} << 53) - 1, 0}, -9007199254740992.0);
   CheckFirstFailure<Complex<uint64_t>, double>({uint64_t{1} << 63, 0}, 9223372036854775808.0, {UINT64_MAX, 0},
                                                18446744073709551616.0);
+  CheckFirstFailure<Complex<uint64_t>, bool>({1, 0}, true, {uint64_t{1} << 32, 0}, true);
   CheckFirstFailure<Complex<bool>, int8_t>(complexBoolFromBytes(2, 0), 1, complexBoolFromBytes(0, 2), 0);
   CheckFirstFailure<Complex<bool>, bool>(complexBoolFromBytes(1, 0), true, complexBoolFromBytes(1, 1), true);
   // Part by part into complex types, and real values into complex ones.
   CheckFirstFailure<Complex<int32_t>, Complex<int16_t>>({-7, 7}, {-7, 7}, {1, 70000}, {1, 4464});
   CheckFirstFailure<Complex<int8_t>, Complex<bool>>({1, 0}, {true, false}, {1, -1}, {true, true});
   CheckFirstFailure<CD, CF>({1.0, -0.0}, {1.0f, -0.0f}, {1.0, 1e300}, {1.0f, kInff});
+  CheckFirstFailure<CF, Complex<bool>>({-0.0f, 1.0f}, {false, true}, {1.0f, kNaNf}, {true, true});
+  CheckFirstFailure<int64_t, Complex<bool>>(1, {true, false}, -1, {true, false});
   CheckFirstFailure<int32_t, Complex<int8_t>>(-100, {-100, 0}, 300, {44, 0});
   CheckFirstFailure<double, Complex<uint16_t>>(65535.0, {65535, 0}, -1.0, {65535, 0});
 }

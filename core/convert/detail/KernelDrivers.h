@@ -68,6 +68,13 @@ inline bool convertBlockTested(const S* source, D* block) {
   return failed == 0;
 }
 
+}  // namespace Morvane::Lumo::Internal::Detail
+
+// The complex pairs' block forms, built on the ones above and found by the drivers below.
+#include "core/convert/detail/ComplexBlocks.h"
+
+namespace Morvane::Lumo::Internal::Detail {
+
 // target[i] = Rule::Call(source[i]) for every element.
 template <class Rule, class S, class D>
 inline void convertEach(const S* source, D* target, std::size_t count) {

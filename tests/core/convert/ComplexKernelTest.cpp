@@ -5,7 +5,9 @@
 
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "tests/support/ConvertChecks.h"
 
@@ -96,6 +98,60 @@ TEST(ComplexKernels, FloatingComplexKeepsOrTestsNaN) {
   CheckConvert<CD, CF>(Kernel::Mode0, {{kInf, 1.0}}, {{kInff, 1.0f}});
   CheckConvertFails<CD, CF>(Kernel::Mode0, {{1e300, 0.0}}, {{kInff, 0.0f}});
   CheckConvert<CD, CF>(Kernel::Mode1, {{1e300, -1e300}}, {{kInff, -kInff}});
+}
+
+// A Complex<bool> from its two bytes (storage may hold any byte; all but 0 are true).
+Complex<bool> complexBoolFromBytes(unsigned char real, unsigned char imaginary) {
+  const unsigned char bytes[2] = {real, imaginary};
+  Complex<bool> value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// 40 elements (two blocks of 16 and a tail) of `good` with `bad` at `at`: the run fails there,
+// with the slots before it and the failing one written, under both Checked kernels.
+template <class S, class D>
+void CheckFirstFailure(S good, D goodWritten, S bad, D badWritten) {
+  for (std::size_t at : {0, 5, 15, 16, 31, 37}) {
+    std::vector<S> source(40, good);
+    source[at] = bad;
+    std::vector<D> written(at, goodWritten);
+    written.push_back(badWritten);
+    for (Kernel kernel : {Kernel::Mode0, Kernel::Fixed0}) CheckConvertFails<S, D>(kernel, source, written);
+  }
+  for (Kernel kernel : {Kernel::Mode0, Kernel::Fixed0}) {
+    CheckConvert<S, D>(kernel, std::vector<S>(40, good), std::vector<D>(40, goodWritten));
+  }
+}
+
+TEST(ComplexKernels, BlocksStopAtTheFirstFailingElement) {
+  // Into real types: the imaginary part must be zero (-0.0 is, NaN is not), the real part
+  // must come back.
+  CheckFirstFailure<Complex<int16_t>, int8_t>({-3, 0}, -3, {5, 1}, 5);
+  CheckFirstFailure<Complex<int16_t>, int8_t>({-3, 0}, -3, {300, 0}, 44);
+  CheckFirstFailure<Complex<uint8_t>, uint8_t>({200, 0}, 200, {7, 128}, 7);
+  CheckFirstFailure<CF, int32_t>({2.0f, -0.0f}, 2, {1.0f, kNaNf}, 1);
+  CheckFirstFailure<CF, int32_t>({2.0f, 0.0f}, 2, {2.5f, 0.0f}, 2);
+  CheckFirstFailure<CD, float>({0.5, -0.0}, 0.5f, {0.1, 0.0}, 0.1f);
+  CheckFirstFailure<Complex<int64_t>, int16_t>({-1, 0}, -1, {1, INT64_MIN}, 1);
+  CheckFirstFailure<Complex<int32_t>, float>({16777216, 0}, 16777216.0f, {16777217, 0}, 16777216.0f);
+  CheckFirstFailure<Complex<uint32_t>, float>({4294967040u, 0}, 4294967040.0f, {4294967295u, 0}, 4294967296.0f);
+  CheckFirstFailure<Complex<int64_t>, float>({INT64_MIN, 0}, -9223372036854775808.0f, {-16777217, 0}, -16777216.0f);
+  CheckFirstFailure<Complex<int64_t>, double>({-(int64_t{1} << 53) - 2, 0}, -9007199254740994.0,
+                                              {-(int64_t{1} << 53) - 1, 0}, -9007199254740992.0);
+  CheckFirstFailure<Complex<uint64_t>, double>({uint64_t{1} << 63, 0}, 9223372036854775808.0, {UINT64_MAX, 0},
+                                               18446744073709551616.0);
+  CheckFirstFailure<Complex<uint64_t>, bool>({1, 0}, true, {uint64_t{1} << 32, 0}, true);
+  CheckFirstFailure<Complex<bool>, int8_t>(complexBoolFromBytes(2, 0), 1, complexBoolFromBytes(0, 2), 0);
+  CheckFirstFailure<Complex<bool>, bool>(complexBoolFromBytes(1, 0), true, complexBoolFromBytes(1, 1), true);
+  // Part by part into complex types, and real values into complex ones.
+  CheckFirstFailure<Complex<int32_t>, Complex<int16_t>>({-7, 7}, {-7, 7}, {1, 70000}, {1, 4464});
+  CheckFirstFailure<Complex<int8_t>, Complex<bool>>({1, 0}, {true, false}, {1, -1}, {true, true});
+  CheckFirstFailure<CD, CF>({1.0, -0.0}, {1.0f, -0.0f}, {1.0, 1e300}, {1.0f, kInff});
+  CheckFirstFailure<CF, Complex<bool>>({-0.0f, 1.0f}, {false, true}, {1.0f, kNaNf}, {true, true});
+  CheckFirstFailure<int64_t, Complex<bool>>(1, {true, false}, -1, {true, false});
+  CheckFirstFailure<int32_t, Complex<int8_t>>(-100, {-100, 0}, 300, {44, 0});
+  CheckFirstFailure<double, Complex<uint16_t>>(65535.0, {65535, 0}, -1.0, {65535, 0});
 }
 
 TEST(ComplexKernels, NeverTextOrTime) {

@@ -1,9 +1,11 @@
 #pragma once
 
 // The tested block form of the pairs with a complex source or target, included by
-// KernelDrivers.h after the block forms of the real pairs, which it reuses. A complex array is
-// an array of twice as many parts, real then imaginary:
-//   complex into complex  the real pair of the parts over the 2 * kBlock parts of a block;
+// KernelDrivers.h after the block forms of the real pairs; it reuses them and the real run
+// forms (RealBlockForms.h). A complex array is an array of twice as many parts, real then
+// imaginary:
+//   complex into complex  the real pair of the parts over the 2 * kBlock parts of a block (the
+//                         driver runs a part pair with run forms over longer runs of parts);
 //   complex into real     the real pair over the real parts picked into a buffer, and every
 //                         imaginary part zero;
 //   real into complex     the real pair into a buffer of real parts, spread with zero
@@ -20,6 +22,7 @@
 #include <type_traits>
 
 #include "core/convert/detail/ElementRules.h"
+#include "core/convert/detail/RealBlockForms.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,14 +31,12 @@
 namespace Morvane::Lumo::Internal::Detail {
 
 // Part pairs whose real block is no quicker than the element loop over the complex values,
-// which they keep: a floating part through the 64-bit truncation, the NaN test between
-// floating types and the test of double into bool (none vectorises on the baseline
-// instruction set), and bool into floating types.
+// which they keep: a floating part into a 64-bit integer and the NaN test between floating
+// types (neither vectorises on the baseline instruction set), and bool into floating types.
 template <class A, class B>
 inline constexpr bool partsConvertOneByOne =
-    (FloatingScalar<A> && IntegerScalar<B> && !truncatesThroughInt32<A, B>) ||
-    (FloatingScalar<A> && FloatingScalar<B> && sizeof(A) <= sizeof(B)) || (std::is_same_v<A, double> && std::is_same_v<B, bool>) ||
-    (std::is_same_v<A, bool> && FloatingScalar<B>);
+    (FloatingScalar<A> && IntegerScalar<B> && sizeof(B) == 8) ||
+    (FloatingScalar<A> && FloatingScalar<B> && sizeof(A) <= sizeof(B)) || (std::is_same_v<A, bool> && FloatingScalar<B>);
 
 // The numeric pairs with a complex side, under their forward rule (and its round trip).
 template <class Rule, class S, class D>
@@ -43,7 +44,7 @@ concept ComplexBlockPair = NumericElement<S> && NumericElement<D> && (ComplexEle
                            std::is_same_v<Rule, Convert<S, D>> && !partsConvertOneByOne<PartOf<S>, PartOf<D>>;
 
 // The parts of an array of complex values (const or not): real then imaginary, nothing
-// between.
+// between. A real array is its own parts.
 template <class C>
 inline auto* partsOf(C* values) {
   using P = PartOf<std::remove_const_t<C>>;
@@ -173,14 +174,18 @@ inline auto partFails(A value) {
 }
 
 // One block of kBlock elements into `block`, tested as convertBlockTested, through the real
-// pair's block form; a part pair whose round trip always holds converts without its test.
+// pair's run form over one block; a part pair whose round trip always holds converts without
+// its test.
 template <class S, class D>
 inline bool convertComplexBlockTested(const S* source, D* block) {
   const auto real = []<class A, class B>(const A* from, B* to) {
     if constexpr (PairTraits<A, B>::alwaysRoundTrips) {
       convertBlock<Convert<A, B>>(from, to);
       return true;
-    } else if constexpr (testedAsRepresentable<A, B> || std::is_same_v<B, bool>) {
+    } else if constexpr (hasRealRunTest<A, B>) {
+      return convertRealRunTested<kBlock>(from, to);
+    } else if constexpr (testedAsRepresentable<A, B> || (std::is_same_v<B, bool> && !std::is_same_v<A, double>)) {
+      // Tested in the converting loop, which vectorises with the test.
       decltype(partFails<B>(*from)) lost = 0;
 #pragma GCC unroll 1
       for (std::size_t j = 0; j < kBlock; ++j) {
@@ -188,6 +193,10 @@ inline bool convertComplexBlockTested(const S* source, D* block) {
         lost |= partFails<B>(from[j]);
       }
       return lost == 0;
+    } else if constexpr (std::is_same_v<B, bool>) {
+      // Double parts, whose test the loop above leaves scalar: the packed compares of the runs.
+      convertBlock<Convert<A, B>>(from, to);
+      return sourceComesBackFromBool<kBlock>(from);
     } else {
       return convertBlockTested<Convert<A, B>, RoundTrips<A, B>>(from, to);
     }

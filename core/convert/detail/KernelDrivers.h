@@ -89,44 +89,55 @@ inline void convertEach(const S* source, D* target, std::size_t count) {
   }
 }
 
-// The Checked round trip of a real pair, which has forms of its own (RealBlockForms.h).
+// The Checked round trip of a pair whose values, or parts, have run forms of their own
+// (RealBlockForms.h): a real pair, or a complex pair over the interleaved parts of its values,
+// since a complex value comes back exactly when both of its parts do.
 template <class Rule, class Test, class S, class D>
-inline constexpr bool realRoundTrip = std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
-                                      RealElement<S> && RealElement<D>;
+inline constexpr bool roundTripsInRuns =
+    std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
+    ((RealElement<S> && RealElement<D>) || (ComplexElement<S> && ComplexElement<D>)) &&
+    (intoBoolTestsSource<PartOf<S>, PartOf<D>> || hasRealRunTest<PartOf<S>, PartOf<D>>);
 
-// Converts and tests each element: Test::Call(source, written) -> bool. A block is converted
-// into a local buffer and tested without branches; only a block that failed is searched for
-// its first failing element, and only the slots up to that one are stored.
-//
-// Real pairs run the same way on longer runs with their own forms, and a run that fails is
-// left to the element loop. Into bool, the source is tested first and then converted straight
-// into the target with the unchecked kernel's loop; those runs are long (512 bytes of source),
-// as that loop is vectorised behind a test that source and target do not overlap.
-template <class Rule, class Test, class S, class D>
-inline bool convertEachTested(const S* source, D* target, std::size_t count) {
+// Converts the runs of real values that pass, from the first one, and returns how many values
+// they hold (a multiple of the run, which is even); the run that fails is not stored. Into
+// bool, the source is tested first and then converted straight into the target with the
+// unchecked kernel's loop; those runs are long (512 bytes of source), as that loop is
+// vectorised behind a test that source and target do not overlap.
+template <RealScalar P, RealScalar Q>
+inline std::size_t convertPassingRuns(const P* source, Q* target, std::size_t count) {
   std::size_t i = 0;
-  if constexpr (realRoundTrip<Rule, Test, S, D> && intoBoolTestsSource<S, D>) {
-    constexpr std::size_t run = 512 / sizeof(S);
+  if constexpr (intoBoolTestsSource<P, Q>) {
+    constexpr std::size_t run = 512 / sizeof(P);
     for (; i + run <= count && sourceComesBackFromBool<run>(source + i); i += run) {
 #pragma GCC unroll 1
-      for (std::size_t j = i; j < i + run; ++j) target[j] = Rule::Call(source[j]);
+      for (std::size_t j = i; j < i + run; ++j) target[j] = Convert<P, Q>::Call(source[j]);
     }
-  } else if constexpr (realRoundTrip<Rule, Test, S, D> && hasRealRunTest<S, D>) {
+  } else {
     // 256 bytes of target at least: the test's reduction and branch are paid once a run.
-    constexpr std::size_t run = std::max<std::size_t>(4 * kBlock, 256 / sizeof(D));
-    D buffer[run];
+    constexpr std::size_t run = std::max<std::size_t>(4 * kBlock, 256 / sizeof(Q));
+    Q buffer[run];
     for (; i + run <= count && convertRealRunTested<run>(source + i, buffer); i += run) {
       std::copy(buffer, buffer + run, target + i);
     }
+  }
+  return i;
+}
+
+// Converts and tests each element: Test::Call(source, written) -> bool. A block is converted
+// into a local buffer and tested without branches, and stored when it passes; pairs with run
+// forms run the same way on longer runs. A block or run that fails is left to the element
+// loop from its first element, which stores the slots up to the first failing one: a failing
+// buffer need not hold the element rules' values.
+template <class Rule, class Test, class S, class D>
+inline bool convertEachTested(const S* source, D* target, std::size_t count) {
+  std::size_t i = 0;
+  if constexpr (roundTripsInRuns<Rule, Test, S, D>) {
+    constexpr std::size_t parts = ComplexElement<S> ? 2 : 1;
+    i = convertPassingRuns(partsOf(source), partsOf(target), parts * count) / parts;
   } else {
     for (; i + kBlock <= count; i += kBlock) {
       D block[kBlock];
-      if (!convertBlockTested<Rule, Test>(source + i, block)) {
-        for (std::size_t j = 0;; ++j) {
-          target[i + j] = block[j];
-          if (!Test::Call(source[i + j], block[j])) return false;
-        }
-      }
+      if (!convertBlockTested<Rule, Test>(source + i, block)) break;
       std::copy(block, block + kBlock, target + i);
     }
   }

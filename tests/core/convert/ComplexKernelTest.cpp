@@ -108,19 +108,21 @@ Complex<bool> complexBoolFromBytes(unsigned char real, unsigned char imaginary) 
   return value;
 }
 
-// 40 elements (two blocks of 16 and a tail) of `good` with `bad` at `at`: the run fails there,
-// with the slots before it and the failing one written, under both Checked kernels.
+// 600 elements of `good` with `bad` at `at`: the run fails there, with the slots before it and
+// the failing one written, under both Checked kernels. The places lie in the first and later
+// blocks of 16 and runs of 32 to 256 complex values (64 to 512 parts), and in the tails.
 template <class S, class D>
 void CheckFirstFailure(S good, D goodWritten, S bad, D badWritten) {
-  for (std::size_t at : {0, 5, 15, 16, 31, 37}) {
-    std::vector<S> source(40, good);
+  constexpr std::size_t count = 600;
+  for (std::size_t at : {0, 5, 15, 16, 31, 37, 69, 259, 513, 599}) {
+    std::vector<S> source(count, good);
     source[at] = bad;
     std::vector<D> written(at, goodWritten);
     written.push_back(badWritten);
     for (Kernel kernel : {Kernel::Mode0, Kernel::Fixed0}) CheckConvertFails<S, D>(kernel, source, written);
   }
   for (Kernel kernel : {Kernel::Mode0, Kernel::Fixed0}) {
-    CheckConvert<S, D>(kernel, std::vector<S>(40, good), std::vector<D>(40, goodWritten));
+    CheckConvert<S, D>(kernel, std::vector<S>(count, good), std::vector<D>(count, goodWritten));
   }
 }
 
@@ -144,14 +146,20 @@ TEST(ComplexKernels, BlocksStopAtTheFirstFailingElement) {
   CheckFirstFailure<Complex<uint64_t>, bool>({1, 0}, true, {uint64_t{1} << 32, 0}, true);
   CheckFirstFailure<Complex<bool>, int8_t>(complexBoolFromBytes(2, 0), 1, complexBoolFromBytes(0, 2), 0);
   CheckFirstFailure<Complex<bool>, bool>(complexBoolFromBytes(1, 0), true, complexBoolFromBytes(1, 1), true);
+  CheckFirstFailure<CD, bool>({-0.0, 0.0}, false, {0.5, 0.0}, true);
+  CheckFirstFailure<CF, uint32_t>({3e9f, 0.0f}, 3000000000u, {-1.0f, 0.0f}, 4294967295u);
   // Part by part into complex types, and real values into complex ones.
   CheckFirstFailure<Complex<int32_t>, Complex<int16_t>>({-7, 7}, {-7, 7}, {1, 70000}, {1, 4464});
   CheckFirstFailure<Complex<int8_t>, Complex<bool>>({1, 0}, {true, false}, {1, -1}, {true, true});
   CheckFirstFailure<CD, CF>({1.0, -0.0}, {1.0f, -0.0f}, {1.0, 1e300}, {1.0f, kInff});
   CheckFirstFailure<CF, Complex<bool>>({-0.0f, 1.0f}, {false, true}, {1.0f, kNaNf}, {true, true});
+  CheckFirstFailure<CD, Complex<bool>>({1.0, -0.0}, {true, false}, {0.0, 2.0}, {false, true});
+  CheckFirstFailure<CF, Complex<uint32_t>>({3e9f, 1.0f}, {3000000000u, 1}, {1.0f, 4294967296.0f}, {1, 0});
+  CheckFirstFailure<CD, Complex<int8_t>>({-128.0, 127.0}, {-128, 127}, {-128.5, 0.0}, {-128, 0});
   CheckFirstFailure<int64_t, Complex<bool>>(1, {true, false}, -1, {true, false});
   CheckFirstFailure<int32_t, Complex<int8_t>>(-100, {-100, 0}, 300, {44, 0});
   CheckFirstFailure<double, Complex<uint16_t>>(65535.0, {65535, 0}, -1.0, {65535, 0});
+  CheckFirstFailure<float, Complex<uint32_t>>(4294967040.0f, {4294967040u, 0}, -1.0f, {4294967295u, 0});
 }
 
 TEST(ComplexKernels, NeverTextOrTime) {

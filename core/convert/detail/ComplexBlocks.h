@@ -158,8 +158,7 @@ inline auto notZeroOrOne(A value) {
     using Bits = UnsignedOfSize<sizeof(A)>;
     return static_cast<Bits>(Bits(0) - Bits(!((value == A(0)) | (value == A(1)))));
   } else {
-    using U = std::make_unsigned_t<A>;
-    return static_cast<U>(static_cast<U>(value) >> 1);
+    return bitsLostThrough<A, bool>(value);
   }
 }
 

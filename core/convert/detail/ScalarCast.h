@@ -132,8 +132,8 @@ struct NarrowingTrip {
 
 // The bits of `value` that do not survive the trip through Q: zero exactly when
 // P(Q(value)) == value.
-template <IntegerScalar P, IntegerScalar Q>
-  requires narrowsInteger<P, Q>
+template <IntegerScalar P, RealScalar Q>
+  requires(narrowsInteger<P, Q> || std::is_same_v<Q, bool>)
 inline std::make_unsigned_t<P> bitsLostThrough(P value) {
   using Trip = NarrowingTrip<P, Q>;
   return static_cast<typename Trip::Unsigned>(Trip::lift(value) & Trip::lost);

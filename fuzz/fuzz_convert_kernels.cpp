@@ -1,6 +1,7 @@
 // Random (source type, target type, mode, bit pattern) conversions: the kernel families must
 // agree with each other and with the single-element primitives. Input: byte 0 source type,
-// byte 1 target type, byte 2 mode, the rest the elements' bytes.
+// byte 1 target type, byte 2 mode, byte 3 a quarter of the default values put first, the rest
+// the elements' bytes.
 
 #include <algorithm>
 #include <complex>
@@ -69,14 +70,17 @@ Outcome outcomeOf(const S* source, std::size_t count, Run run) {
   return outcome;
 }
 
+// `lead` default values come first, so that the input's elements fall anywhere in the kernels'
+// runs (up to 512 bytes of source) and blocks, after ones that passed.
 template <class S, class Dst>
-void check(uint32_t mode, const uint8_t* data, std::size_t size) {
+void check(uint32_t mode, std::size_t lead, const uint8_t* data, std::size_t size) {
   const std::size_t width = std::is_same_v<S, ZString> ? 6 : sizeof(S);
-  const std::size_t count = std::min<std::size_t>((size + width - 1) / width, 40);
+  const std::size_t given = std::min<std::size_t>((size + width - 1) / width, 40);
+  const std::size_t count = lead + given;
   const auto elements = std::make_unique<S[]>(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < given; ++i) {
     const std::size_t at = i * width;
-    elements[i] = elementFrom<S>(data + at, size - at < width ? size - at : width);
+    elements[lead + i] = elementFrom<S>(data + at, size - at < width ? size - at : width);
   }
   const S* source = elements.get();
   namespace I = Morvane::Lumo::Internal;
@@ -110,7 +114,7 @@ void check(uint32_t mode, const uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   const unsigned sourceIndex = data[0] % ElementTypes::size;
   const unsigned targetIndex = data[1] % ElementTypes::size;
   const uint32_t mode = data[2] % 5;
@@ -121,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     forEachType(ElementTypes{}, [&]<class Dst>() {
       if (t++ != targetIndex) return;
       if constexpr (!std::is_same_v<Dst, PropertyPath>) {
-        check<S, Dst>(mode, data + 3, size - 3);
+        check<S, Dst>(mode, std::size_t{data[3]} * 4, data + 4, size - 4);
       }
     });
   });

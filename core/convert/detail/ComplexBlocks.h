@@ -1,6 +1,7 @@
 #pragma once
 
-// The tested block form of the pairs with a complex source or target, included by
+// The tested block form of the pairs with a complex source or target whose source does not
+// tell the round trip alone (floating parts into integers of up to 32 bits), included by
 // KernelDrivers.h after the block forms of the real pairs; it reuses them and the real run
 // forms (RealBlockForms.h). A complex array is an array of twice as many parts, real then
 // imaginary:
@@ -23,6 +24,7 @@
 
 #include "core/convert/detail/ElementRules.h"
 #include "core/convert/detail/RealBlockForms.h"
+#include "core/convert/detail/SourceTests.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,18 +32,11 @@
 
 namespace Morvane::Lumo::Internal::Detail {
 
-// Part pairs whose real block is no quicker than the element loop over the complex values,
-// which they keep: a floating part into a 64-bit integer and the NaN test between floating
-// types (neither vectorises on the baseline instruction set), and bool into floating types.
-template <class A, class B>
-inline constexpr bool partsConvertOneByOne =
-    (FloatingScalar<A> && IntegerScalar<B> && sizeof(B) == 8) ||
-    (FloatingScalar<A> && FloatingScalar<B> && sizeof(A) <= sizeof(B)) || (std::is_same_v<A, bool> && FloatingScalar<B>);
-
-// The numeric pairs with a complex side, under their forward rule (and its round trip).
+// The numeric pairs with a complex side that are not tested source first (SourceTests.h):
+// floating parts into integers of up to 32 bits, under their forward rule (and its round trip).
 template <class Rule, class S, class D>
 concept ComplexBlockPair = NumericElement<S> && NumericElement<D> && (ComplexElement<S> || ComplexElement<D>) &&
-                           std::is_same_v<Rule, Convert<S, D>> && !partsConvertOneByOne<PartOf<S>, PartOf<D>>;
+                           std::is_same_v<Rule, Convert<S, D>> && !testsSourceFirst<S, D>;
 
 // The parts of an array of complex values (const or not): real then imaginary, nothing
 // between. A real array is its own parts.
@@ -50,11 +45,6 @@ inline auto* partsOf(C* values) {
   using P = PartOf<std::remove_const_t<C>>;
   return reinterpret_cast<std::conditional_t<std::is_const_v<C>, const P, P>*>(values);
 }
-
-// The unsigned integer of N bytes.
-template <std::size_t N>
-using UnsignedOfSize = std::conditional_t<N == 1, uint8_t,
-                         std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
 
 // Bits of the imaginary part that are not those of a zero, read from the value's bytes (at
 // most a 64-bit word, so that a block of them or-ed together vectorises): -0.0 is zero, NaN
@@ -131,75 +121,12 @@ inline bool splitRealParts(const C* source, PartOf<C>* reals) {
 #endif
 }
 
-// Integer parts into a floating type whose way back is not the int32_t truncation: the round
-// trip holds exactly when the integer is representable (a rounded value comes back as another
-// integer, or out of range as the minimum or a wrapped one), that is when its magnitude
-// without its trailing zero bits fits the mantissa. Nonzero when it does not; integer
-// operations only, where the way back would take the scalar 64-bit truncation.
-template <class A, class B>
-inline constexpr bool testedAsRepresentable =
-    IntegerScalar<A> && FloatingScalar<B> && !truncatesThroughInt32<B, A> && !PairTraits<A, B>::alwaysRoundTrips;
-
-template <IntegerScalar A, FloatingScalar B>
-inline std::make_unsigned_t<A> notRepresentable(A value) {
-  using U = std::make_unsigned_t<A>;
-  const U magnitude = value < A(0) ? static_cast<U>(U(0) - static_cast<U>(value)) : static_cast<U>(value);
-  const U lowestBit = magnitude & static_cast<U>(U(0) - magnitude);
-  // magnitude = lowestBit * odd, representable when odd < 2^digits; 0 always is.
-  return static_cast<U>(U(0) - U((magnitude >> std::numeric_limits<B>::digits) > static_cast<U>(lowestBit - U(1))));
-}
-
-// Parts into bool: the round trip holds exactly for 0 and 1 (-0.0 included, NaN not). Nonzero
-// bits, in the part's own width, for any other value.
-template <RealScalar A>
-  requires(!std::is_same_v<A, bool>)
-inline auto notZeroOrOne(A value) {
-  if constexpr (FloatingScalar<A>) {
-    using Bits = UnsignedOfSize<sizeof(A)>;
-    return static_cast<Bits>(Bits(0) - Bits(!((value == A(0)) | (value == A(1)))));
-  } else {
-    return bitsLostThrough<A, bool>(value);
-  }
-}
-
-// The failure bits of the two tests above.
-template <class B, class A>
-inline auto partFails(A value) {
-  if constexpr (std::is_same_v<B, bool>) {
-    return notZeroOrOne(value);
-  } else {
-    return notRepresentable<A, B>(value);
-  }
-}
-
 // One block of kBlock elements into `block`, tested as convertBlockTested, through the real
-// pair's run form over one block; a part pair whose round trip always holds converts without
-// its test.
+// pair's run form over one block.
 template <class S, class D>
 inline bool convertComplexBlockTested(const S* source, D* block) {
-  const auto real = []<class A, class B>(const A* from, B* to) {
-    if constexpr (PairTraits<A, B>::alwaysRoundTrips) {
-      convertBlock<Convert<A, B>>(from, to);
-      return true;
-    } else if constexpr (hasRealRunTest<A, B>) {
-      return convertRealRunTested<kBlock>(from, to);
-    } else if constexpr (testedAsRepresentable<A, B> || (std::is_same_v<B, bool> && !std::is_same_v<A, double>)) {
-      // Tested in the converting loop, which vectorises with the test.
-      decltype(partFails<B>(*from)) lost = 0;
-#pragma GCC unroll 1
-      for (std::size_t j = 0; j < kBlock; ++j) {
-        to[j] = Convert<A, B>::Call(from[j]);
-        lost |= partFails<B>(from[j]);
-      }
-      return lost == 0;
-    } else if constexpr (std::is_same_v<B, bool>) {
-      // Double parts, whose test the loop above leaves scalar: the packed compares of the runs.
-      convertBlock<Convert<A, B>>(from, to);
-      return sourceComesBackFromBool<kBlock>(from);
-    } else {
-      return convertBlockTested<Convert<A, B>, RoundTrips<A, B>>(from, to);
-    }
-  };
+  static_assert(hasRealRunTest<PartOf<S>, PartOf<D>>);
+  const auto real = []<class A, class B>(const A* from, B* to) { return convertRealRunTested<kBlock>(from, to); };
   if constexpr (ComplexElement<S> && ComplexElement<D>) {
     const bool first = real(partsOf(source), partsOf(block));
     return real(partsOf(source) + kBlock, partsOf(block) + kBlock) & first;

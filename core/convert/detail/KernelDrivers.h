@@ -15,6 +15,7 @@
 #include "core/convert/ConvertElements.h"
 #include "core/convert/detail/ElementRules.h"
 #include "core/convert/detail/RealBlockForms.h"
+#include "core/convert/detail/SourceTests.h"
 
 namespace Morvane::Lumo::Internal::Detail {
 
@@ -96,42 +97,83 @@ template <class Rule, class Test, class S, class D>
 inline constexpr bool roundTripsInRuns =
     std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
     ((RealElement<S> && RealElement<D>) || (ComplexElement<S> && ComplexElement<D>)) &&
-    (intoBoolTestsSource<PartOf<S>, PartOf<D>> || hasRealRunTest<PartOf<S>, PartOf<D>>);
+    hasRealRunTest<PartOf<S>, PartOf<D>>;
 
 // Converts the runs of real values that pass, from the first one, and returns how many values
-// they hold (a multiple of the run, which is even); the run that fails is not stored. Into
-// bool, the source is tested first and then converted straight into the target with the
-// unchecked kernel's loop; those runs are long (512 bytes of source), as that loop is
-// vectorised behind a test that source and target do not overlap.
+// they hold (a multiple of the run, which is even); the run that fails is not stored.
 template <RealScalar P, RealScalar Q>
 inline std::size_t convertPassingRuns(const P* source, Q* target, std::size_t count) {
+  // 256 bytes of target at least: the test's reduction and branch are paid once a run.
+  constexpr std::size_t run = std::max<std::size_t>(4 * kBlock, 256 / sizeof(Q));
+  Q buffer[run];
   std::size_t i = 0;
-  if constexpr (intoBoolTestsSource<P, Q>) {
-    constexpr std::size_t run = 512 / sizeof(P);
-    for (; i + run <= count && sourceComesBackFromBool<run>(source + i); i += run) {
-#pragma GCC unroll 1
-      for (std::size_t j = i; j < i + run; ++j) target[j] = Convert<P, Q>::Call(source[j]);
-    }
-  } else {
-    // 256 bytes of target at least: the test's reduction and branch are paid once a run.
-    constexpr std::size_t run = std::max<std::size_t>(4 * kBlock, 256 / sizeof(Q));
-    Q buffer[run];
-    for (; i + run <= count && convertRealRunTested<run>(source + i, buffer); i += run) {
-      std::copy(buffer, buffer + run, target + i);
-    }
+  for (; i + run <= count && convertRealRunTested<run>(source + i, buffer); i += run) {
+    std::copy(buffer, buffer + run, target + i);
   }
   return i;
 }
 
-// Converts and tests each element: Test::Call(source, written) -> bool. A block is converted
-// into a local buffer and tested without branches, and stored when it passes; pairs with run
-// forms run the same way on longer runs. A block or run that fails is left to the element
-// loop from its first element, which stores the slots up to the first failing one: a failing
-// buffer need not hold the element rules' values.
+// Converts a run of N values (a multiple of kBlock) whose source passed its test, with the
+// element rules' results: integer parts into bool by their low byte, real values into a
+// complex type with a plain loop over the run (which g++ vectorises where its loop over blocks
+// of complex values stays scalar), the others with the unchecked kernel's blocks.
+template <std::size_t N, class S, class D>
+inline void convertTestedRun(const S* source, D* target) {
+  if constexpr (IntegerScalar<PartOf<S>> && std::is_same_v<PartOf<D>, bool>) {
+    // An integer part that passed into bool is 0 or 1, so its bool byte is its low byte: a
+    // narrowing, which vectorises where the compare against zero does not.
+    const auto* parts = partsOf(source);
+    auto* bytes = reinterpret_cast<unsigned char*>(target);
+    if constexpr (RealElement<S> && ComplexElement<D>) {
+#pragma GCC unroll 1
+      for (std::size_t j = 0; j < N; ++j) {
+        bytes[2 * j] = static_cast<unsigned char>(parts[j]);
+        bytes[2 * j + 1] = 0;
+      }
+    } else if constexpr (ComplexElement<S> && RealElement<D>) {
+#pragma GCC unroll 1
+      for (std::size_t j = 0; j < N; ++j) bytes[j] = static_cast<unsigned char>(parts[2 * j]);
+    } else {
+#pragma GCC unroll 1
+      for (std::size_t j = 0; j < N * sizeof(S) / sizeof(PartOf<S>); ++j) bytes[j] = static_cast<unsigned char>(parts[j]);
+    }
+  } else if constexpr (RealElement<S> && ComplexElement<D>) {
+#pragma GCC unroll 1
+    for (std::size_t j = 0; j < N; ++j) target[j] = Convert<S, D>::Call(source[j]);
+  } else if constexpr (sizeof(S) >= 8) {
+    // Kept a loop of blocks, as in the unchecked kernel: fully unrolled, g++ leaves blocks of
+    // wide elements partly scalar (blocks of narrow ones gain from it).
+#pragma GCC unroll 1
+    for (std::size_t j = 0; j < N; j += kBlock) convertBlock<Convert<S, D>>(source + j, target + j);
+  } else {
+    for (std::size_t j = 0; j < N; j += kBlock) convertBlock<Convert<S, D>>(source + j, target + j);
+  }
+}
+
+// Converts and tests each element: Test::Call(source, written) -> bool. Pairs whose source
+// tells the round trip alone (SourceTests.h) test a run and then convert it straight into the
+// target. Others convert a block into a local buffer, test it without branches and store it
+// when it passes; pairs with run forms run the same way on longer runs. A block or run that
+// fails is left to the element loop from its first element, which stores the slots up to the
+// first failing one: a failing buffer need not hold the element rules' values.
 template <class Rule, class Test, class S, class D>
 inline bool convertEachTested(const S* source, D* target, std::size_t count) {
   std::size_t i = 0;
-  if constexpr (roundTripsInRuns<Rule, Test, S, D>) {
+  if constexpr (std::is_same_v<Rule, Convert<S, D>> && std::is_same_v<Test, RoundTrips<S, D>> &&
+                testsSourceFirst<S, D>) {
+    // 512 bytes of source a run: the test's reduction and branch are paid once a run.
+    constexpr std::size_t run = 512 / sizeof(S);
+    if constexpr (writesBoolsInTest<S, D>) {
+      D written[run];
+      for (; i + run <= count && sourceComesBack<run, S, D>(source + i, written); i += run) {
+        std::copy(written, written + run, target + i);
+      }
+    } else {
+      for (; i + run <= count && sourceComesBack<run, S, D>(source + i, nullptr); i += run) {
+        convertTestedRun<run>(source + i, target + i);
+      }
+    }
+  } else if constexpr (roundTripsInRuns<Rule, Test, S, D>) {
     constexpr std::size_t parts = ComplexElement<S> ? 2 : 1;
     i = convertPassingRuns(partsOf(source), partsOf(target), parts * count) / parts;
   } else {

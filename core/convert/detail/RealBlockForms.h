@@ -1,7 +1,7 @@
 #pragma once
 
-// Run forms of the Checked conversion between two real types (bool included): a run of N
-// values converted and its round trip tested without branches, written so that g++ vectorises
+// Run forms of the Checked conversion of floating values into integers of up to 32 bits and of
+// double into float: a run of N values converted and its round trip tested without branches, written so that g++ vectorises
 // it on the baseline instruction set, or on SSE2 intrinsics where it does not. Loops over
 // intrinsics are unrolled twice at most: fully unrolled, their masks spill. A run passes
 // exactly when every one of its values comes back under the element rules, and then holds
@@ -19,12 +19,6 @@
 
 namespace Morvane::Lumo::Internal::Detail {
 
-// Pairs into bool, whose round trip the source tells alone: an integer comes back when it is
-// 0 or 1, a floating value when it is 0 (either sign) or 1. A run is tested on the source
-// before it is converted.
-template <class P, class Q>
-inline constexpr bool intoBoolTestsSource = (IntegerScalar<P> || FloatingScalar<P>) && std::is_same_v<Q, bool>;
-
 // Floating values into uint32_t: truncated through int64_t, whose low half is what the int32_t
 // truncation gives below 2^31 and the int32_t truncation of value - 2^31, plus 2^31, from there
 // up to 2^32. Only values in (-1, 2^32) can come back, and there both agree.
@@ -37,43 +31,8 @@ inline constexpr bool roundsFloating = FloatingScalar<P> && FloatingScalar<Q> &&
 
 // Pairs converted into a run buffer and tested there by convertRealRunTested.
 template <class P, class Q>
-inline constexpr bool hasRealRunTest = narrowsInteger<P, Q> || truncatesThroughInt32<P, Q> ||
-                                       truncatesThroughSplitUint32<P, Q> || roundsFloating<P, Q>;
-
-#if defined(__SSE2__)
-// Lanes of the 16 bytes at `values` that hold 0 (either sign) or 1; NaN is neither.
-inline __m128i zeroOrOneLanes(const float* values) {
-  const __m128 four = _mm_loadu_ps(values);
-  return _mm_castps_si128(_mm_or_ps(_mm_cmpeq_ps(four, _mm_setzero_ps()), _mm_cmpeq_ps(four, _mm_set1_ps(1.0f))));
-}
-inline __m128i zeroOrOneLanes(const double* values) {
-  const __m128d two = _mm_loadu_pd(values);
-  return _mm_castpd_si128(_mm_or_pd(_mm_cmpeq_pd(two, _mm_setzero_pd()), _mm_cmpeq_pd(two, _mm_set1_pd(1.0))));
-}
-#endif
-
-// Whether every one of N values of an intoBoolTestsSource pair comes back from bool.
-template <std::size_t N, RealScalar P>
-inline bool sourceComesBackFromBool(const P* source) {
-  if constexpr (FloatingScalar<P>) {
-#if defined(__SSE2__)
-    static_assert(N * sizeof(P) % 16 == 0);
-    __m128i zeroOrOne = _mm_set1_epi32(-1);
-    for (std::size_t j = 0; j < N; j += 16 / sizeof(P)) zeroOrOne = _mm_and_si128(zeroOrOne, zeroOrOneLanes(source + j));
-    return _mm_movemask_epi8(zeroOrOne) == 0xFFFF;
-#else
-    bool zeroOrOne = true;
-    for (std::size_t j = 0; j < N; ++j) zeroOrOne &= (source[j] == P(0)) | (source[j] == P(1));
-    return zeroOrOne;
-#endif
-  } else {
-    // Lifted values or-ed as integers of P's width, which vectorises; masked once.
-    using Trip = NarrowingTrip<P, bool>;
-    typename Trip::Unsigned lifted = 0;
-    for (std::size_t j = 0; j < N; ++j) lifted |= Trip::lift(source[j]);
-    return (lifted & Trip::lost) == 0;
-  }
-}
+inline constexpr bool hasRealRunTest =
+    truncatesThroughInt32<P, Q> || truncatesThroughSplitUint32<P, Q> || roundsFloating<P, Q>;
 
 #if defined(__SSE2__)
 // Stores 16 int32_t values (four vectors), each of which fits Q, as Q: with the saturating
@@ -115,6 +74,7 @@ template <std::size_t N, FloatingScalar F, class Q>
 inline bool truncateRunTested(const F* source, Q* run) {
   static_assert(N % 16 == 0);
   constexpr bool narrows = narrowsInteger<int32_t, Q>;
+  constexpr LiftBits<uint32_t> range = PartRange<int32_t, Q>::bits();
 #if defined(__SSE2__)
   __m128i lifted = _mm_setzero_si128();
   __m128i equal = _mm_set1_epi32(-1);
@@ -141,13 +101,13 @@ inline bool truncateRunTested(const F* source, Q* run) {
       }
       if constexpr (narrows) {
         lifted = _mm_or_si128(lifted,
-                              _mm_add_epi32(packed[k], _mm_set1_epi32(int32_t(NarrowingTrip<int32_t, Q>::offset))));
+                              _mm_add_epi32(packed[k], _mm_set1_epi32(int32_t(range.offset))));
       }
     }
     storeFitting(packed, run + j);
   }
   if constexpr (narrows) {
-    const __m128i lost = _mm_and_si128(lifted, _mm_set1_epi32(int32_t(NarrowingTrip<int32_t, Q>::lost)));
+    const __m128i lost = _mm_and_si128(lifted, _mm_set1_epi32(int32_t(range.lost)));
     equal = _mm_and_si128(equal, _mm_cmpeq_epi32(lost, _mm_setzero_si128()));
   }
   return _mm_movemask_epi8(equal) == 0xFFFF;
@@ -156,7 +116,7 @@ inline bool truncateRunTested(const F* source, Q* run) {
   for (std::size_t j = 0; j < N; ++j) {
     const int32_t truncated = truncateToInt32(source[j]);
     run[j] = static_cast<Q>(truncated);
-    if constexpr (narrows) comesBack &= bitsLostThrough<int32_t, Q>(truncated) == 0;
+    if constexpr (narrows) comesBack &= PartRange<int32_t, Q>::lost(truncated) == 0;
     comesBack &= static_cast<F>(truncated) == source[j];
   }
   return comesBack;
@@ -252,17 +212,7 @@ inline bool roundRunTested(const double* source, float* run) {
 template <std::size_t N, RealScalar P, RealScalar Q>
   requires hasRealRunTest<P, Q>
 inline bool convertRealRunTested(const P* source, Q* run) {
-  if constexpr (narrowsInteger<P, Q>) {
-    // Tested on the source in its own width.
-    using Trip = NarrowingTrip<P, Q>;
-    typename Trip::Unsigned lifted = 0;
-#pragma GCC unroll 1
-    for (std::size_t j = 0; j < N; ++j) {
-      run[j] = static_cast<Q>(source[j]);
-      lifted |= Trip::lift(source[j]);
-    }
-    return (lifted & Trip::lost) == 0;
-  } else if constexpr (truncatesThroughInt32<P, Q>) {
+  if constexpr (truncatesThroughInt32<P, Q>) {
     return truncateRunTested<N>(source, run);
   } else if constexpr (truncatesThroughSplitUint32<P, Q>) {
     return splitUint32RunTested<N>(source, run);

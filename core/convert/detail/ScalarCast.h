@@ -13,6 +13,7 @@
 // are written as selects, so that loops over them still vectorise; the int32_t truncation
 // also has a block form on the processor's own conversions.
 
+#include <algorithm>
 #include <bit>
 #include <concepts>
 #include <cstddef>
@@ -114,30 +115,53 @@ inline constexpr bool truncatesThroughInt32 =
 template <class P, class Q>
 inline constexpr bool narrowsInteger = IntegerScalar<P> && IntegerScalar<Q> && sizeof(Q) < sizeof(P);
 
-// The trip of an integer P through the narrower integer Q, or through bool: Q's signed range
-// is moved onto its unsigned one by `lift`, after which the value comes back exactly when no
-// bit of `lost` is set. One add and one mask of P's own width test it; that vectorises well,
-// where narrowing and widening back take shuffles. The mask distributes over or, so a run of
-// lifted values may be or-ed together and masked once.
-template <IntegerScalar P, RealScalar Q>
-  requires(narrowsInteger<P, Q> || std::is_same_v<Q, bool>)
-struct NarrowingTrip {
-  using Unsigned = std::make_unsigned_t<P>;
-  static constexpr auto lowBits = static_cast<Unsigned>(
-      std::is_signed_v<Q> ? 2 * Unsigned(std::numeric_limits<Q>::max()) + 1 : Unsigned(std::numeric_limits<Q>::max()));
-  static constexpr auto offset = std::is_signed_v<Q> ? static_cast<Unsigned>(lowBits / 2 + 1) : Unsigned(0);
-  static constexpr auto lost = static_cast<Unsigned>(~lowBits);
-  static Unsigned lift(P value) { return static_cast<Unsigned>(static_cast<Unsigned>(value) + offset); }
+// The unsigned integer of N bytes.
+template <std::size_t N>
+using UnsignedOfSize = std::conditional_t<N == 1, uint8_t,
+                         std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
+
+template <class U>
+struct LiftBits {
+  U offset;
+  U lost;
 };
 
-// The bits of `value` that do not survive the trip through Q: zero exactly when
-// P(Q(value)) == value.
-template <IntegerScalar P, RealScalar Q>
-  requires(narrowsInteger<P, Q> || std::is_same_v<Q, bool>)
-inline std::make_unsigned_t<P> bitsLostThrough(P value) {
-  using Trip = NarrowingTrip<P, Q>;
-  return static_cast<typename Trip::Unsigned>(Trip::lift(value) & Trip::lost);
-}
+// The values of an integer P that come back from the integer or bool Q form one range
+// [lo, lo + 2^k) (the whole of P included): moved onto [0, 2^k) by adding `offset` in P's
+// width, a value comes back exactly when no bit of `lost` is set. One add and one mask test
+// it, which vectorises well where narrowing and widening back take shuffles; the add and the
+// mask distribute over or, so a run of lifted values may be or-ed together and masked once.
+// A bool P, read as its byte, always comes back: every byte but 0 is true, and true converts
+// back as true. Into a floating type nothing is lost by range (rounding is tested apart).
+template <class P, class Q>
+  requires(IntegerScalar<P> || std::is_same_v<P, bool>) && RealScalar<Q>
+struct PartRange {
+  using U = UnsignedOfSize<sizeof(P)>;
+
+  static constexpr LiftBits<U> bits() {
+    if constexpr (std::is_same_v<P, bool> || FloatingScalar<Q>) {
+      return {0, 0};
+    } else if constexpr (std::is_same_v<Q, bool>) {
+      return {0, static_cast<U>(~U(1))};
+    } else {
+      constexpr int64_t lo = std::max<int64_t>(std::numeric_limits<P>::min(), std::numeric_limits<Q>::min());
+      constexpr uint64_t hi = std::min<uint64_t>(std::numeric_limits<P>::max(), std::numeric_limits<Q>::max());
+      if constexpr (lo == int64_t(std::numeric_limits<P>::min()) && hi == uint64_t(std::numeric_limits<P>::max())) {
+        return {0, 0};
+      } else {
+        constexpr uint64_t size = hi - static_cast<uint64_t>(lo) + 1;
+        static_assert((size & (size - 1)) == 0, "an integer range is a power of two long");
+        return {static_cast<U>(uint64_t{0} - static_cast<uint64_t>(lo)), static_cast<U>(~(size - 1))};
+      }
+    }
+  }
+
+  // Nonzero exactly when `value` does not come back.
+  static U lost(P value) {
+    constexpr LiftBits<U> range = bits();
+    return static_cast<U>(static_cast<U>(static_cast<U>(value) + range.offset) & range.lost);
+  }
+};
 
 // Required shape of every cast functor: `static Q Call(P value)`.
 template <RealScalar P, RealScalar Q>

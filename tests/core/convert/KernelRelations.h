@@ -9,6 +9,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -77,6 +78,7 @@ struct TargetType {
   void (*release)(void* slots);
   std::string (*bytes)(const void* slots, std::size_t index);
   std::string (*show)(const void* slots, std::size_t index);
+  bool (*same)(const void* slots, const void* others, std::size_t count);  // byte for byte
 };
 
 template <class D>
@@ -98,7 +100,17 @@ struct TargetOps {
   static std::string text(const void* slots, std::size_t index) {
     return show(static_cast<const D*>(slots)[index]);
   }
-  static constexpr TargetType type{&allocate, &release, &bytes, &text};
+  static bool same(const void* slots, const void* others, std::size_t count) {
+    if constexpr (std::is_trivially_copyable_v<D>) {
+      return std::memcmp(slots, others, count * sizeof(D)) == 0;
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (bytes(slots, i) != bytes(others, i)) return false;
+      }
+      return true;
+    }
+  }
+  static constexpr TargetType type{&allocate, &release, &bytes, &text, &same};
 };
 
 // The kernels of one pair, selected by `Which`, behind one erased function per pair (one
@@ -223,10 +235,60 @@ inline void checkPair(const PairUnderTest& pair, const std::vector<SourceRun>& r
   }
 }
 
+// Long runs of a numeric pair against the element loop: the Checked kernels (the dispatching
+// one as Unchecked where it trusts the ranges) on `count` elements, compared slot by slot.
+inline void checkLongRun(const PairUnderTest& pair, const void* source, std::size_t count, const std::string& what) {
+  const TargetType& type = *pair.target;
+  const auto outcomeOf = [&](Which kernel) {
+    std::unique_ptr<void, void (*)(void*)> target(type.allocate(count), type.release);
+    const bool result = pair.runner(kernel, source, target.get(), count);
+    return std::make_pair(result, std::move(target));
+  };
+  const auto checked = outcomeOf(Which::CheckedElements);
+  const auto unchecked = outcomeOf(Which::UncheckedElements);
+  for (const auto& [kernel, expected] : {std::make_pair(Which::Fixed0, &checked),
+                                         std::make_pair(Which::Mode0, pair.trusted ? &unchecked : &checked)}) {
+    const auto actual = outcomeOf(kernel);
+    if (actual.first == expected->first && type.same(actual.second.get(), expected->second.get(), count)) continue;
+    std::size_t slot = 0;
+    while (slot < count && type.bytes(actual.second.get(), slot) == type.bytes(expected->second.get(), slot)) ++slot;
+    ADD_FAILURE()
+        << pair.name() << ", " << (kernel == Which::Fixed0 ? "convertElementsChecked" : "mode 0") << " on " << what
+        << ": result " << actual.first << " (element loop " << expected->first << ")"
+        << (slot < count ? ", slot " + std::to_string(slot) + " " + type.show(actual.second.get(), slot) + " (element loop " +
+                               type.show(expected->second.get(), slot) + ")"
+                         : std::string());
+  }
+}
+
+// Each value of a numeric row inside a long run of zeros, and a long run of it alone: the
+// kernels test and convert in runs of up to 512 bytes of source, and a value must pass or fail
+// there exactly as in the element loop.
+template <class S>
+void checkLongRuns() {
+  constexpr std::size_t count = 600;
+  constexpr std::size_t at = 300;  // inside a run of every length, after runs that passed
+  for (const S& value : canonicalValues<S>()) {
+    std::vector<S> among(count, S{});
+    among[at] = value;
+    const std::vector<S> alone(count, value);
+    const auto amongRun = toArray(among);
+    const auto aloneRun = toArray(alone);
+    const std::string shown = showAll(std::vector<S>{value});
+    Lumo::forEachType(Lumo::ElementTypes{}, [&]<class D>() {
+      if constexpr (Lumo::Internal::Detail::NumericElement<D>) {
+        checkLongRun(pairUnderTest<S, D>, amongRun.get(), count, shown + " among zeros");
+        checkLongRun(pairUnderTest<S, D>, aloneRun.get(), count, shown + " alone");
+      }
+    });
+  }
+}
+
 // Every value alone, all of them, and all of them after a passing block (so that a failure
-// falls in the second block of a blocked loop).
+// falls in the second block of a blocked loop); numeric rows also in long runs.
 template <class S>
 void checkRow() {
+  if constexpr (Lumo::Internal::Detail::NumericElement<S>) checkLongRuns<S>();
   const std::vector<S> values = canonicalValues<S>();
   std::vector<std::vector<S>> runs;
   for (const S& value : values) runs.push_back({value});

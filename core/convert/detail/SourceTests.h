@@ -86,12 +86,15 @@ inline constexpr bool partsTestedFirst = [] {
 }();
 
 // The pairs tested source first: those whose parts have such a test, except real pairs with a
-// converting run form (RealBlockForms.h), which is as quick.
+// converting run form (RealBlockForms.h), which is as quick, and real integers into integers of
+// their own width, whose tested blocks cost next to nothing (tested source first, the 1-byte
+// pairs ran up to twice as slow in some runs, depending on where the two arrays lay).
 template <class S, class D>
 inline constexpr bool testsSourceFirst = [] {
   if constexpr (NumericElement<S> && NumericElement<D>) {
+    constexpr bool sameWidthIntegers = IntegerScalar<S> && IntegerScalar<D> && sizeof(S) == sizeof(D);
     return partsTestedFirst<PartOf<S>, PartOf<D>> &&
-           (ComplexElement<S> || ComplexElement<D> || !hasRealRunTest<S, D>);
+           (ComplexElement<S> || ComplexElement<D> || (!hasRealRunTest<S, D> && !sameWidthIntegers));
   } else {
     return false;
   }

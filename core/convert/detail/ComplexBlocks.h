@@ -71,11 +71,13 @@ inline auto nonZeroImaginary(const C& value) {
   return static_cast<Word>(bits & mask);
 }
 
-// Copies the real parts of kBlock complex values into `reals` (their bits: a bool keeps its
-// byte) and tells whether every imaginary part is zero. With SSE2, a block is read as whole
-// vectors, the real parts picked out by shuffles or packs and the imaginary ones or-ed under
-// a mask; the vectoriser leaves such a strided loop partly scalar.
+// Copies the real parts of kBlock complex values with floating parts (the only ones whose
+// pairs take the block form) into `reals` (their bits) and tells whether every imaginary part
+// is zero. With SSE2, a block is read as whole vectors, the real parts picked out by shuffles
+// and the imaginary ones or-ed under a mask; the vectoriser leaves such a strided loop partly
+// scalar.
 template <ComplexElement C>
+  requires FloatingScalar<PartOf<C>>
 inline bool splitRealParts(const C* source, PartOf<C>* reals) {
   using P = PartOf<C>;
 #if defined(__SSE2__)
@@ -98,12 +100,7 @@ inline bool splitRealParts(const C* source, PartOf<C>* reals) {
     const __m128i b = _mm_loadu_si128(in + v + 1);
     imaginary = _mm_or_si128(imaginary, _mm_and_si128(_mm_or_si128(a, b), imaginaryMask));
     __m128i picked;
-    if constexpr (sizeof(P) == 1) {
-      const __m128i low = _mm_set1_epi16(0x00FF);
-      picked = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
-    } else if constexpr (sizeof(P) == 2) {
-      picked = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
-    } else if constexpr (sizeof(P) == 4) {
+    if constexpr (sizeof(P) == 4) {
       picked = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
     } else {
       picked = _mm_unpacklo_epi64(a, b);

@@ -10,7 +10,7 @@ add_custom_command(
   OUTPUT ${ORVIX_FLAT_EXPORT_FILES}
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/bridge/dotnet/generate_exports.py
           ${PROJECT_SOURCE_DIR}/driver/api/members.def ${PROJECT_SOURCE_DIR}/driver/api/enums.def ${ORVIX_GENERATED_DIR}
-  DEPENDS ${PROJECT_SOURCE_DIR}/bridge/dotnet/generate_exports.py
+  DEPENDS ${PROJECT_SOURCE_DIR}/bridge/dotnet/generate_exports.py ${PROJECT_SOURCE_DIR}/driver/api/member_table.py
           ${PROJECT_SOURCE_DIR}/driver/api/members.def ${PROJECT_SOURCE_DIR}/driver/api/enums.def
   COMMENT "Generating the flat functions for .NET callers"
   VERBATIM)

@@ -41,8 +41,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
-#include "driver/features/channel/OrvixOutputChannelImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "driver/framework/IviInherentNodes.h"
 #include "driver/framework/OrvixZad.h"

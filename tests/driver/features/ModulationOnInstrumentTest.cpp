@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/features/channel/OrvixOutputChannelImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

@@ -2,7 +2,7 @@
 // gates, Default refusals and the default query emulation, bare and channel forms, typed reads,
 // the simulated-zero rule and the status check.
 
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // gates, the status check of the event registers, the non-488.2 refusals, and the simulated
 // service request.
 
-#include "driver/features/services/OrvixStatusImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "driver/api/Orvix.h"
-#include "driver/features/services/OrvixStatusRegisterImpls.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/driver/features/ServiceRequestHandlers.h"

@@ -17,7 +17,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "driver", "api"))
-from member_table import GenerationError, read_enums, read_table  # noqa: E402
+from member_table import GenerationError, read_enums, read_table, write_if_changed  # noqa: E402
 
 PREFIX = "CSharp_MorvanefOrvixfBridge_"
 
@@ -175,14 +175,8 @@ def write(out_dir, classes, exports):
         table.append('      {"%s", "%s", "%s", "%s", %s, %s},'
                      % (e["name"], e["cls"], e["lock"], e["shapes"], caller, e["release"]))
     table += ["  };", "  return table;", "}", "", "}  // namespace Morvane::Test"]
-    os.makedirs(os.path.join(out_dir, "bridge", "dotnet"), exist_ok=True)
     for name, lines in (("FlatExports.h", header), ("FlatExports.cpp", source), ("FlatExportTable.cpp", table)):
-        path = os.path.join(out_dir, "bridge", "dotnet", name)
-        text = "\n".join(lines) + "\n"
-        # Unchanged output keeps its time stamp, so that a change of the table alone rebuilds nothing else.
-        if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
+        write_if_changed(os.path.join(out_dir, "bridge", "dotnet", name), lines)
 
 
 def main(argv):

@@ -6,6 +6,7 @@ Every row stands on one line and names its class first (see the head of members.
 property rows expand into their members here, in the order the node declares them, so that every
 generator sees the same list.
 """
+import os
 import re
 
 
@@ -143,3 +144,13 @@ def read_table(members_path):
 def read_enums(enums_path):
     """The enumeration names of enums.def, and MaxMinDef."""
     return [args[0] for _, macro, args in rows(enums_path) if macro == "ORVIX_ENUM"] + ["MaxMinDef"]
+
+
+def write_if_changed(path, lines):
+    """Writes the lines; unchanged output keeps its time stamp, so that a change of the table
+    alone rebuilds nothing else."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = "\n".join(lines) + "\n"
+    if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)

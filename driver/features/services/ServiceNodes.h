@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/features/FeatureNode.h"
-#include "driver/framework/OrvixImpl.h"
+#include "driver/root/OrvixImpl.h"
 
 namespace Morvane::Orvix {
 

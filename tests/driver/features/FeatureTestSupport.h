@@ -43,7 +43,7 @@
 
 #include "driver/features/channel/ChannelNodes.h"
 #include "driver/framework/FrameworkExceptions.h"
-#include "driver/framework/IviInherentNodes.h"
+#include "driver/root/IviInherentNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "tests/support/ExpectThrow.h"
 #include "tests/support/RecordingLogger.h"

@@ -11,7 +11,7 @@
 #include "driver/OrvixApiExport.h"
 #include "driver/framework/DriverNode.h"
 #include "driver/api/ImplSupers.h"
-#include "driver/framework/IviInherentNodes.h"
+#include "driver/root/IviInherentNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "logging/ILogger.h"
 

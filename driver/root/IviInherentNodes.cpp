@@ -1,4 +1,4 @@
-#include "driver/framework/IviInherentNodes.h"
+#include "driver/root/IviInherentNodes.h"
 
 #include "driver/api/TraceText.h"
 #include "driver/framework/FrameworkExceptions.h"

@@ -1,4 +1,4 @@
-#include "driver/framework/OrvixImpl.h"
+#include "driver/root/OrvixImpl.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
-#include "driver/framework/DriverNode.h"
 #include "driver/api/ImplSupers.h"
-#include "driver/root/IviInherentNodes.h"
+#include "driver/framework/DriverNode.h"
 #include "driver/framework/OrvixZad.h"
+#include "driver/framework/TraceFile.h"
+#include "driver/root/IviInherentNodes.h"
 #include "logging/ILogger.h"
 
 namespace Morvane::Orvix {
@@ -20,9 +21,6 @@ namespace Morvane::Orvix {
 // The driver logger "MvLogger": a memory appender always, the UDP appender too with
 // "UdpLogEnabled"; level Debug with "Trace", otherwise Off.
 ORVIX_API std::shared_ptr<Quenly::ILogger> ConfigureLogging(const std::string& options);
-
-// The trace file that Close appends to until the tracing switch names another.
-inline constexpr const char* kDefaultTraceFileName = "Orvix_LogOutput.txt";
 
 class ORVIX_API OrvixImplSuper : public DriverNode {
  public:

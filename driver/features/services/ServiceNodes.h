@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/features/FeatureNode.h"
-#include "driver/root/OrvixImpl.h"
+#include "driver/framework/TraceFile.h"
 
 namespace Morvane::Orvix {
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "driver/api/Orvix.h"
+#include "driver/root/OrvixImpl.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 

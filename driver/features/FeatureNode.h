@@ -203,7 +203,7 @@ class FeatureNode : public Super {
   }
 
   // Action with one int argument: trace "<name>(%1%)" with the row's valueName, gate, command
-  // with the decimal argument, write, status check.
+  // with the decimal argument, write, status check as the row says.
   void Act(const OperationRow& row, int argument) {
     const OperationName operation(row.name);
     TraceCall(row.node, operation, row.valueName, argument);
@@ -212,7 +212,7 @@ class FeatureNode : public Super {
     auto io = StartCommand(CommandText(row, model), false);
     AddArgument(*io, argument);
     io->SendCommand();
-    CheckStatus();
+    CheckStatus(row);
   }
 
   // Read-only query named by the whole method name, with the row's fixedArgument if any

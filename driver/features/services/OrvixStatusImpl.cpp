@@ -47,7 +47,7 @@ void OrvixStatusImpl::RefuseNon4882(const char* method, const char* reason) {
 StatusByteFlags OrvixStatusImpl::SerialPoll() {
   TraceCall(kStatus, "SerialPoll");
   RefuseNon4882("SerialPoll", kPollNotSupported);
-  const int statusByte = session->GetDriverSupport()->GetIoSupport()->GetIo()->SafeReadStatusByte();
+  const int statusByte = RawIo()->SafeReadStatusByte();
   return Returned("ret", static_cast<StatusByteFlags>(statusByte));
 }
 
@@ -59,7 +59,7 @@ StatusByteFlags OrvixStatusImpl::SerialPoll() {
 void OrvixStatusImpl::EnableServiceRequestEvents() {
   TraceCall(kStatus, "EnableServiceRequestEvents");
   RefuseNon4882("EnableServiceRequestEvents", kSrqNotSupported);
-  session->GetDriverSupport()->GetIoSupport()->GetIo()->EnableSrqEvent();
+  RawIo()->EnableSrqEvent();
   if (!Simulating()) return;
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + kSimulatedRequestDelay);
   Zad::OrvixZad::OnServiceRequest(session, kSimulatedStatusByte);
@@ -68,7 +68,7 @@ void OrvixStatusImpl::EnableServiceRequestEvents() {
 void OrvixStatusImpl::DisableServiceRequestEvents() {
   TraceCall(kStatus, "DisableServiceRequestEvents");
   RefuseNon4882("DisableServiceRequestEvents", kSrqNotSupported);
-  session->GetDriverSupport()->GetIoSupport()->GetIo()->DisableSrqEvent();
+  RawIo()->DisableSrqEvent();
 }
 
 // The session's event, without the driver mutex. The reference lives only as long as the

@@ -83,8 +83,8 @@ Refusal Refused(std::string text) {
 }
 
 // One case of a node's table: on a fresh session of `model` (simulated, or the scripted
-// instrument when it has answers), a call on the node of `channel`, the commands it sends, the
-// call lines it traces, and the refusal it meets.
+// instrument when it has answers or asks for it), a call on the node of `channel`, the commands it
+// sends, the call lines it traces, and the refusal it meets. A result is checked in the call.
 template <class Node>
 struct NodeCase {
   const char* model = nullptr;
@@ -94,6 +94,7 @@ struct NodeCase {
   Lines calls;
   Texts answers = {};
   Refusal refused = {};
+  bool instrument = false;  // on the scripted instrument also without answers
 };
 
 class NodeTest : public ::testing::Test {
@@ -161,7 +162,7 @@ class NodeTest : public ::testing::Test {
   // Opens the session a case names.
   template <class Node>
   void Open(const NodeCase<Node>& c) {
-    if (c.answers.empty()) {
+    if (c.answers.empty() && !c.instrument) {
       Simulate(c.model);
       return;
     }

@@ -14,10 +14,6 @@
 
 #define FLAT(name) CSharp_MorvanefOrvixfBridge_##name##___
 
-// Skips the test while the node behind `handle` is not built (its accessor returned null).
-#define SKIP_WITHOUT(handle, area) \
-  if ((handle) == nullptr) GTEST_SKIP() << area << ": the node is not built yet"
-
 namespace Morvane::Test {
 
 inline Pending RuntimeError(const char* text) { return {0, "runtime_error", text, std::nullopt}; }

@@ -95,6 +95,7 @@ struct NodeCase {
   Texts answers = {};
   Refusal refused = {};
   bool instrument = false;  // on the scripted instrument also without answers
+  const char* options = "";  // appended to the session options (", QueryInstrStatus=true")
 };
 
 class NodeTest : public ::testing::Test {
@@ -163,10 +164,10 @@ class NodeTest : public ::testing::Test {
   template <class Node>
   void Open(const NodeCase<Node>& c) {
     if (c.answers.empty() && !c.instrument) {
-      Simulate(c.model);
+      Simulate(c.model, c.options);
       return;
     }
-    Instrument(c.model);
+    Instrument(c.model, c.options);
     for (const auto& answer : c.answers) Answer(answer);
   }
 

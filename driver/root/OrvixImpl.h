@@ -36,7 +36,7 @@ class ORVIX_API OrvixImplSuper : public DriverNode {
   [[nodiscard]] const std::shared_ptr<OrvixZad>& GetSessionPointer() const { return session; }
 
   // The twelve children, each a pair (node, handle) in declaration order: Get<Accessor>Node()
-  // and Get<Accessor>Handle(). A pair stays empty until its area's node exists.
+  // and Get<Accessor>Handle(), set by Initialize.
 #define ORVIX_ROOT_CHILD(Accessor, Class)                                                                \
   [[nodiscard]] const std::shared_ptr<Class##ImplSuper>& Get##Accessor##Node() const { return m##Accessor##Node; } \
   [[nodiscard]] const std::shared_ptr<Class>& Get##Accessor##Handle() const { return m##Accessor##Handle; }

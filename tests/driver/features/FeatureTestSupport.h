@@ -6,7 +6,7 @@
 // "  Command: " / "  Response: " lines (Debug) land in one ordered list. The channel collection
 // is built under a stand-in root (logger, driver mutex, the session's model); Channel(n) is
 // "OutputChannel<n>". Make<Node>() builds a node right under the root (instrument services),
-// Make<Node>(n) one under a bare "OutputChannel<n>" for a node whose parent is not built yet.
+// Make<Node>(n) one under a bare "OutputChannel<n>", for a node tested apart from its parent.
 //
 // How to write a node test: one table of NodeCase rows per node (model, channel, call, literal
 // expected commands and call lines; scripted answers, which put the case on the instrument; the

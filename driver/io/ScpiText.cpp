@@ -107,6 +107,15 @@ namespace {
 
 bool endsMessage(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
+// Unquoted, a name must stay one token of its own command: no character may end the message
+// (CR, LF, NUL), start another command (";"), another argument (","), a string ('"', "'") or a
+// block ("#"), or split the token (blanks and every other control character).
+bool breaksUnquotedToken(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte <= 0x20 || byte == 0x7F) return true;
+  return c == ';' || c == ',' || c == '"' || c == '\'' || c == '#';
+}
+
 }  // namespace
 
 void TrimLeadingBlanks(std::string& text) { text.erase(0, text.find_first_not_of(' ')); }
@@ -147,7 +156,7 @@ std::string QuoteScpiString(const std::string& text) {
 
 const std::string& CheckScpiName(const std::string& text) {
   for (const char c : text)
-    if (c == ';' || endsMessage(c)) throwInvalidArgument();
+    if (breaksUnquotedToken(c)) throwInvalidArgument();
   return text;
 }
 

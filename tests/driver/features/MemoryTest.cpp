@@ -294,5 +294,23 @@ TEST_F(MemoryTest, UploadLeavesTheHostFileAloneOnAnInstrumentError) {
   EXPECT_EQ(FileText("keep.bin"), "abcde");
 }
 
+// A reply that is no block is an error, not an empty file: the host file stays as it was.
+TEST_F(MemoryTest, UploadOfAReplyThatIsNoBlockLeavesTheHostFileAlone) {
+  Instrument("71422B");
+  auto memory = Make<Memory>();
+  WriteFile("keep.bin", "keep");
+  for (const char* reply : {"ERR", "-256,\"File name not found\"", "#2x1abc"}) {
+    Answer(reply);
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { memory->UploadFile("f.arb", "keep.bin"); }),
+              "Reply from instrument is not a definite-length block.")
+        << reply;
+    EXPECT_EQ(FileText("keep.bin"), "keep") << reply;
+    Answer(reply);
+    EXPECT_THROW(memory->UploadFile("f.arb", "new.bin"), std::runtime_error) << reply;
+    EXPECT_FALSE(fs::exists("new.bin")) << reply;
+  }
+  EXPECT_EQ(Calls().at(1), (Line{Error, "Reply from instrument is not a definite-length block."}));
+}
+
 }  // namespace
 }  // namespace Morvane::Orvix

@@ -14,7 +14,7 @@ namespace Morvane::Orvix::Bridge {
 
 // A failed call into the runtime's hosting interfaces: the call's name and the system's text for
 // the result code, as the system gives it (a trailing line break included).
-class ORVIX_API ClrCallFailure : public std::exception {
+class ClrCallFailure : public std::exception {
  public:
   ClrCallFailure(std::string call, std::string systemText);
   [[nodiscard]] const char* what() const noexcept override;
@@ -27,7 +27,7 @@ class ORVIX_API ClrCallFailure : public std::exception {
 };
 
 // Stands for the .NET runtime hosting interfaces.
-class ORVIX_API AppDomainProvider {
+class AppDomainProvider {
  public:
   virtual ~AppDomainProvider();
   // Finds a runtime already loaded in the process (never loads one): true once its host is held.
@@ -45,8 +45,9 @@ class ORVIX_API AppDomainProvider {
 ORVIX_API int CurrentAppDomainId();
 
 // Replaces the runtime (null: the built-in one, which finds none) and forgets an earlier attach.
-// Not to be called while flat functions run.
-ORVIX_API void SetAppDomainProviderForTesting(std::shared_ptr<AppDomainProvider> provider);
+// Not to be called while flat functions run. Not exported, like the two classes above: the tests
+// reach them by linking the library's objects.
+void SetAppDomainProviderForTesting(std::shared_ptr<AppDomainProvider> provider);
 
 }  // namespace Morvane::Orvix::Bridge
 

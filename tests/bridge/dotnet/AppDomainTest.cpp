@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "bridge/dotnet/AppDomain.h"
+#include "tests/bridge/dotnet/FakeRuntime.h"
 #include "tests/support/DotNetHarness.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 using Morvane::Orvix::Bridge::ClrCallFailure;
 using Morvane::Orvix::Bridge::CurrentAppDomainId;
 using Morvane::Test::DotNetHarness;
+using Morvane::Test::FakeRuntime;
 
 TEST(AppDomain, WithoutRuntimeEveryCallerIsDomainZero) {
   DotNetHarness harness;
@@ -19,7 +21,7 @@ TEST(AppDomain, WithoutRuntimeEveryCallerIsDomainZero) {
 
 TEST(AppDomain, WithoutRuntimeEveryCallTriesToAttach) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->attachAt = 0;
   for (int i = 0; i < 4; ++i) EXPECT_EQ(GetCurrentAppDomainID(), 0);
   EXPECT_EQ(fake->attaches, 4);
@@ -28,7 +30,7 @@ TEST(AppDomain, WithoutRuntimeEveryCallTriesToAttach) {
 
 TEST(AppDomain, RuntimeLoadedLaterIsFoundOnceAndAskedEveryTime) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->attachAt = 3;
   fake->defaultId = 3;
   EXPECT_EQ(GetCurrentAppDomainID(), 0);
@@ -41,7 +43,7 @@ TEST(AppDomain, RuntimeLoadedLaterIsFoundOnceAndAskedEveryTime) {
 
 TEST(AppDomain, TwoDomainsGetTheirOwnIdsOnEveryCall) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->SetThreadId(1);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(CurrentAppDomainId(), 1);
@@ -63,7 +65,7 @@ class AppDomainFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(AppDomainFailure, BecomesRuntimeErrorWithoutTrailingLineBreak) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   const auto& c = GetParam();
   (c.inAttach ? fake->attachFailure : fake->idFailure) = ClrCallFailure(c.call, c.systemText);
   try {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <stdexcept>
 #include <thread>
 
@@ -52,6 +54,28 @@ TEST(AppDomain, TwoDomainsGetTheirOwnIdsOnEveryCall) {
       EXPECT_EQ(CurrentAppDomainId(), 2);
     }).join();
   }
+}
+
+// The built-in provider: Mono's embedding functions in a library loaded after the first lookups
+// are found, each thread gets its current domain's id, and a thread Mono does not know gets 0.
+TEST(AppDomain, MonoLoadedLaterIsFoundAndAskedPerThread) {
+  Morvane::Orvix::Bridge::SetAppDomainProviderForTesting(nullptr);
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
+  void* mono = dlopen(ORVIX_FAKE_MONO, RTLD_NOW | RTLD_GLOBAL);  // stays loaded: the bridge keeps its functions
+  ASSERT_NE(mono, nullptr) << dlerror();
+  auto enter = reinterpret_cast<void (*)(int)>(dlsym(mono, "fake_mono_enter_domain"));
+  ASSERT_NE(enter, nullptr);
+  enter(2);
+  EXPECT_EQ(GetCurrentAppDomainID(), 2);
+  std::thread([&] {
+    EXPECT_EQ(GetCurrentAppDomainID(), 0);
+    enter(1);
+    EXPECT_EQ(GetCurrentAppDomainID(), 1);
+  }).join();
+  EXPECT_EQ(GetCurrentAppDomainID(), 2);
+  enter(-1);  // later tests run on a thread without a domain, as without Mono
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
 }
 
 struct FailureCase {

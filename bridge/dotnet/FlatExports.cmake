@@ -18,3 +18,5 @@ target_sources(OrvixApiObjects PRIVATE ${ORVIX_GENERATED_DIR}/bridge/dotnet/Flat
 foreach(target OrvixApiObjects OrvixApi)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${ORVIX_GENERATED_DIR}>)
 endforeach()
+# The declarations are installed with the other headers, for a managed wrapper's writer.
+install(FILES ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/bridge/dotnet)

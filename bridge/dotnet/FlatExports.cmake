@@ -14,5 +14,9 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/driver/api/members.def ${PROJECT_SOURCE_DIR}/driver/api/enums.def
   COMMENT "Generating the flat functions for .NET callers"
   VERBATIM)
-target_sources(OrvixApi PRIVATE ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.cpp)
-target_include_directories(OrvixApi PUBLIC $<BUILD_INTERFACE:${ORVIX_GENERATED_DIR}>)
+target_sources(OrvixApiObjects PRIVATE ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.cpp)
+foreach(target OrvixApiObjects OrvixApi)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${ORVIX_GENERATED_DIR}>)
+endforeach()
+# The declarations are installed with the other headers, for a managed wrapper's writer.
+install(FILES ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/bridge/dotnet)

@@ -8,5 +8,9 @@ set(ORVIX_FLAT_EXPORT_FILES
 orvix_generate_from_members(${PROJECT_SOURCE_DIR}/bridge/dotnet/generate_exports.py
   "Generating the flat functions for .NET callers" OUTPUTS ${ORVIX_FLAT_EXPORT_FILES}
   ARGS ${PROJECT_SOURCE_DIR}/driver/api/enums.def)
-target_sources(OrvixApi PRIVATE ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.cpp)
-target_include_directories(OrvixApi PUBLIC $<BUILD_INTERFACE:${ORVIX_GENERATED_DIR}>)
+target_sources(OrvixApiObjects PRIVATE ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.cpp)
+foreach(target OrvixApiObjects OrvixApi)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${ORVIX_GENERATED_DIR}>)
+endforeach()
+# The declarations are installed with the other headers, for a managed wrapper's writer.
+install(FILES ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/bridge/dotnet)

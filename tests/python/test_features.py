@@ -233,9 +233,16 @@ def test_arbitrary_sequences(driver):
     reaches_driver(waveform.create_arb_sequence, block_descriptor=numpy.frombuffer(b"#14abcd", numpy.uint8).copy())
 
 
-def test_memory_catalog(driver):
-    used, free, listing = node(driver, "memory").get_catalog("x")
+@pytest.mark.parametrize("method", ["get_catalog", "get_catalog_data_files", "get_catalog_state_files"])
+def test_memory_catalogs(driver, method):
+    used, free, listing = getattr(node(driver, "memory"), method)("x")
     assert isinstance(used, float) and isinstance(free, float) and isinstance(listing, str)
+    lines = getattr(m.OrvixMemory, method).__doc__.splitlines()
+    start = lines.index("        :return: A tuple containing:")
+    assert lines[start:start + 6] == [
+        "        :return: A tuple containing:", "            * **memoryUsed** (float)",
+        "            * **memoryFree** (float)", "            * **listOfFiles** (str)",
+        "        :type: tuple[float, float, str]", "        :remarks:"]
 
 
 def test_datetime_takes_a_date(driver):

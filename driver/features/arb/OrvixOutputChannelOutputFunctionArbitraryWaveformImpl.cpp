@@ -93,7 +93,7 @@ ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, GetCatalogNonVolat
 ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, GetCatalogAll, kCatalogAll)
 ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, AvailablePointsNonVolatile, kAvailablePointsNonVolatile)
 
-// The destination goes out unquoted: a name that could end the command is refused.
+// The destination goes out unquoted: a name that could end or split the command is refused.
 void ArbWaveform::CopyData(const std::string& destination) {
   TraceCall(kNode, "CopyData", "destination", destination);
   Gate(kMultiChannelModels, "CopyData", Model());

@@ -1,6 +1,5 @@
 #include "driver/features/channel/ChannelNodes.h"
 
-
 // The output channels of the driver: "OutputChannel1" and "OutputChannel2" on every model,
 // reached by name (without regard to case) or by index.
 

@@ -36,16 +36,17 @@ void OrvixDisplayImpl::SetText(const std::string& value) {
 
 // The image into the caller's array (grown when shorter, never shrunk, its tail kept). The
 // I/O time-out is 20000 ms for the transfer and restored afterwards; when the query or its
-// reply fails, the I/O is cleared first and the failure passes on. PNG on the STU models:
+// reply fails, the I/O is cleared first and the failure passes on; a reply that is no
+// definite-length block fails too, with the array unchanged. PNG on the STU models:
 // std::invalid_argument "Invalid Argument", nothing sent.
 void OrvixDisplayImpl::GetScreenDump(HCopyDataFormat dataFormat, Quenly::AnyVector<unsigned char>& data) {
-  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteArray(data); });
+  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteBlock(data); });
   TraceReturned("ret", data);
 }
 
 std::vector<unsigned char> OrvixDisplayImpl::GetScreenDump(HCopyDataFormat dataFormat) {
   std::vector<unsigned char> data;
-  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteArray(data); });
+  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteBlock(data); });
   return Returned("ret", std::move(data));
 }
 

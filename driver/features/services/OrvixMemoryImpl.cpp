@@ -144,7 +144,8 @@ void OrvixMemoryImpl::DownloadFile(const std::string& source, const std::string&
 }
 
 // The block read and the instrument status checked before the host file is written, so a
-// failed upload leaves an existing host file untouched.
+// failed upload (also a reply that is no definite-length block) leaves an existing host file
+// untouched.
 void OrvixMemoryImpl::UploadFile(const std::string& source, const std::string& destination) {
   TraceAndGate(kUploadFile, source, &destination);
   session->GetFormattedIo()->mArrayFormat = 1;
@@ -152,7 +153,7 @@ void OrvixMemoryImpl::UploadFile(const std::string& source, const std::string& d
   io->SendCommand();
   io->ReadResponse();
   std::vector<unsigned char> bytes;
-  io->ReadByteArray(bytes);
+  io->ReadByteBlock(bytes);  // a reply that is no block fails here, before the host file is opened
   CheckStatus();
   WriteHostFile(destination, bytes);
 }

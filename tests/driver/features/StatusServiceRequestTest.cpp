@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/api/Orvix.h"
@@ -172,6 +173,43 @@ TEST_F(DriverTeardownTest, SubscriberDroppingTheLastDriverReference) {
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(driver);
   EXPECT_FALSE(FakeVisa::IsSessionOpen(instrument));
+}
+
+// A subscriber calls the driver through a status handle it kept while the application releases
+// its only driver object: a call that has begun finishes on the live tree (which may then go on
+// the VISA thread), a call begun after the tree has gone is refused. Timing differs from round to
+// round; freed memory used on either thread is a sanitizer report.
+TEST_F(DriverTeardownTest, SubscriberCallsThroughAKeptHandleWhileTheDriverIsReleased) {
+  driver.reset();
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    FakeVisa::Reset();
+    FakeVisa::QueueResponse("Morvane Technologies,71422B,MY0001,1.0.0\n");
+    driver = std::make_unique<Orvix>(kInstrumentResource, true, false, "");
+    const auto session = FakeVisa::LastInstrumentSession();
+    std::promise<void> entered;
+    std::string refusal;
+    driver->Status()->GetServiceRequestEvent() += OnRequest([&, status = driver->Status()](int) {
+      entered.set_value();
+      for (;;) {
+        try {
+          status->Clear();
+        } catch (const OstrelLibraries::NullPointerException& e) {
+          refusal = e.what();
+          return;
+        }
+      }
+    });
+    driver->Status()->EnableServiceRequestEvents();
+    auto delivery = RaiseOnVisaThread(session, 64);
+    auto started = entered.get_future();
+    Within(started, "the delivery");
+    std::this_thread::sleep_for(std::chrono::microseconds(37 * round));
+    driver.reset();
+    EXPECT_EQ(Within(delivery, "the delivery"), 1);
+    EXPECT_EQ(refusal, "mpParent expired in DriverNode::GetDriverMutex") << "round " << round;
+    EXPECT_FALSE(FakeVisa::IsSessionOpen(session));
+  }
 }
 
 }  // namespace

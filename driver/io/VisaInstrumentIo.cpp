@@ -1,6 +1,7 @@
 #include "driver/io/VisaInstrumentIo.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <iterator>
@@ -119,6 +120,9 @@ Deliveries& RunningDeliveries() {
   static auto* deliveries = new Deliveries;
   return *deliveries;
 }
+
+// After a failed read, input still arriving is dropped until a read waits this long in vain.
+constexpr ViUInt32 kQuietMs = 10;
 
 }  // namespace
 
@@ -247,13 +251,23 @@ int VisaInstrumentIo::ReadRaw(uint8_t* buffer, int offset, std::size_t count) {
 }
 
 // Reads one response into readBuffer and returns its length without the final newline. A response
-// ends only at a newline that ends a read and lies outside every definite-length block.
+// ends only at a newline that ends a read and lies outside every definite-length block. A read
+// that fails leaves the session out of step (see Resynchronise).
 std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
   if (initialBufferSize < 1) {
     LogError(kBadInitialBufferSize);
     throw std::invalid_argument(kBadInitialBufferSize);
   }
   if (readBuffer.size() < static_cast<std::size_t>(initialBufferSize)) readBuffer.assign(initialBufferSize, 0);
+  try {
+    return ReadWholeResponse();
+  } catch (...) {
+    outOfStep = true;
+    throw;
+  }
+}
+
+std::size_t VisaInstrumentIo::ReadWholeResponse() {
   std::size_t total = 0;
   std::size_t searchStart = 0;
   std::size_t step = 0;
@@ -332,10 +346,14 @@ bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::siz
 // --- Writing and control ---------------------------------------------------------------------
 
 void VisaInstrumentIo::WriteString(const std::string& text) {
+  if (outOfStep && !text.empty()) [[unlikely]] Resynchronise();
   WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) { WriteWithNewline(data.data(), data.size()); }
+void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
+  if (outOfStep && !data.empty()) [[unlikely]] Resynchronise();
+  WriteWithNewline(data.data(), data.size());
+}
 
 // One viWrite of the data and a newline; empty data writes nothing at all.
 void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
@@ -347,6 +365,37 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
 }
 
 void VisaInstrumentIo::Clear() { CheckStatus(loader->viClear(Session())); }
+
+// A failed read gave up on an answer that may still come, in full or in part; read by the next
+// query, it would answer that query, and every later query the one before. So before the next
+// command: a device clear, then whatever still arrives is read and dropped until a read waits
+// kQuietMs in vain. Nothing is retried. An instrument still sending after the session's own
+// time-out fails the write with VISA's time-out description, and the next write tries again.
+void VisaInstrumentIo::Resynchronise() {
+  const ViSession session = Session();
+  CheckStatus(loader->viClear(session));
+  ViUInt32 timeoutMs = 0;
+  CheckStatus(loader->viGetAttribute(session, VI_ATTR_TMO_VALUE, &timeoutMs));
+  CheckStatus(loader->viSetAttribute(session, VI_ATTR_TMO_VALUE, kQuietMs));
+  const bool quiet = DiscardPendingInput(timeoutMs);
+  CheckStatus(loader->viSetAttribute(session, VI_ATTR_TMO_VALUE, timeoutMs));
+  if (!quiet) CheckStatus(VI_ERROR_TMO);
+  outOfStep = false;
+}
+
+// Reads until a read fails (VISA's time-out: nothing more came; any other failure is the next
+// write's to report) or until `limitMs` have passed while bytes kept coming (false).
+bool VisaInstrumentIo::DiscardPendingInput(ViUInt32 limitMs) {
+  if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.assign(kDefaultReadBufferSize, 0);
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    ViUInt32 got = 0;
+    const auto count = static_cast<ViUInt32>(std::min<std::size_t>(readBuffer.size(), UINT32_MAX));
+    if (loader->viRead(instrumentSession, readBuffer.data(), count, &got) < VI_SUCCESS) return true;
+    if (limitMs != VI_TMO_INFINITE && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limitMs))
+      return false;
+  }
+}
 
 void VisaInstrumentIo::Close() {
   if (closed) CheckStatus(VI_ERROR_INV_OBJECT);

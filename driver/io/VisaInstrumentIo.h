@@ -15,6 +15,11 @@
 // driver) or one whose thread already waits for this thread (subscribers of two drivers
 // releasing each other's); Close stops new deliveries without waiting. A last release on VISA's
 // thread leaves the VISA library loaded.
+//
+// A read that fails (time-out, lost connection) leaves the session out of step: the answer it
+// gave up on may still arrive. The next write that sends something first clears the device and
+// drops the input still arriving, so that every query reads its own answer or fails; a session
+// in step pays one test of a flag per write.
 
 #include <atomic>
 #include <cstddef>
@@ -88,7 +93,10 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   std::string GetInterfaceTypeName();
   void SetTermCharEnabled(bool enabled);
   void WriteWithNewline(const uint8_t* data, std::size_t size);
+  void Resynchronise();
+  bool DiscardPendingInput(Visa::ViUInt32 limitMs);
   std::size_t ReadResponse(int initialBufferSize);
+  std::size_t ReadWholeResponse();
   void ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step);
   void GrowReadBuffer(std::size_t& step);
   static bool IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
@@ -105,6 +113,7 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   // The handles were given to viClose; never use them again. Read on VISA's callback thread too.
   std::atomic<bool> closed{false};
   bool srqEnabled = false;
+  bool outOfStep = false;  // a read failed; cleared by Resynchronise
   std::vector<uint8_t> readBuffer;
   std::string resourceName;
   std::string resourceClass;

@@ -53,13 +53,15 @@ StatusByteFlags OrvixStatusImpl::SerialPoll() {
 }
 
 // The simulated request is raised while the caller still holds the driver mutex: a subscriber
-// may call the driver on this thread, other threads wait until this call returns.
+// may call the driver on this thread, other threads wait until this call returns. A subscriber
+// may also drop the last reference to the driver: the tree stays until the raise has returned.
 void OrvixStatusImpl::EnableServiceRequestEvents() {
   TraceCall(kStatus, "EnableServiceRequestEvents");
   RefuseNon4882("EnableServiceRequestEvents", kSrqNotSupported);
   session->GetDriverSupport()->GetIoSupport()->GetIo()->EnableSrqEvent();
   if (!Simulating()) return;
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + kSimulatedRequestDelay);
+  const auto tree = GetRoot();
   Zad::OrvixZad::OnServiceRequest(session, kSimulatedStatusByte);
 }
 

@@ -84,7 +84,7 @@ std::string ArbWaveform::GetCatalogNonVolatile() { return Query<std::string>(kCa
 std::string ArbWaveform::GetCatalogAll() { return Query<std::string>(kCatalogAll); }
 int ArbWaveform::GetAvailablePointsNonVolatile() const { return Get<int>(kAvailablePointsNonVolatile); }
 
-// The destination goes out unquoted: a name that could end the command is refused.
+// The destination goes out unquoted: a name that could end or split the command is refused.
 void ArbWaveform::CopyData(const std::string& destination) {
   TraceCall(kNode, "CopyData", "destination", destination);
   Gate(kMultiChannelModels, "CopyData", Model());

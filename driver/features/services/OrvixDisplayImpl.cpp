@@ -41,13 +41,13 @@ void OrvixDisplayImpl::SetText(const std::string& value) {
 }
 
 void OrvixDisplayImpl::GetScreenDump(HCopyDataFormat dataFormat, Quenly::AnyVector<unsigned char>& data) {
-  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteArray(data); });
+  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteBlock(data); });
   TraceReturned("ret", data);
 }
 
 std::vector<unsigned char> OrvixDisplayImpl::GetScreenDump(HCopyDataFormat dataFormat) {
   std::vector<unsigned char> data;
-  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteArray(data); });
+  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteBlock(data); });
   return Returned("ret", std::move(data));
 }
 

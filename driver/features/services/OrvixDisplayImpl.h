@@ -19,7 +19,8 @@ class ORVIX_API OrvixDisplayImpl final : public FeatureNode<OrvixDisplayImplSupe
   void ClearText() override;
   // The image into the caller's array (grown when shorter, never shrunk, its tail kept). The
   // I/O time-out is 20000 ms for the transfer and restored afterwards; when the query or its
-  // reply fails, the I/O is cleared first and the failure passes on. PNG on the STU models:
+  // reply fails, the I/O is cleared first and the failure passes on; a reply that is no
+  // definite-length block fails too, with the array unchanged. PNG on the STU models:
   // std::invalid_argument "Invalid Argument", nothing sent.
   void GetScreenDump(HCopyDataFormat dataFormat, Quenly::AnyVector<unsigned char>& data) override;
   std::vector<unsigned char> GetScreenDump(HCopyDataFormat dataFormat) override;

@@ -146,7 +146,7 @@ void OrvixMemoryImpl::UploadFile(const std::string& source, const std::string& d
   io->SendCommand();
   io->ReadResponse();
   std::vector<unsigned char> bytes;
-  io->ReadByteArray(bytes);
+  io->ReadByteBlock(bytes);  // a reply that is no block fails here, before the host file is opened
   CheckStatus();
   WriteHostFile(destination, bytes);
 }

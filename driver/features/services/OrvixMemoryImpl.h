@@ -53,7 +53,8 @@ class ORVIX_API OrvixMemoryImpl final : public FeatureNode<OrvixMemoryImplSuper>
   // file failures are thrown untraced, before anything is sent.
   void DownloadFile(const std::string& source, const std::string& destination) override;
   // The block read and the instrument status checked before the host file is written, so a
-  // failed upload leaves an existing host file untouched.
+  // failed upload (also a reply that is no definite-length block) leaves an existing host file
+  // untouched.
   void UploadFile(const std::string& source, const std::string& destination) override;
   void Create(const std::string& fileName) override;
   std::string GetCurrentDir() override;

@@ -26,9 +26,12 @@ int ToTimeoutMilliseconds(Seconds value) {
 
 [[noreturn]] void ThrowDateOutOfRange() { throw std::out_of_range("Date and time out of range"); }
 
-int ToTmField(long long value) {
-  if (value < INT_MIN || value > INT_MAX) ThrowDateOutOfRange();
-  return static_cast<int>(value);
+// value - offset as a calendar field; the instrument's numbers may be anything in 64 bits, so
+// the range is checked before the subtraction can overflow.
+int ToTmField(long long value, long long offset = 0) {
+  long long field = 0;
+  if (__builtin_sub_overflow(value, offset, &field) || field < INT_MIN || field > INT_MAX) ThrowDateOutOfRange();
+  return static_cast<int>(field);
 }
 
 // The instrument's local date and time as a time point: mktime of the calendar fields (summer
@@ -43,8 +46,8 @@ system_clock::time_point LocalTimePoint(long long year, long long month, long lo
   fields.tm_min = ToTmField(minute);
   fields.tm_hour = ToTmField(hour);
   fields.tm_mday = ToTmField(day);
-  fields.tm_mon = ToTmField(month - 1);
-  fields.tm_year = ToTmField(year - 1900);
+  fields.tm_mon = ToTmField(month, 1);
+  fields.tm_year = ToTmField(year, 1900);
   fields.tm_isdst = -1;
   fields.tm_wday = -1;  // mktime sets it on success: -1 is also a valid result
   const std::time_t seconds = std::mktime(&fields);

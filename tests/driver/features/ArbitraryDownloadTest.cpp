@@ -85,13 +85,11 @@ TEST_F(ArbitraryDownloadTest, DownloadsWriteTheirCommandsAndBlocks) {
        Call("LoadDataDAC(data=vector(2){ A B })"), 1},
       {"71120A", 2, [](ArbWaveform& a) { a.LoadDataDAC(abArray); }, {"DATA:DAC VOLATILE,#12AB"},
        Call("LoadDataDAC(data=AnyVector(2){ A B })"), 1},
-      // Empty data and names; names with blanks and commas go out as they are.
+      // Empty data and names.
       {"71422B", 1, [](ArbWaveform& a) { a.LoadArbWaveform("wave1", none); }, {"FORM:BORD NORM", "SOUR1:DATA:ARB wave1,#10"},
        Call("LoadArbWaveform(name=wave1, data=vector(0){ })"), 1},
       {"71422B", 1, [](ArbWaveform& a) { a.LoadArbWaveform("", none); }, {"FORM:BORD NORM", "SOUR1:DATA:ARB ,#10"},
        Call("LoadArbWaveform(name=, data=vector(0){ })"), 1},
-      {"71422B", 1, [](ArbWaveform& a) { a.LoadArbWaveform("a b,c", none); },
-       {"FORM:BORD NORM", "SOUR1:DATA:ARB a b,c,#10"}, Call("LoadArbWaveform(name=a b,c, data=vector(0){ })"), 1},
   };
   for (const auto& c : cases) {
     Simulate(c.model);
@@ -231,6 +229,19 @@ TEST_F(ArbitraryDownloadTest, BlockBytesReachASocketInstrumentUnchanged) {
   EXPECT_EQ(Arb(1)->GetFrequency(), 1000.0);  // a query answered after the block: the block was taken whole
   EXPECT_EQ(emulator.Commands(), (Texts{"*IDN?", "FORM:BORD NORM", "SOUR1:DATA:ARB w,#17\x00\x0A\x0D\x3B\x22\x23\xFF"s,
                                         "SOUR1:FUNC:ARB:FREQ?"}));
+}
+
+// A name that opens a string would make the block's bytes a command of their own: refused, so
+// the waveform bytes cannot change a setting.
+TEST_F(ArbitraryDownloadTest, ANameCannotTurnWaveformBytesIntoACommand) {
+  Morvane::Test::ScpiEmulator emulator("Morvane Technologies,71422B,SN42,2.0");
+  Connect(emulator);
+  emulator.SetValue("SOUR1:FUNC:ARB:FREQ", "1000");
+  const std::string injected = "\";SOUR1:FUNC:ARB:FREQ 999";
+  const Bytes bytes(injected.begin(), injected.end());
+  EXPECT_EQ(ThrownText<std::invalid_argument>([&] { Arb(1)->LoadArbWaveform("Q\"", bytes); }), "Invalid Argument");
+  EXPECT_EQ(Arb(1)->GetFrequency(), 1000.0);  // answered after anything written before it
+  EXPECT_EQ(emulator.Commands(), (Texts{"*IDN?", "SOUR1:FUNC:ARB:FREQ?"}));
 }
 
 }  // namespace

@@ -156,15 +156,17 @@ TEST_F(ArbitraryWaveformTest, RefusedArguments) {
   });
 }
 
-// A quoted name has its quotes doubled; an unquoted one goes out as it is, blanks and commas too.
+// A quoted name has its quotes doubled; the same name cannot go out unquoted (the bare form of
+// the single-channel models), where its quote would open a string.
 TEST_F(ArbitraryWaveformTest, CallerNamesInTheirSafeForms) {
   Simulate("71422B");
   Arb(1)->GetAverage("my\"wave");
   EXPECT_EQ(Commands(), (Texts{"SOUR1:DATA:ATTR:AVER? \"my\"\"wave\""}));
   TearDown();
   Simulate("71110A");
-  Arb(1)->CopyData("a b,c");
-  EXPECT_EQ(Commands(), (Texts{"DATA:COPY a b,c,VOLATILE"}));
+  EXPECT_EQ(ThrownText<std::invalid_argument>([&] { Arb(1)->GetAverage("my\"wave"); }), "Invalid Argument");
+  Arb(1)->CopyData("MY_WAVE1");
+  EXPECT_EQ(Commands(), (Texts{"DATA:COPY MY_WAVE1,VOLATILE"}));
 }
 
 TEST_F(ArbitraryWaveformTest, InstrumentAnswersAreParsed) {

@@ -196,5 +196,21 @@ TEST_F(DisplayTest, FailedScreenDumpPassesOn) {
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 1);
 }
 
+// A reply that is no block is an error, not an empty image; the caller's array keeps its bytes.
+TEST_F(DisplayTest, AScreenDumpReplyThatIsNoBlockIsAnError) {
+  Instrument("71422B");
+  auto display = Make<Display>();
+  const int before = TimeoutMs();
+  const std::string notABlock = "Reply from instrument is not a definite-length block.";
+  Answer("-222,\"Data out of range\"");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { display->GetScreenDump(HCopyDataFormat::BMP); }), notABlock);
+  Bytes caller{'k', 'e', 'e', 'p'};
+  Quenly::AnyVector<unsigned char> data(caller);
+  Answer("#9123");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { display->GetScreenDump(HCopyDataFormat::PNG, data); }), notABlock);
+  EXPECT_EQ(caller, (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(TimeoutMs(), before);
+}
+
 }  // namespace
 }  // namespace Morvane::Orvix

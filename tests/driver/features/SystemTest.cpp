@@ -170,7 +170,10 @@ TEST_F(SystemTest, DatesWithoutTimePointAreOutOfRange) {
     const char* date;
     const char* time;
   } cases[] = {{"0,1,1", "0,0,0"}, {"2300,1,1", "0,0,0"}, {"1600,1,1", "0,0,0"},
-               {"99999999999,1,1", "0,0,0"}, {"2024,1,1", "0,0,9e99"}};
+               {"99999999999,1,1", "0,0,0"}, {"2024,1,1", "0,0,9e99"},
+               // The lowest 64-bit numbers: no overflow on the way to the calendar fields.
+               {"-9223372036854775808,1,1", "0,0,0"}, {"2024,-9223372036854775808,1", "0,0,0"},
+               {"2024,1,-9223372036854775808", "-9223372036854775808,-9223372036854775808,0"}};
   for (const auto& c : cases) {
     Clear();
     Answer(c.date);

@@ -2,7 +2,8 @@
 // instrument calls readers of instrument answers (every property getter and argument-free query
 // of the public handles, and the readers that take arguments: configuration, catalogs, upload,
 // screen dump, waveform attributes, raw reads, the status check), chosen by input bytes. Driver
-// exceptions are the expected outcome of junk; only crashes, sanitizer reports and hangs count.
+// exceptions are the expected outcome of junk; crashes, sanitizer reports and hangs are findings,
+// and so is a block read that reports success where the instrument sent no block.
 // A read finds the script empty at once (VISA's time-out without waiting), so every input is fast.
 //
 // Input: a setup byte (bits 0-4: the model, bit 5: the instrument status check after each
@@ -84,11 +85,18 @@ class Tree {
 
 // ---- Readers ----
 
-using Reader = void (*)(Tree&, Argument);
+using Read = void (*)(Tree&, Argument);
+
+struct Reader {
+  Reader(Read read, bool readsBlock = false) : read(read), readsBlock(readsBlock) {}  // NOLINT: a table entry
+  Read read;
+  // A definite-length block: success means the instrument sent one, so its answers hold a "#".
+  bool readsBlock;
+};
 
 // A reader with arguments of its own: call(handle, argument) on a handle of the class.
 template <class Handle, class Call>
-Reader On(Call) {
+Read On(Call) {
   return [](Tree& tree, Argument argument) {
     if (Handle* handle = tree.Pick<Handle>(argument)) Call{}(*handle, argument);
   };
@@ -106,7 +114,7 @@ inline constexpr Shape kShape<R(MaxMinDef)> = std::is_void_v<R> ? Shape::None : 
 
 // A table member as a reader (null when it reads nothing); `call` calls the member by name.
 template <class Handle, class Signature, class Call>
-Reader MemberReader(Call) {
+Read MemberReader(Call) {
   if constexpr (kShape<Signature> == Shape::Plain) {
     return On<Handle>([](Handle& handle, Argument) { Call{}(handle); });
   } else if constexpr (kShape<Signature> == Shape::Limit) {
@@ -176,21 +184,21 @@ const std::string& UploadDestination() {
 }
 
 // A catalog of the instrument's memory: used and free bytes, then the files.
-template <void (OrvixMemory::*Read)(const std::string&, double&, double&, std::string&)>
-Reader CatalogReader() {
+template <void (OrvixMemory::*member)(const std::string&, double&, double&, std::string&)>
+Read CatalogReader() {
   return On<OrvixMemory>([](OrvixMemory& memory, Argument) {
     double used = 0;
     double free = 0;
     std::string files;
-    (memory.*Read)("INT:\\", used, free, files);
+    (memory.*member)("INT:\\", used, free, files);
   });
 }
 
 // An attribute of a stored waveform.
-template <auto Read>
-Reader WaveformAttributeReader() {
+template <auto member>
+Read WaveformAttributeReader() {
   return On<OrvixOutputChannelOutputFunctionArbitraryWaveform>(
-      [](OrvixOutputChannelOutputFunctionArbitraryWaveform& waveform, Argument) { (waveform.*Read)("ARB_1"); });
+      [](OrvixOutputChannelOutputFunctionArbitraryWaveform& waveform, Argument) { (waveform.*member)("ARB_1"); });
 }
 
 // The readers with arguments first, then every reader of the table.
@@ -207,14 +215,17 @@ std::vector<Reader> MakeReaders() {
       CatalogReader<&OrvixMemory::GetCatalog>(),
       CatalogReader<&OrvixMemory::GetCatalogDataFiles>(),
       CatalogReader<&OrvixMemory::GetCatalogStateFiles>(),
-      On<OrvixMemory>([](OrvixMemory& memory, Argument) { memory.UploadFile("INT:\\UP.DAT", UploadDestination()); }),
-      On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
-        display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1));
-      }),
-      On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
-        WithArray<unsigned char>(
-            a, [&](auto& data) { display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1), data); });
-      }),
+      {On<OrvixMemory>([](OrvixMemory& memory, Argument) { memory.UploadFile("INT:\\UP.DAT", UploadDestination()); }),
+       true},
+      {On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
+         display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1));
+       }),
+       true},
+      {On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
+         WithArray<unsigned char>(
+             a, [&](auto& data) { display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1), data); });
+       }),
+       true},
       On<OrvixStateStorage>([](OrvixStateStorage& states, Argument a) { states.IsValidState(a.Value()); }),
       On<OrvixStateStorage>([](OrvixStateStorage& states, Argument a) { states.GetStateName(a.Value()); }),
       WaveformAttributeReader<&ArbWaveform::GetAverage>(),
@@ -235,11 +246,11 @@ std::vector<Reader> MakeReaders() {
 #define ORVIX_MEMBER(Class, Ret, Name, Params, Args, Q, Lock) \
   MemberReader<Class, Ret Params>(                            \
       [](auto& handle, auto... arguments) -> decltype(handle.Name(arguments...)) { return handle.Name(arguments...); }),
-  const Reader table[] = {
+  const Read table[] = {
 #include "driver/api/detail/MemberRows.h"
   };
-  for (const Reader reader : table)
-    if (reader) readers.push_back(reader);
+  for (const Read read : table)
+    if (read) readers.emplace_back(read);
   return readers;
 }
 
@@ -285,7 +296,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   FakeVisa::Reset();
   if (setup & 0x80u) FakeVisa::SetScriptedResource("SOCKET", Morvane::Visa::VI_INTF_TCPIP);
   if (!(setup & 0x40u)) FakeVisa::QueueResponse("Morvane Technologies," + model + ",MY0001,1.0.0\n");
-  FakeVisa::QueueChunks(Reads(std::string_view(reinterpret_cast<const char*>(input.p), input.n)));
+  const std::string_view answers(reinterpret_cast<const char*>(input.p), input.n);
+  FakeVisa::QueueChunks(Reads(answers));
   try {
     Orvix driver("GPIB0::1::INSTR", true, (plan & 0x20u) != 0, options);
     // Tracing from the open on would write a failed open's trace to the working directory.
@@ -298,11 +310,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Tree tree(driver);
     const auto& readers = Readers();
     for (const Call& call : calls) {
+      const Reader& reader = readers[call.reader % readers.size()];
       try {
-        readers[call.reader % readers.size()](tree, call.argument);
+        reader.read(tree, call.argument);
       } catch (const std::exception&) {
-        // The instrument's junk, refused: what a reader must do with it.
+        continue;  // the instrument's junk, refused: what a reader must do with it
       }
+      REQUIRE(!reader.readsBlock || answers.find('#') != std::string_view::npos);
     }
     driver.Close();  // writes the trace kept in memory, and so drops it
   } catch (const std::exception&) {

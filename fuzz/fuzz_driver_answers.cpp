@@ -65,6 +65,7 @@ struct Argument {
   [[nodiscard]] MaxMinDef Limit() const { return static_cast<MaxMinDef>(Value() % 3); }
 };
 
+// The open driver's handles, by class.
 class Tree {
  public:
   explicit Tree(const Orvix& driver) {
@@ -87,8 +88,9 @@ class Tree {
 
 using Read = void (*)(Tree&, Argument);
 
+// A table entry; a plain read converts, so that the table lists most readers bare.
 struct Reader {
-  Reader(Read read, bool readsBlock = false) : read(read), readsBlock(readsBlock) {}  // NOLINT: a table entry
+  Reader(Read read, bool readsBlock = false) : read(read), readsBlock(readsBlock) {}
   Read read;
   // A definite-length block: success means the instrument sent one, so its answers hold a "#".
   bool readsBlock;

@@ -22,11 +22,11 @@ namespace Morvane::Orvix {
   }
 
 // Locked: the mutex is asked of the node (it walks up to the root), held for the whole
-// operation and released on every way out.
-#define ORVIX_HANDLE_DEF_lock(Class, Ret, Name, Params, Args, Q)                   \
-  Ret Class::Name Params ORVIX_Q_##Q {                                             \
-    const std::lock_guard<std::recursive_mutex> driverLock(node->GetDriverMutex()); \
-    return node->Name Args;                                                        \
+// operation and released on every way out; the tree is held around it (DriverCall).
+#define ORVIX_HANDLE_DEF_lock(Class, Ret, Name, Params, Args, Q) \
+  Ret Class::Name Params ORVIX_Q_##Q {                           \
+    const OstrelLibraries::DriverCall driverCall(*node);         \
+    return node->Name Args;                                      \
   }
 #define ORVIX_HANDLE_DEF_inherited ORVIX_HANDLE_DEF_lock
 #define ORVIX_HANDLE_DEF_nolock(Class, Ret, Name, Params, Args, Q) \

@@ -52,7 +52,8 @@ StatusByteFlags OrvixStatusImpl::SerialPoll() {
 }
 
 // The simulated request is raised while the caller still holds the driver mutex: a subscriber
-// may call the driver on this thread, other threads wait until this call returns.
+// may call the driver on this thread, other threads wait until this call returns. A subscriber
+// may also drop the last reference to the driver: the tree stays until the raise has returned.
 // In simulation, after enabling, one request with status byte 64 is raised on this thread
 // 50 ms later, under the driver mutex and the event's mutex; a subscriber's exception reaches
 // the caller and the events stay enabled.
@@ -62,6 +63,7 @@ void OrvixStatusImpl::EnableServiceRequestEvents() {
   RawIo()->EnableSrqEvent();
   if (!Simulating()) return;
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + kSimulatedRequestDelay);
+  const auto tree = GetRoot();
   Zad::OrvixZad::OnServiceRequest(session, kSimulatedStatusByte);
 }
 

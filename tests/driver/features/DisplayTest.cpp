@@ -182,9 +182,6 @@ TEST_F(DisplayTest, FailedScreenDumpPassesOn) {
   Instrument("71422B");
   auto display = Make<Display>();
   const int before = TimeoutMs();
-  EXPECT_THROW(display->GetScreenDump(HCopyDataFormat::PNG), std::runtime_error);  // no reply queued
-  EXPECT_EQ(TimeoutMs(), before);
-  EXPECT_EQ(FakeVisa::CallCount("viClear"), 1);
   // An array that cannot grow: the response was read whole, so there is nothing to clear.
   Answer("#15abcde");
   unsigned char fixed[2] = {'z', 'z'};
@@ -192,6 +189,9 @@ TEST_F(DisplayTest, FailedScreenDumpPassesOn) {
   EXPECT_EQ(ThrownText<std::runtime_error>([&] { display->GetScreenDump(HCopyDataFormat::PNG, data); }),
             "vector/memory is not resizable");
   EXPECT_EQ(std::string(fixed, fixed + 2), "zz");
+  EXPECT_EQ(TimeoutMs(), before);
+  EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
+  EXPECT_THROW(display->GetScreenDump(HCopyDataFormat::PNG), std::runtime_error);  // no reply queued
   EXPECT_EQ(TimeoutMs(), before);
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 1);
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -364,6 +365,25 @@ TEST(StatusAfterRootTest, KeptHandleThrowsNullPointer) {
   EXPECT_EQ(ThrownText<NullPointerException>([&] { status->GetServiceRequestEvent(); }),
             "mpSession expired in OrvixStatusImpl::GetServiceRequestEvent");
   EXPECT_EQ(ThrownText<NullPointerException>([&] { status->Clear(); }),
+            "mpParent expired in DriverNode::GetDriverMutex");
+}
+
+// A subscriber of the simulated request drops the last driver object: the request is raised on
+// the enabling call's own thread, under its driver mutex and the event's, and both (with the
+// tree, which the subscriber can still call) stay until that call has returned; a later call on
+// a kept handle is refused.
+TEST(StatusAfterRootTest, SimulatedSubscriberDropsTheLastDriver) {
+  auto driver = std::make_unique<Orvix>("", false, false, "Simulate=true, Model=71422B");
+  const std::shared_ptr<OrvixStatus> status = driver->Status();
+  std::vector<StatusByteFlags> calls;
+  status->GetServiceRequestEvent() += OnRequest([&](int) {
+    driver.reset();
+    calls.push_back(status->GetServiceRequestEnableRegister());
+  });
+  status->EnableServiceRequestEvents();
+  EXPECT_EQ(calls, std::vector<StatusByteFlags>{StatusByteFlags::None});
+  EXPECT_FALSE(driver);
+  EXPECT_EQ(ThrownText<NullPointerException>([&] { status->EnableServiceRequestEvents(); }),
             "mpParent expired in DriverNode::GetDriverMutex");
 }
 

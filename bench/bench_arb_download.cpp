@@ -17,7 +17,7 @@
 
 #include "bench/BenchSize.h"
 #include "driver/api/Handles.h"
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "driver/framework/DriverNode.h"
 #include "tests/support/RecordingScpiIo.h"

@@ -1,4 +1,4 @@
-// The handle members and the node bases' own operations, generated from driver/api/members.def.
+// The handle members, generated from driver/api/members.def.
 
 #include "driver/api/Handles.h"
 
@@ -7,8 +7,6 @@
 #include "driver/api/ImplSupers.h"
 
 namespace Morvane::Orvix {
-
-// ---- Handles ----
 
 #define ORVIX_HANDLE(Class, NodeBase)                                                       \
   Class::Class() = default;                                                                 \
@@ -40,41 +38,6 @@ namespace Morvane::Orvix {
 #define ORVIX_SUB(Class, Name) \
   const std::shared_ptr<Class##Name>& Class::Name() const { return node->Get##Name##Handle(); }
 
-#include "driver/api/detail/MemberRows.h"
-
-// ---- Node bases ----
-
-namespace {
-
-template <class Handle, class Node>
-std::shared_ptr<Handle> MakeBoundHandle(const std::shared_ptr<Node>& node) {
-  auto handle = std::make_shared<Handle>();
-  handle->Bind(node);
-  return handle;
-}
-
-}  // namespace
-
-#define ORVIX_HANDLE(Class, NodeBase) Class##ImplSuper::~Class##ImplSuper() = default;
-#define ORVIX_COLLECTION(Class, Item) ORVIX_HANDLE(Class, Item)
-#define ORVIX_SUB(Class, Name)                                                         \
-  void Class##ImplSuper::Attach##Name(const std::shared_ptr<Class##Name##ImplSuper>& node) { \
-    m##Name##Node = node;                                                              \
-    m##Name##Handle = MakeBoundHandle<Class##Name>(node);                              \
-  }
-#include "driver/api/detail/MemberRows.h"
-
-// SetSessionTree: this node, then its children in the order they are stored.
-#define ORVIX_HANDLE(Class, NodeBase)                                                         \
-  void Class##ImplSuper::SetSessionTree(const std::shared_ptr<Zad::OrvixZad>& newSession) {   \
-    SetSession(newSession);
-#define ORVIX_COLLECTION(Class, Item)                                                       \
-  ORVIX_HANDLE(Class, Item)                                                                 \
-  for (auto& entry : itemNodes)                                                             \
-    if (entry.second) entry.second->SetSessionTree(newSession);
-#define ORVIX_SUB(Class, Name) \
-  if (m##Name##Node) m##Name##Node->SetSessionTree(newSession);
-#define ORVIX_END(Class) }
 #include "driver/api/detail/MemberRows.h"
 
 }  // namespace Morvane::Orvix

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
-#include "driver/api/RtEnumT.h"
+#include "driver/io/RtEnumT.h"
 #include "driver/framework/AnyVector.h"
 #include "driver/io/ParserFormatters.h"
 #include "driver/io/ScpiIo.h"

@@ -111,11 +111,10 @@ def test_root_properties():
 # ---- end to end, in simulation --------------------------------------------------------------
 
 def node(obj, *path):
-    """The object at `path` below obj, or a skip naming the class whose node is not built yet."""
+    """The object at `path` below obj; every step on the way must be there."""
     for name in path:
         child = getattr(obj, name)
-        if child is None:
-            pytest.skip(f"{type(obj).__name__}.{name}: node not built yet")
+        assert child is not None, f"{type(obj).__name__}.{name} is missing"
         obj = child
     return obj
 

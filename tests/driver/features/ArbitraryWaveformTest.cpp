@@ -1,7 +1,7 @@
 // The arbitrary waveform node: settings of the arbitrary function, waveform memory, attributes
 // of stored waveforms and their model rules, the children, and the safe forms of caller names.
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 

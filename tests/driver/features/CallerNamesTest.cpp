@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
-#include "driver/features/services/OrvixCalibrationImpl.h"
-#include "driver/features/services/OrvixStateStorageImpl.h"
+#include "driver/features/arb/ArbNodes.h"
+#include "driver/features/services/ServiceNodes.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

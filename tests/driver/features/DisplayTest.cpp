@@ -2,7 +2,7 @@
 // text, and the screen dump (block into the caller's array or a vector, the PNG refusal on the
 // STU models, the time-out during the transfer and a failed transfer).
 
-#include "driver/features/services/OrvixDisplayImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // quoting of names, the catalogs and their parsing, and the transfers of whole files between a
 // scratch directory on the host and the instrument.
 
-#include "driver/features/services/OrvixMemoryImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

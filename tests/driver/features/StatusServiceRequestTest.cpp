@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "driver/api/Orvix.h"
-#include "driver/features/services/OrvixStatusImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/driver/features/ServiceRequestHandlers.h"
 

@@ -1,7 +1,7 @@
 // System operations: stored states by number, direct I/O on the raw chain, time-outs, the serial
 // number, and the instrument's date and time under a fixed time zone with summer time.
 
-#include "driver/features/services/OrvixSystemImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "driver/features/services/OrvixSystemTracingImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/support/ScopedTimeZone.h"

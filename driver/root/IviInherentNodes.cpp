@@ -1,4 +1,4 @@
-#include "driver/framework/IviInherentNodes.h"
+#include "driver/root/IviInherentNodes.h"
 
 #include "driver/api/TraceText.h"
 #include "driver/framework/FrameworkExceptions.h"
@@ -114,6 +114,8 @@ bool IviDriverOperationImpl::GetSimulate() const {
   return Returned(self, session->GetDriverSupport()->GetSettings().simulate);
 }
 
+// Simulation is chosen only by the constructor option: switching it off is refused, every other
+// call changes nothing.
 void IviDriverOperationImpl::SetSimulate(bool value) {
   TraceCall(*this, "IviDriverOperation.SetSimulate(%1%)", FormatLogArgument("value", value));
   if (session->GetDriverSupport()->GetSettings().simulate && !value) {
@@ -127,6 +129,7 @@ std::string IviDriverOperationImpl::GetDriverSetup() {
   return Returned(*this, session->GetOptions());
 }
 
+// The driver never raises it; it exists for subscribers of the public API.
 OstrelLibraries::MvEventT<OstrelLibraries::IviWarningEventArgs>& IviDriverOperationImpl::GetWarning() {
   TraceCall(*this, "IviDriverOperation.GetWarning()");
   TraceReturned(*this, "ret=MvEventT<IviWarningEventArgs>");
@@ -153,6 +156,8 @@ void IviDriverUtilityImpl::ResetAndSeed(const char* callLine) {
   SeedSimulatedStatusRegisters(session, GetLogger());
 }
 
+// The three reset the instrument and then seed the simulated status registers; they differ only
+// in their trace line.
 void IviDriverUtilityImpl::Disable() { ResetAndSeed("IviDriverUtility.Disable()"); }
 void IviDriverUtilityImpl::ResetWithDefaults() { ResetAndSeed("IviDriverUtility.ResetWithDefaults()"); }
 void IviDriverUtilityImpl::Reset() { ResetAndSeed("IviDriverUtility.Reset()"); }

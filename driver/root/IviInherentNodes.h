@@ -11,6 +11,7 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/api/ImplSupers.h"
+#include "driver/api/NodeDeclarations.h"
 #include "driver/framework/DriverNode.h"
 #include "driver/framework/IviResults.h"
 #include "driver/framework/MvEvent.h"
@@ -27,29 +28,14 @@ class ORVIX_API IviDriverIdentityImpl final : public IviDriverIdentityImplSuper 
   using IviDriverIdentityImplSuper::IviDriverIdentityImplSuper;
   // Asks the session (traced), where every other node answers from the root's cached model.
   std::string GetInstrumentModel() override;
-  std::vector<std::string> GetSupportedInstrumentModels() override;
-  std::string GetInstrumentManufacturer() override;
-  std::string GetInstrumentFirmwareRevision() override;
-  std::string GetIdentifier() override;
-  std::string GetDescription() override;
-  std::string GetRevision() override;
-  std::string GetVendor() override;
+  ORVIX_NODE_OVERRIDES(IviDriverIdentity)
 };
 
 class ORVIX_API IviDriverOperationImpl final : public IviDriverOperationImplSuper {
  public:
   using IviDriverOperationImplSuper::IviDriverOperationImplSuper;
   ~IviDriverOperationImpl() override;
-  std::string GetIOResourceDescriptor() override;
-  bool GetQueryInstrumentStatus() const override;
-  void SetQueryInstrumentStatus(bool value) override;
-  bool GetSimulate() const override;
-  // Simulation is chosen only by the constructor option: switching it off is refused, every
-  // other call changes nothing.
-  void SetSimulate(bool value) override;
-  std::string GetDriverSetup() override;
-  // The driver never raises it; it exists for subscribers of the public API.
-  OstrelLibraries::MvEventT<OstrelLibraries::IviWarningEventArgs>& GetWarning() override;
+  ORVIX_NODE_OVERRIDES(IviDriverOperation)
 
  private:
   OstrelLibraries::MvEventT<OstrelLibraries::IviWarningEventArgs> warning;
@@ -58,13 +44,7 @@ class ORVIX_API IviDriverOperationImpl final : public IviDriverOperationImplSupe
 class ORVIX_API IviDriverUtilityImpl final : public IviDriverUtilityImplSuper {
  public:
   using IviDriverUtilityImplSuper::IviDriverUtilityImplSuper;
-  OstrelLibraries::IviErrorQueryResult ErrorQuery() override;
-  OstrelLibraries::IviSelfTestResult SelfTest() override;
-  // The three reset the instrument and then seed the simulated status registers; they differ
-  // only in their trace line.
-  void Disable() override;
-  void ResetWithDefaults() override;
-  void Reset() override;
+  ORVIX_NODE_OVERRIDES(IviDriverUtility)
 
  private:
   void ResetAndSeed(const char* callLine);

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
-#include "driver/framework/DriverNode.h"
 #include "driver/api/ImplSupers.h"
-#include "driver/framework/IviInherentNodes.h"
+#include "driver/framework/DriverNode.h"
 #include "driver/framework/OrvixZad.h"
+#include "driver/framework/TraceFile.h"
+#include "driver/root/IviInherentNodes.h"
 #include "logging/ILogger.h"
 
 namespace Morvane::Orvix {
@@ -20,9 +21,6 @@ namespace Morvane::Orvix {
 // The driver logger "MvLogger": a memory appender always, the UDP appender too with
 // "UdpLogEnabled"; level Debug with "Trace", otherwise Off.
 ORVIX_API std::shared_ptr<Quenly::ILogger> ConfigureLogging(const std::string& options);
-
-// The trace file that Close appends to until the tracing switch names another.
-inline constexpr const char* kDefaultTraceFileName = "Orvix_LogOutput.txt";
 
 class ORVIX_API OrvixImplSuper : public DriverNode {
  public:
@@ -38,7 +36,7 @@ class ORVIX_API OrvixImplSuper : public DriverNode {
   [[nodiscard]] const std::shared_ptr<OrvixZad>& GetSessionPointer() const { return session; }
 
   // The twelve children, each a pair (node, handle) in declaration order: Get<Accessor>Node()
-  // and Get<Accessor>Handle(). A pair stays empty until its area's node exists.
+  // and Get<Accessor>Handle(), set by Initialize.
 #define ORVIX_ROOT_CHILD(Accessor, Class)                                                                \
   [[nodiscard]] const std::shared_ptr<Class##ImplSuper>& Get##Accessor##Node() const { return m##Accessor##Node; } \
   [[nodiscard]] const std::shared_ptr<Class>& Get##Accessor##Handle() const { return m##Accessor##Handle; }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "driver/OrvixApiExport.h"
-#include "driver/framework/OrvixImpl.h"
+#include "driver/root/OrvixImpl.h"
 
 namespace Morvane::Orvix {
 

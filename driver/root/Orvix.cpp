@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "driver/api/OrvixRootImpl.h"
+#include "driver/root/OrvixRootImpl.h"
 
 namespace Morvane::Orvix {
 

@@ -1,17 +1,10 @@
-#include "driver/framework/OrvixImpl.h"
+#include "driver/root/OrvixImpl.h"
 
 #include <sstream>
 #include <stdexcept>
 
-#include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
-#include "driver/features/services/OrvixCalibrationImpl.h"
-#include "driver/features/services/OrvixChannelImpl.h"
-#include "driver/features/services/OrvixDisplayImpl.h"
-#include "driver/features/services/OrvixMemoryImpl.h"
-#include "driver/features/services/OrvixReferenceOscillatorImpl.h"
-#include "driver/features/services/OrvixStateStorageImpl.h"
-#include "driver/features/services/OrvixStatusImpl.h"
-#include "driver/features/services/OrvixSystemImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
+#include "driver/features/services/ServiceNodes.h"
 #include "driver/framework/DriverOptions.h"
 #include "logging/Layout.h"
 #include "logging/LogManager.h"

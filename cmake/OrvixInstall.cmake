@@ -14,10 +14,12 @@ endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/core/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/core
         FILES_MATCHING PATTERN "*.h")
-# *.def: row tables that the driver's headers expand (driver/api/enums.def).
+# *.def: row tables that the driver's headers expand (driver/api/enums.def); not the member
+# table, which only the build's generators read (their headers are installed beside the driver's,
+# see the root CMakeLists.txt and bridge/dotnet/FlatExports.cmake).
 foreach(dir logging driver bridge)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/${dir}
-          FILES_MATCHING PATTERN "*.h" PATTERN "*.def")
+          FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "members.def" EXCLUDE)
 endforeach()
 install(EXPORT OrvixTargets NAMESPACE Orvix:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)
 

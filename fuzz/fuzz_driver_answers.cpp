@@ -20,12 +20,16 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
+#include "driver/api/MemberVisitors.h"
 #include "driver/api/Orvix.h"
 #include "driver/features/OperationRow.h"
 #include "fuzz/FuzzInput.h"
@@ -36,28 +40,6 @@ namespace {
 
 // ---- The handles of one driver, by class ----
 
-#define ORVIX_HANDLE(Class, NodeBase) std::vector<Class*>,
-#define ORVIX_COLLECTION(Class, Item) ORVIX_HANDLE(Class, Item)
-using HandleLists = std::tuple<
-#include "driver/api/members.def"
-    std::nullptr_t>;
-
-#define ORVIX_HANDLE(Class, NodeBase) void Collect(HandleLists& lists, Class& handle);
-#define ORVIX_COLLECTION(Class, Item) ORVIX_HANDLE(Class, Item)
-#include "driver/api/members.def"
-
-// Each handle, then its children; the collection's channels after the collection.
-#define ORVIX_HANDLE(Class, NodeBase)                         \
-  void Collect(HandleLists& lists, Class& handle) {           \
-    std::get<std::vector<Class*>>(lists).push_back(&handle);
-#define ORVIX_COLLECTION(Class, Item) \
-  ORVIX_HANDLE(Class, Item)           \
-  for (int i = 0; i < handle.GetCount(); ++i) Collect(lists, *handle[i]);
-#define ORVIX_SUB(Class, Name) \
-  if (const auto& child = handle.Name()) Collect(lists, *child);
-#define ORVIX_END(Class) }
-#include "driver/api/members.def"
-
 // One call: the channel (bit 0 of the argument byte picks among a class's handles) and a value.
 struct Argument {
   std::uint8_t byte;
@@ -65,28 +47,61 @@ struct Argument {
   [[nodiscard]] MaxMinDef Limit() const { return static_cast<MaxMinDef>(Value() % 3); }
 };
 
-// The open driver's handles, by class.
+// The open driver's handles, by class: each first-level handle, then its children; the
+// collection's channels after the collection.
 class Tree {
  public:
-  explicit Tree(const Orvix& driver) {
-#define ORVIX_ROOT_CHILD(Accessor, Class) \
-  if (const auto& child = driver.Accessor()) Collect(lists, *child);
-#include "driver/api/members.def"
-  }
+  explicit Tree(const Orvix& driver) : driver(driver) { members::visit_root_children(*this); }
 
   template <class Handle>
   Handle* Pick(Argument argument) {
-    const auto& all = std::get<std::vector<Handle*>>(lists);
-    return all.empty() ? nullptr : all[(argument.byte & 1u) % all.size()];
+    const auto& all = lists[typeid(Handle)];
+    return all.empty() ? nullptr : static_cast<Handle*>(all[(argument.byte & 1u) % all.size()]);
+  }
+
+  // The visit of the first-level handles.
+  template <class Handle>
+  void child(std::string_view, const std::shared_ptr<Handle>& (Orvix::*accessor)() const) {
+    if (const auto& handle = (driver.*accessor)()) Collect(*handle);
   }
 
  private:
-  HandleLists lists;
+  // The visit of a handle's rows, of which only the sub-interfaces count here.
+  template <class Handle>
+  struct Children {
+    Tree& tree;
+    Handle& handle;
+
+    template <class Child>
+    void sub(std::string_view, const std::shared_ptr<Child>& (Handle::*accessor)() const) {
+      if (const auto& child = (handle.*accessor)()) tree.Collect(*child);
+    }
+    template <class T, class... Members>
+    void prop(std::string_view, Members...) {}
+    template <class T, class... Members>
+    void prop_ro(std::string_view, Members...) {}
+    template <class T, class... Members>
+    void prop_lim(std::string_view, Members...) {}
+    template <class Member>
+    void method(std::string_view, Member, std::string_view, members::Lock) {}
+  };
+
+  template <class Handle>
+  void Collect(Handle& handle) {
+    lists[typeid(Handle)].push_back(&handle);
+    if constexpr (std::is_same_v<Handle, OrvixOutputChannelCollection>)
+      for (int i = 0; i < handle.GetCount(); ++i) Collect(*handle[i]);
+    Children<Handle> children{*this, handle};
+    members::visit_rows(children, std::type_identity<Handle>{});
+  }
+
+  const Orvix& driver;
+  std::map<std::type_index, std::vector<void*>> lists;
 };
 
 // ---- Readers ----
 
-using Read = void (*)(Tree&, Argument);
+using Read = std::function<void(Tree&, Argument)>;
 
 // A table entry; a plain read converts, so that the table lists most readers bare.
 struct Reader {
@@ -98,33 +113,66 @@ struct Reader {
 
 // A reader with arguments of its own: call(handle, argument) on a handle of the class.
 template <class Handle, class Call>
-Read On(Call) {
-  return [](Tree& tree, Argument argument) {
-    if (Handle* handle = tree.Pick<Handle>(argument)) Call{}(*handle, argument);
+Read On(Call call) {
+  return [call](Tree& tree, Argument argument) {
+    if (Handle* handle = tree.Pick<Handle>(argument)) call(*handle, argument);
   };
 }
 
 // What a member of the table reads: nothing (setters, actions, members with other arguments),
 // a value without argument, or a value for Maximum, Minimum or Default.
-enum class Shape { None, Plain, Limit };
-template <class Signature>
-inline constexpr Shape kShape = Shape::None;
-template <class R>
-inline constexpr Shape kShape<R()> = std::is_void_v<R> ? Shape::None : Shape::Plain;
-template <class R>
-inline constexpr Shape kShape<R(MaxMinDef)> = std::is_void_v<R> ? Shape::None : Shape::Limit;
+template <class Member>
+struct Shape {
+  static constexpr bool kPlain = false;
+  static constexpr bool kLimit = false;
+};
+template <class R, class Handle, class... A>
+struct Shape<R (Handle::*)(A...)> {
+  static constexpr bool kPlain = !std::is_void_v<R> && sizeof...(A) == 0;
+  static constexpr bool kLimit = !std::is_void_v<R> && std::is_same_v<std::tuple<A...>, std::tuple<MaxMinDef>>;
+};
+template <class R, class Handle, class... A>
+struct Shape<R (Handle::*)(A...) const> : Shape<R (Handle::*)(A...)> {};
 
-// A table member as a reader (null when it reads nothing); `call` calls the member by name.
-template <class Handle, class Signature, class Call>
-Read MemberReader(Call) {
-  if constexpr (kShape<Signature> == Shape::Plain) {
-    return On<Handle>([](Handle& handle, Argument) { Call{}(handle); });
-  } else if constexpr (kShape<Signature> == Shape::Limit) {
-    return On<Handle>([](Handle& handle, Argument argument) { Call{}(handle, argument.Limit()); });
-  } else {
-    return nullptr;
+// The readers among the members of class Handle, in table order (the visit of its rows).
+template <class Handle>
+struct MemberReaders {
+  std::vector<Reader>& readers;
+
+  template <class Member>
+  void Add(Member member) {
+    if constexpr (Shape<Member>::kPlain) {
+      readers.emplace_back(On<Handle>([member](Handle& handle, Argument) { (handle.*member)(); }));
+    } else if constexpr (Shape<Member>::kLimit) {
+      readers.emplace_back(On<Handle>([member](Handle& handle, Argument a) { (handle.*member)(a.Limit()); }));
+    }
   }
-}
+
+  template <class T, class Getter, class Setter>
+  void prop(std::string_view, Getter getter, Setter) { Add(getter); }
+  template <class T, class Getter>
+  void prop_ro(std::string_view, Getter getter) { Add(getter); }
+  template <class T, class Getter, class LimitGetter, class Setter, class LimitSetter>
+  void prop_lim(std::string_view, Getter getter, LimitGetter limitGetter, Setter, LimitSetter) {
+    Add(getter);
+    Add(limitGetter);
+  }
+  template <class Member>
+  void method(std::string_view, Member member, std::string_view, members::Lock) { Add(member); }
+  template <class Accessor>
+  void sub(std::string_view, Accessor) {}
+};
+
+// The readers of every class, in table order.
+struct TableReaders {
+  std::vector<Reader>& readers;
+
+  template <class Handle>
+  void handle_class() {
+    MemberReaders<Handle> visitor{readers};
+    members::visit_rows(visitor, std::type_identity<Handle>{});
+  }
+};
 
 // An array the caller owns, in one of the forms callers pass: a vector, a fixed block of a few
 // elements, or a block the caller's callback reallocates.
@@ -245,14 +293,8 @@ std::vector<Reader> MakeReaders() {
       On<OrvixStatus>([](OrvixStatus& status, Argument) { status.Clear(); }),
       On<IviDriverUtility>([](IviDriverUtility& utility, Argument) { utility.Reset(); }),
   };
-#define ORVIX_MEMBER(Class, Ret, Name, Params, Args, Q, Lock) \
-  MemberReader<Class, Ret Params>(                            \
-      [](auto& handle, auto... arguments) -> decltype(handle.Name(arguments...)) { return handle.Name(arguments...); }),
-  const Read table[] = {
-#include "driver/api/detail/MemberRows.h"
-  };
-  for (const Read read : table)
-    if (read) readers.emplace_back(read);
+  TableReaders table{readers};
+  members::visit_classes(table);
   return readers;
 }
 

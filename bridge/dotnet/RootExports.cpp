@@ -109,14 +109,6 @@ ORVIX_C_API void ORVIX_PREFIXED(Orvix_GetDynamicRepCapNames___)(void* self, cons
       repCapName, names);
 }
 
-// The twelve accessors of the first-level handles.
-#define ORVIX_ROOT_CHILD(Accessor, Class)                                                             \
-  ORVIX_C_API void* ORVIX_PREFIXED(Orvix_##Accessor##___)(void* self) {                               \
-    return Export<SharedResult<Class>, Shared<Orvix>>::Run(                                           \
-        [](Orvix& root) -> const std::shared_ptr<Class>& { return root.Accessor(); }, self);          \
-  }
-#include "driver/api/members.def"
-
 // ---- the channel collection --------------------------------------------------------------
 
 ORVIX_C_API void* ORVIX_PREFIXED(new_RepCapCollectionTOrvixOutputChannel___)() {

@@ -2,7 +2,10 @@
 
 // Flat functions of the root object (shared handle of Orvix), the channel collection
 // (RepCapCollectionTOrvixOutputChannel) and the event-argument value classes (object handles).
+// The root's accessors of the first-level handles (Orvix_<Accessor>) are generated from the
+// member table with the functions of every class, in FlatExports.h.
 
+#include "bridge/dotnet/FlatExports.h"
 #include "driver/OrvixApiExport.h"
 
 ORVIX_C_API void* CSharp_MorvanefOrvixfBridge_new_Orvix__SWIG_0___(const char* resourceName, unsigned int idQuery, unsigned int reset);
@@ -29,7 +32,3 @@ ORVIX_C_API void* CSharp_MorvanefOrvixfBridge_new_IviWarningEventArgs__SWIG_1___
 ORVIX_C_API void* CSharp_MorvanefOrvixfBridge_IviWarningEventArgs_GetCode___(void* self);
 ORVIX_C_API void* CSharp_MorvanefOrvixfBridge_IviWarningEventArgs_GetText___(void* self);
 ORVIX_C_API void CSharp_MorvanefOrvixfBridge_delete_IviWarningEventArgs___(void* self);
-
-// The accessors of the first-level handles.
-#define ORVIX_ROOT_CHILD(Accessor, Class) ORVIX_C_API void* CSharp_MorvanefOrvixfBridge_Orvix_##Accessor##___(void* self);
-#include "driver/api/members.def"

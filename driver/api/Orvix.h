@@ -11,6 +11,7 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/api/Handles.h"
+#include "driver/api/RootChildren.h"
 
 namespace Morvane::Orvix {
 
@@ -44,8 +45,7 @@ class ORVIX_API Orvix {
 
   // The first-level handles, in the order the driver node stores them; no lock. A reference
   // stays valid while the root lives.
-#define ORVIX_ROOT_CHILD(Accessor, Class) const std::shared_ptr<Class>& Accessor() const;
-#include "driver/api/members.def"
+  ORVIX_ROOT_ACCESSORS
 
  private:
   std::shared_ptr<OrvixRootImpl> root;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the node side of every public class from driver/api/members.def.
+"""Writes the C++ code of every public class from driver/api/members.def: all that C++ code
+takes from the table (the .NET flat functions aside, bridge/dotnet/generate_exports.py).
 
   driver/api/ImplSupers.h        the abstract node bases <Class>ImplSuper: construction, the
                                  session update of the subtree, one pure virtual operation per
@@ -10,7 +11,14 @@
                                  (ORVIX_NODE_OVERRIDES(Class)), and per property or row-shaped
                                  method, the definitions that bind it to one row of the node's
                                  rows file (ORVIX_BIND(Class, Name, row), see
-                                 driver/features/FeatureNode.h).
+                                 driver/features/FeatureNode.h);
+  driver/api/HandleClasses.h     the public handle classes (included by driver/api/Handles.h);
+  driver/api/HandleClasses.cpp   their members, each forwarding to the node's operation;
+  driver/api/RootChildren.h      the first-level handles: the accessors of Orvix and the child
+                                 pairs of the driver node, as macros used inside those classes;
+  driver/api/MemberVisitors.h    the classes, their members and the first-level handles as calls
+                                 of a visitor, for code that walks them at compile time (the
+                                 Python bindings, the fuzz target over instrument answers).
 
 Unchanged output keeps its time stamp. Usage: generate_nodes.py <members.def> <output directory>
 """
@@ -152,6 +160,231 @@ def declarations(table):
     return out
 
 
+# ---- the handle classes ----------------------------------------------------------------------
+
+def handle_members(cls):
+    """The members the handle declares: all but the node's own operations."""
+    return [m for m in cls.members if m.lock != "node"]
+
+
+def handle_declaration(member):
+    if member.lock == "sub":
+        return "const std::shared_ptr<%s>& %s() const;" % (member.sub, member.name)
+    return member.signature() + ";"
+
+
+def comment(note, indent=""):
+    return [indent + "//" + (" " + text if text else "") for text in note]
+
+
+def handle_class(cls):
+    name = cls.name
+    head = comment(cls.note)
+    if cls.item:
+        head += ["// The collection's inherited operations (channel by name or index, names, iteration) go to the",
+                "// collection node directly, without the driver mutex. Its locked `GetCount() const` hides the",
+                "// interface's unlocked count on purpose: a caller of the handle gets the locked one.",
+                "#pragma GCC diagnostic push",
+                '#pragma GCC diagnostic ignored "-Woverloaded-virtual"',
+                "class ORVIX_API %s : public OstrelLibraries::RepCapCollectionT<std::shared_ptr<%s>> {"
+                % (name, cls.item)]
+    else:
+        head.append("class ORVIX_API %s {" % name)
+    out = head + [" public:",
+                  "  ORVIX_LOCAL %s();" % name,
+                  "  ~%s();" % name,
+                  "  %s(const %s&) = delete;" % (name, name),
+                  "  %s& operator=(const %s&) = delete;" % (name, name),
+                  "  ORVIX_LOCAL void Bind(const std::shared_ptr<%sImplSuper>& node);" % name]
+    members = handle_members(cls)
+    if members:
+        out.append("")
+    for member in members:
+        out += comment(member.note, "  ")
+        out.append("  " + handle_declaration(member))
+    out += ["", " private:", "  std::shared_ptr<%sImplSuper> node;" % name, "};"]
+    if cls.item:
+        out.append("#pragma GCC diagnostic pop")
+    return out + [""]
+
+
+def handle_header(table):
+    out = [BANNER,
+           "// The public handle classes, one per class of the table, in its order. Included by",
+           "// driver/api/Handles.h, which says what a handle is and brings the types they use.", "",
+           "#pragma once", "", "namespace Morvane::Orvix {", ""]
+    for cls in table.classes:
+        out += ["class %s;" % cls.name, "class %sImplSuper;" % cls.name]
+    out.append("")
+    for cls in table.classes:
+        out += handle_class(cls)
+    return out + ["}  // namespace Morvane::Orvix"]
+
+
+def call_arguments(member):
+    return ", ".join(name for _, name in member.params)
+
+
+def handle_definition(cls, member):
+    """A member forwards to the node's operation of the same name. Locked (lock, inherited): the
+    tree is held and the driver mutex taken, in that order, around the whole operation
+    (OstrelLibraries::DriverCall: the mutex is released on every way out, then the tree)."""
+    if member.lock == "sub":
+        return ["const std::shared_ptr<%s>& %s::%s() const { return node->Get%sHandle(); }"
+                % (member.sub, cls.name, member.name, member.name)]
+    call = "node->%s(%s);" % (member.name, call_arguments(member))
+    if member.ret != "void":
+        call = "return " + call
+    head = qualified(member, cls.name) + " {"
+    if member.lock == "nolock":
+        return ["%s %s }" % (head, call)]
+    return [head, "  const OstrelLibraries::DriverCall driverCall(*node);", "  " + call, "}"]
+
+
+def handle_source(table):
+    out = [BANNER,
+           "// The members of the public handle classes: each forwards to its node's operation of the",
+           "// same name. A locked member holds the tree and takes the driver mutex around the call",
+           "// (OstrelLibraries::DriverCall); a `nolock` member of the table calls the node directly.", "",
+           '#include "driver/api/Handles.h"', "", '#include "driver/api/ImplSupers.h"', "",
+           "namespace Morvane::Orvix {", ""]
+    for cls in table.classes:
+        name = cls.name
+        out += ["// ---- %s" % name, "",
+                "%s::%s() = default;" % (name, name),
+                "%s::~%s() = default;" % (name, name)]
+        if cls.item:
+            # The collection's inherited operations reach the same node through the base's pointer.
+            out += ["void %s::Bind(const std::shared_ptr<%sImplSuper>& boundNode) {" % (name, name),
+                    "  node = boundNode;", "  implementation = boundNode;", "}"]
+        else:
+            out.append("void %s::Bind(const std::shared_ptr<%sImplSuper>& boundNode) { node = boundNode; }"
+                       % (name, name))
+        for member in handle_members(cls):
+            out += [""] + handle_definition(cls, member)
+        out.append("")
+    return out + ["}  // namespace Morvane::Orvix"]
+
+
+# ---- the first-level handles -------------------------------------------------------------------
+
+def root_children(table):
+    children = table.root_children
+    out = [BANNER,
+           "// The first-level handles of the driver, in the order the driver node stores them, as the",
+           "// pieces of the classes that name each of them: Orvix (driver/api/Orvix.h) and the driver",
+           "// node's base OrvixImplSuper (driver/root/OrvixImpl.h).", "",
+           "#pragma once", "",
+           "// Inside class Orvix: the accessor of each first-level handle."]
+    out += macro("ORVIX_ROOT_ACCESSORS", ["const std::shared_ptr<%s>& %s() const;" % (c, a) for a, c in children])
+    out += ["", "// Their definitions: each hands out the driver node's handle."]
+    out += macro("ORVIX_ROOT_ACCESSOR_DEFINITIONS",
+                 ["const std::shared_ptr<%s>& Orvix::%s() const { return root->GetImpl()->Get%sHandle(); }"
+                  % (c, a, a) for a, c in children])
+    out += ["", "// Inside OrvixImplSuper: per child, the getters of its node and its handle."]
+    lines = []
+    for a, c in children:
+        lines += ["[[nodiscard]] const std::shared_ptr<%sImplSuper>& Get%sNode() const { return m%sNode; }"
+                  % (c, a, a),
+                  "[[nodiscard]] const std::shared_ptr<%s>& Get%sHandle() const { return m%sHandle; }" % (c, a, a)]
+    out += macro("ORVIX_ROOT_CHILD_GETTERS", lines)
+    out += ["", "// Inside OrvixImplSuper: per child, its node and its handle."]
+    lines = []
+    for a, c in children:
+        lines += ["std::shared_ptr<%sImplSuper> m%sNode;" % (c, a), "std::shared_ptr<%s> m%sHandle;" % (c, a)]
+    out += macro("ORVIX_ROOT_CHILD_MEMBERS", lines)
+    out += ["", "// In a member of OrvixImplSuper: writes `session` into the subtree of every child there is."]
+    out += macro("ORVIX_ROOT_CHILD_SESSIONS(session)",
+                 ["if (m%sNode) m%sNode->SetSessionTree(session);" % (a, a) for a, _ in children])
+    return out
+
+
+# ---- the visitors ----------------------------------------------------------------------------
+
+def pointer(member):
+    """The member function pointer of `member`, cast to its overload."""
+    types = ", ".join(t for t, _ in member.params)
+    return "static_cast<%s (C::*)(%s)%s>(&C::%s)" % (member.ret, types, " const" if member.q == "const" else "",
+                                                     member.name)
+
+
+def visit_call(head, arguments):
+    """`head(arguments);`, the arguments one a line where the call is long."""
+    line = "  %s(%s);" % (head, ", ".join(arguments))
+    if len(line) <= 120:
+        return [line]
+    return ["  %s(" % head] + ["      %s%s" % (a, "," if i + 1 < len(arguments) else ");")
+                               for i, a in enumerate(arguments)]
+
+
+def visit_rows(cls):
+    out = ["template <class V>",
+           "void visit_rows([[maybe_unused]] V& v, std::type_identity<%s>) {" % cls.name,
+           "  using C = %s;" % cls.name]
+    done = set()
+    for member in handle_members(cls):
+        prop = member.prop
+        if prop is not None:
+            if id(prop) in done:
+                continue
+            done.add(id(prop))
+            mine = [m for m in cls.members if m.prop is prop]
+            get = next(m for m in mine if m.name.startswith("Get") and not m.params)
+            name = '"%s"' % prop.name
+            if prop.kind == "PROP_RO":
+                out += visit_call("v.template prop_ro<%s>" % prop.type, [name, pointer(get)])
+            elif prop.kind == "PROP":
+                put = next(m for m in mine if m.name.startswith("Set"))
+                out += visit_call("v.template prop<%s>" % prop.type, [name, pointer(get), pointer(put)])
+            else:
+                get_limit = next(m for m in mine if m.name.startswith("Get") and m.params)
+                put = next(m for m in mine if m.name.startswith("Set") and m.params[0][0] != "MaxMinDef")
+                put_limit = next(m for m in mine if m.name.startswith("Set") and m.params[0][0] == "MaxMinDef")
+                out += visit_call("v.template prop_lim<%s>" % prop.type,
+                                  [name, pointer(get), pointer(get_limit), pointer(put), pointer(put_limit)])
+        elif member.lock == "sub":
+            out.append('  v.sub("%s", &C::%s);' % (member.name, member.name))
+        else:
+            lock = "Lock::None" if member.lock == "nolock" else "Lock::Driver"
+            out += visit_call("v.method", ['"%s"' % member.name, pointer(member),
+                                           '"(%s)"' % call_arguments(member), lock])
+    return out + ["}", ""]
+
+
+def member_visitors(table):
+    out = [BANNER,
+           "// The handle classes, their members and the first-level handles as calls of a visitor, for",
+           "// the code that walks them at compile time (the Python bindings, the fuzz target over",
+           "// instrument answers). Templates: only what a caller visits is instantiated.", "",
+           "#pragma once", "", "#include <type_traits>", "", '#include "driver/api/Orvix.h"', "",
+           "namespace Morvane::Orvix::members {", "",
+           "// Whether a method takes the driver mutex (the table's lock and inherited rows) or not (nolock).",
+           "enum class Lock { Driver, None };", "",
+           "// The name of a handle class, as the table writes it."]
+    out += ['constexpr const char* handle_name(std::type_identity<%s>) { return "%s"; }' % (c.name, c.name)
+            for c in table.classes]
+    out += ["", "// visit_classes(v): v.template handle_class<Class>() for every handle class, in table order.",
+            "template <class V>", "void visit_classes(V& v) {"]
+    out += ["  v.template handle_class<%s>();" % c.name for c in table.classes]
+    out += ["}", "",
+            "// visit_root_children(v): v.child(accessor name, &Orvix::<Accessor>) for every first-level",
+            "// handle, in the order the driver node stores them.",
+            "template <class V>", "void visit_root_children(V& v) {"]
+    out += ['  v.child("%s", &Orvix::%s);' % (a, a) for a, _ in table.root_children]
+    out += ["}", "",
+            "// visit_rows(v, std::type_identity<Class>{}): every member of Class in table order, as",
+            "//   v.template prop<Type>(name, getter, setter)                  a property,",
+            "//   v.template prop_ro<Type>(name, getter)                       a read-only property,",
+            "//   v.template prop_lim<Type>(name, getter, getter(MaxMinDef),   a limited property,",
+            "//                             setter, setter(MaxMinDef))",
+            "//   v.method(name, member, \"(argument names)\", lock)             a method of the handle,",
+            "//   v.sub(name, accessor)                                         a sub-interface;",
+            "// the name of a property is the one without Get/Set.", ""]
+    for cls in table.classes:
+        out += visit_rows(cls)
+    return out + ["}  // namespace Morvane::Orvix::members"]
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -183,6 +416,10 @@ def main(argv):
     write_if_changed(os.path.join(out, "ImplSupers.h"), header)
     write_if_changed(os.path.join(out, "ImplSupers.cpp"), source)
     write_if_changed(os.path.join(out, "NodeDeclarations.h"), declarations(table))
+    write_if_changed(os.path.join(out, "HandleClasses.h"), handle_header(table))
+    write_if_changed(os.path.join(out, "HandleClasses.cpp"), handle_source(table))
+    write_if_changed(os.path.join(out, "RootChildren.h"), root_children(table))
+    write_if_changed(os.path.join(out, "MemberVisitors.h"), member_visitors(table))
     return 0
 
 

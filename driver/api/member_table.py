@@ -1,10 +1,10 @@
 """Reads driver/api/members.def, the one table of the public classes and their members.
 
-Shared by the generators that write code from the table (the node bases and node declarations,
-driver/api/generate_nodes.py; the flat functions for .NET, bridge/dotnet/generate_exports.py).
-Every row stands on one line and names its class first (see the head of members.def). The
-property rows expand into their members here, in the order the node declares them, so that every
-generator sees the same list.
+The one reader of the table, shared by the generators that write code from it (the C++ side of
+every class, driver/api/generate_nodes.py; the flat functions for .NET,
+bridge/dotnet/generate_exports.py). Every row stands on one line and names its class first (see
+the head of members.def). The property rows expand into their members here, in the order the
+node declares them, so that every generator sees the same list.
 """
 import os
 import re
@@ -33,12 +33,19 @@ def split_args(text):
 
 
 def rows(path):
-    """(line number, macro, arguments) of every row of a table file."""
+    """(line number, macro, arguments, note) of every row of a table file; the note is the text of
+    the comment lines right above the row, if any."""
+    note = []
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
-            match = re.match(r"^(ORVIX_[A-Z_]+)\((.*)\)\s*$", line.strip())
+            text = line.strip()
+            if text.startswith("//"):
+                note.append(text[2:].strip())
+                continue
+            match = re.match(r"^(ORVIX_[A-Z_]+)\((.*)\)\s*$", text)
             if match:
-                yield number, match.group(1), split_args(match.group(2))
+                yield number, match.group(1), split_args(match.group(2)), note
+            note = []
 
 
 def params_of(text):
@@ -63,11 +70,13 @@ class Property:
 class Member:
     """One member: `ret` (None for a sub-interface accessor), `params` as (type, name) pairs,
     `q` 'const' or 'mut', `lock` 'lock', 'nolock', 'inherited', 'node' or 'sub'; `prop` the
-    property row it comes from, if any."""
+    property row it comes from, if any; `note` the comment lines above its row (on the row's
+    first member only)."""
 
     def __init__(self, cls, ret, name, params, q, lock, line, sub=None, prop=None):
         self.cls, self.ret, self.name, self.params = cls, ret, name, params
         self.q, self.lock, self.line, self.sub, self.prop = q, lock, line, sub, prop
+        self.note = []
         self.export = None
 
     def signature(self):
@@ -77,8 +86,10 @@ class Member:
 
 
 class TableClass:
-    def __init__(self, name, base, collection_item=None):
-        self.name, self.base, self.item = name, base, collection_item
+    """A class: `item` the item class of a collection; `note` the comment lines above its row."""
+
+    def __init__(self, name, base, collection_item=None, note=()):
+        self.name, self.base, self.item, self.note = name, base, collection_item, list(note)
         self.members, self.subs, self.properties = [], [], []
 
 
@@ -95,11 +106,12 @@ def read_table(members_path):
         table.members.append(member)
         current.members.append(member)
 
-    for line, macro, args in rows(members_path):
+    for line, macro, args, note in rows(members_path):
+        first = len(current.members) if current else 0
         if macro in ("ORVIX_HANDLE", "ORVIX_COLLECTION"):
             name, other = args
             current = TableClass(name, "DriverNode" if macro == "ORVIX_COLLECTION" else other,
-                                 other if macro == "ORVIX_COLLECTION" else None)
+                                 other if macro == "ORVIX_COLLECTION" else None, note)
             table.classes.append(current)
             table.by_name[name] = current
         elif macro == "ORVIX_END":
@@ -130,20 +142,25 @@ def read_table(members_path):
             for member in setters + getters if macro == "ORVIX_PROP_LIM" else getters + setters:
                 add(member)
         elif macro == "ORVIX_METHOD":
-            cls, ret, name, params, _, q, lock = args
-            add(Member(cls, ret, name, params_of(params), q, lock, line))
+            cls, ret, name, params, forwarded, q, lock = args
+            member = Member(cls, ret, name, params_of(params), q, lock, line)
+            if split_args(forwarded.strip()[1:-1]) != [n for _, n in member.params]:
+                raise GenerationError("line %d: %s forwards %s, not its parameters" % (line, name, forwarded))
+            add(member)
         elif macro == "ORVIX_SUB":
             cls, name = args
             current.subs.append(name)
             add(Member(cls, None, name, [], "const", "sub", line, sub=cls + name))
         else:
             raise GenerationError("line %d: unknown row %s" % (line, macro))
+        if current and len(current.members) > first:
+            current.members[first].note = note
     return table
 
 
 def read_enums(enums_path):
     """The enumeration names of enums.def, and MaxMinDef."""
-    return [args[0] for _, macro, args in rows(enums_path) if macro == "ORVIX_ENUM"] + ["MaxMinDef"]
+    return [args[0] for _, macro, args, _ in rows(enums_path) if macro == "ORVIX_ENUM"] + ["MaxMinDef"]
 
 
 def write_if_changed(path, lines):

@@ -107,8 +107,7 @@ void Orvix::GetDynamicRepCapNames(const std::string& repCapName, std::vector<std
   root->GetImpl()->GetDynamicRepCapNames(repCapName, names);
 }
 
-#define ORVIX_ROOT_CHILD(Accessor, Class) \
-  const std::shared_ptr<Class>& Orvix::Accessor() const { return root->GetImpl()->Get##Accessor##Handle(); }
-#include "driver/api/members.def"
+// The accessors of the first-level handles hand out the driver node's handles.
+ORVIX_ROOT_ACCESSOR_DEFINITIONS
 
 }  // namespace Morvane::Orvix

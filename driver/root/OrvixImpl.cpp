@@ -68,9 +68,7 @@ void OrvixImplSuper::SetSession(const std::shared_ptr<OrvixZad>& newSession, boo
   session = newSession;
   if (!propagate) return;
   const std::shared_ptr<OrvixZad> unowned(newSession.get(), [](OrvixZad*) {});
-#define ORVIX_ROOT_CHILD(Accessor, Class) \
-  if (m##Accessor##Node) m##Accessor##Node->SetSessionTree(unowned);
-#include "driver/api/members.def"
+  ORVIX_ROOT_CHILD_SESSIONS(unowned)
 }
 
 OrvixImpl::OrvixImpl(const std::shared_ptr<DriverNode>& parent, const std::string& resourceName, bool idQuery,

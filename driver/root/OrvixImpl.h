@@ -10,6 +10,7 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/api/ImplSupers.h"
+#include "driver/api/RootChildren.h"
 #include "driver/framework/DriverNode.h"
 #include "driver/framework/OrvixZad.h"
 #include "driver/framework/TraceFile.h"
@@ -37,10 +38,7 @@ class ORVIX_API OrvixImplSuper : public DriverNode {
 
   // The twelve children, each a pair (node, handle) in declaration order: Get<Accessor>Node()
   // and Get<Accessor>Handle(), set by Initialize.
-#define ORVIX_ROOT_CHILD(Accessor, Class)                                                                \
-  [[nodiscard]] const std::shared_ptr<Class##ImplSuper>& Get##Accessor##Node() const { return m##Accessor##Node; } \
-  [[nodiscard]] const std::shared_ptr<Class>& Get##Accessor##Handle() const { return m##Accessor##Handle; }
-#include "driver/api/members.def"
+  ORVIX_ROOT_CHILD_GETTERS
 
  protected:
   // One step of Initialize: the child node with a non-owning session pointer, its own
@@ -50,10 +48,8 @@ class ORVIX_API OrvixImplSuper : public DriverNode {
 
   std::shared_ptr<OrvixZad> session;
   std::shared_ptr<Quenly::ILogger> logger;
-#define ORVIX_ROOT_CHILD(Accessor, Class)            \
-  std::shared_ptr<Class##ImplSuper> m##Accessor##Node; \
-  std::shared_ptr<Class> m##Accessor##Handle;
-#include "driver/api/members.def"
+  // m<Accessor>Node and m<Accessor>Handle of each child.
+  ORVIX_ROOT_CHILD_MEMBERS
 };
 
 class ORVIX_API OrvixImpl final : public OrvixImplSuper {

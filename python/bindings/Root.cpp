@@ -32,17 +32,18 @@ void bind_root_child(DriverClass<Orvix>& cls, const std::string& name, const std
       sub_interface_doc(py_type_name<Child>()).c_str());
 }
 
-using ChildBinder = void (*)(DriverClass<Orvix>&, const std::string&);
-struct RootChild {
-  std::string_view accessor;
-  ChildBinder bind;
-};
-constexpr RootChild kRootChildren[] = {
-#define ORVIX_ROOT_CHILD(Accessor, Class)                                        \
-  {#Accessor, [](DriverClass<Orvix>& cls, const std::string& name) {            \
-     bind_root_child<Morvane::Orvix::Class>(cls, name, &Orvix::Accessor);            \
-   }},
-#include "driver/api/members.def"
+// Binds the first-level handle named `wanted` (none for a feature class not bound yet).
+struct RootChildBinder {
+  DriverClass<Orvix>& cls;
+  std::string_view wanted;
+  bool found = false;
+
+  template <class Child>
+  void child(std::string_view accessor, const std::shared_ptr<Child>& (Orvix::*get)() const) {
+    if (accessor != wanted) return;
+    found = true;
+    bind_root_child(cls, snake_case(accessor), get);
+  }
 };
 
 // The order of the properties.
@@ -85,10 +86,9 @@ void bind_root(py::module_& m) {
           doc_lines({"Closes the I/O session to the instrument.", "", ":return: None"}).c_str());
 
   for (std::string_view accessor : kRootChildOrder) {
-    const auto* child = std::find_if(std::begin(kRootChildren), std::end(kRootChildren),
-                                     [&](const RootChild& c) { return c.accessor == accessor; });
-    if (child == std::end(kRootChildren)) throw std::logic_error("no root child " + std::string(accessor));
-    child->bind(cls, snake_case(accessor));
+    RootChildBinder binder{cls, accessor};
+    Morvane::Orvix::members::visit_root_children(binder);
+    if (!binder.found) throw std::logic_error("no root child " + std::string(accessor));
   }
 
   cls.def(

@@ -2,7 +2,8 @@
 
 // The binding toolkit shared by every driver class of the module (and by add-on modules built
 // against the same driver): class registration, child accessors that keep the driver tree
-// alive, docstring forms, and the binding of the rows of driver/api/members.def.
+// alive, docstring forms, and the binding of the rows of driver/api/members.def (visited through
+// the generated driver/api/MemberVisitors.h).
 //
 // Rules that every driver class follows:
 // - std::shared_ptr holder, module-local, no instance dictionary, no constructor (but Orvix);
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "driver/api/Handles.h"
+#include "driver/api/MemberVisitors.h"
 #include "driver/api/Orvix.h"
 #include "driver/framework/AnyVector.h"
 #include "python/ModuleSupport.h"
@@ -61,11 +63,8 @@ using DriverClass = py::class_<C, std::shared_ptr<C>>;
 
 // ---- names -------------------------------------------------------------------------------
 
-// The handle class name as written in members.def, for every handle class.
-#define ORVIX_HANDLE(Class, NodeBase) \
-  constexpr const char* handle_name(std::type_identity<Orvix::Class>) { return #Class; }
-#define ORVIX_COLLECTION(Class, Item) ORVIX_HANDLE(Class, Item)
-#include "driver/api/members.def"
+// The handle class name as written in members.def, for every handle class, and for the root.
+using Orvix::members::handle_name;
 constexpr const char* handle_name(std::type_identity<Orvix::Orvix>) { return "Orvix"; }
 
 // The Python class name of a handle class: its own name, but "Driver..." for the three
@@ -240,6 +239,12 @@ class RowBinder {
                         ":Return type: " + py_type_name<T>()}).c_str());
   }
 
+  // A method row: the interpreter lock is released around a member that takes the driver mutex.
+  template <class F>
+  void method(const char* name, F fn, const char* args, Orvix::members::Lock driver_lock) {
+    method(name, fn, args, driver_lock == Orvix::members::Lock::Driver ? Lock::Release : Lock::Hold);
+  }
+
   // Ret Name(Params), forwarding `args` (the row's argument list text, "(a, b)").
   template <class F>
   void method(const char* name, F fn, const char* args, Lock lock) {
@@ -388,61 +393,12 @@ class RowBinder {
   std::string_view handle_;
 };
 
-}  // namespace Morvane::OstrelLibraries::Python
-
-// visit_rows(v, std::type_identity<Class>{}): every row of Class in members.def, as calls of
-// v.prop<Type>, v.prop_ro<Type>, v.prop_lim<Type>, v.method and v.sub with the member pointers.
-// Templates: only the classes that are bound are instantiated.
-namespace Morvane::Orvix::python_rows {
-
-namespace Py = Morvane::OstrelLibraries::Python;
-
-#define ORVIX_PY_Q_const const
-#define ORVIX_PY_Q_mut
-#define ORVIX_HANDLE(Class, NodeBase)                            \
-  template <class V>                                             \
-  void visit_rows([[maybe_unused]] V& v, std::type_identity<Class>) { \
-    using C = Class;
-#define ORVIX_COLLECTION(Class, Item) ORVIX_HANDLE(Class, Item)
-#define ORVIX_PROP(Class, Name, Type, In, Q)                                                  \
-  v.template prop<Type>(#Name, static_cast<Type (C::*)() ORVIX_PY_Q_##Q>(&C::Get##Name),      \
-                        static_cast<void (C::*)(In)>(&C::Set##Name));
-#define ORVIX_PROP_RO(Class, Name, Type, Q) \
-  v.template prop_ro<Type>(#Name, static_cast<Type (C::*)() ORVIX_PY_Q_##Q>(&C::Get##Name));
-#define ORVIX_PROP_LIM(Class, Name, Type, In, Q)                                                   \
-  v.template prop_lim<Type>(#Name, static_cast<Type (C::*)() ORVIX_PY_Q_##Q>(&C::Get##Name),       \
-                            static_cast<Type (C::*)(MaxMinDef)>(&C::Get##Name),                    \
-                            static_cast<void (C::*)(In)>(&C::Set##Name),                           \
-                            static_cast<void (C::*)(MaxMinDef)>(&C::Set##Name));
-#define ORVIX_PROP_LIM_RF(Class, Name, Type, In, Q) ORVIX_PROP_LIM(Class, Name, Type, In, Q)
-#define ORVIX_PY_METHOD_(Ret, Name, Params, Args, Q, LockKind) \
-  v.method(#Name, static_cast<Ret(C::*) Params ORVIX_PY_Q_##Q>(&C::Name), #Args, LockKind);
-#define ORVIX_PY_METHOD_lock(Ret, Name, Params, Args, Q) ORVIX_PY_METHOD_(Ret, Name, Params, Args, Q, Py::Lock::Release)
-#define ORVIX_PY_METHOD_inherited ORVIX_PY_METHOD_lock
-#define ORVIX_PY_METHOD_nolock(Ret, Name, Params, Args, Q) ORVIX_PY_METHOD_(Ret, Name, Params, Args, Q, Py::Lock::Hold)
-#define ORVIX_PY_METHOD_node(Ret, Name, Params, Args, Q)
-#define ORVIX_METHOD(Class, Ret, Name, Params, Args, Q, Lock) ORVIX_PY_METHOD_##Lock(Ret, Name, Params, Args, Q)
-#define ORVIX_SUB(Class, Name) v.sub(#Name, &C::Name);
-#define ORVIX_END(Class) }
-#include "driver/api/members.def"
-#undef ORVIX_PY_Q_const
-#undef ORVIX_PY_Q_mut
-#undef ORVIX_PY_METHOD_
-#undef ORVIX_PY_METHOD_lock
-#undef ORVIX_PY_METHOD_inherited
-#undef ORVIX_PY_METHOD_nolock
-#undef ORVIX_PY_METHOD_node
-
-}  // namespace Morvane::Orvix::python_rows
-
-namespace Morvane::OstrelLibraries::Python {
-
 // Binds every row of C's members.def entry to `cls` by the rules above, in row order, with the
 // exceptions of the member rule table.
 template <class C>
 void bind_rows(DriverClass<C>& cls) {
   RowBinder<C> binder(cls);
-  Orvix::python_rows::visit_rows(binder, std::type_identity<C>{});
+  Orvix::members::visit_rows(binder, std::type_identity<C>{});
 }
 
 }  // namespace Morvane::OstrelLibraries::Python

@@ -106,12 +106,16 @@ def qualified(member, node):
     return "%s %s::%s(%s)%s" % (member.ret, node, member.name, params, " const" if member.q == "const" else "")
 
 
+def property_member(cls, prop, prefix, limit=False):
+    """The getter or setter (`prefix` "Get" or "Set") of a property; with `limit`, its MaxMinDef form."""
+    return next(m for m in cls.members if m.prop is prop and m.name.startswith(prefix)
+                and (m.params[:1] == [("MaxMinDef", "value")]) == limit)
+
+
 def property_binding(prop, cls, node):
     """The definitions of a property whose operations are exactly its row's."""
-    get = lambda params: next(m for m in cls.members if m.prop is prop and m.name.startswith("Get")
-                              and len(m.params) == params)
     setter = "void %s::Set%s(%s value) { Set(row, value); }" % (node, prop.name, prop.arg)
-    getter = "%s { return Get<%s>(row); }" % (qualified(get(0), node), prop.type)
+    getter = "%s { return Get<%s>(row); }" % (qualified(property_member(cls, prop, "Get"), node), prop.type)
     if prop.kind == "PROP_RO":
         return [getter]
     if prop.kind == "PROP":
@@ -119,7 +123,7 @@ def property_binding(prop, cls, node):
     return [setter,
             "void %s::Set%s(MaxMinDef value) { SetLimit(row, value); }" % (node, prop.name),
             getter,
-            "%s {" % qualified(get(1), node),
+            "%s {" % qualified(property_member(cls, prop, "Get", limit=True), node),
             "  return GetLimit<%s>(row, value, [this] { Set%s(MaxMinDef::Default); });" % (prop.type, prop.name),
             "}"]
 
@@ -321,27 +325,20 @@ def visit_rows(cls):
     out = ["template <class V>",
            "void visit_rows([[maybe_unused]] V& v, std::type_identity<%s>) {" % cls.name,
            "  using C = %s;" % cls.name]
-    done = set()
+    visited = []  # a property is visited at its first member
     for member in handle_members(cls):
         prop = member.prop
+        if prop in visited:
+            continue
         if prop is not None:
-            if id(prop) in done:
-                continue
-            done.add(id(prop))
-            mine = [m for m in cls.members if m.prop is prop]
-            get = next(m for m in mine if m.name.startswith("Get") and not m.params)
-            name = '"%s"' % prop.name
-            if prop.kind == "PROP_RO":
-                out += visit_call("v.template prop_ro<%s>" % prop.type, [name, pointer(get)])
-            elif prop.kind == "PROP":
-                put = next(m for m in mine if m.name.startswith("Set"))
-                out += visit_call("v.template prop<%s>" % prop.type, [name, pointer(get), pointer(put)])
-            else:
-                get_limit = next(m for m in mine if m.name.startswith("Get") and m.params)
-                put = next(m for m in mine if m.name.startswith("Set") and m.params[0][0] != "MaxMinDef")
-                put_limit = next(m for m in mine if m.name.startswith("Set") and m.params[0][0] == "MaxMinDef")
-                out += visit_call("v.template prop_lim<%s>" % prop.type,
-                                  [name, pointer(get), pointer(get_limit), pointer(put), pointer(put_limit)])
+            visited.append(prop)
+            # getter, setter, then for a limited property the getter and setter of MaxMinDef.
+            forms = [("Get", False)] + ([("Set", False)] if prop.kind != "PROP_RO" else [])
+            if prop.kind == "PROP_LIM":
+                forms = [("Get", False), ("Get", True), ("Set", False), ("Set", True)]
+            members = [pointer(property_member(cls, prop, prefix, limit)) for prefix, limit in forms]
+            visit = {"PROP_RO": "prop_ro", "PROP": "prop", "PROP_LIM": "prop_lim"}[prop.kind]
+            out += visit_call("v.template %s<%s>" % (visit, prop.type), ['"%s"' % prop.name] + members)
         elif member.lock == "sub":
             out.append('  v.sub("%s", &C::%s);' % (member.name, member.name))
         else:

@@ -100,6 +100,26 @@ TEST_F(VisaInstrumentIoTest, WritesAddOneNewlineAndEmptyWritesNothing) {
   EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"*RST\n", std::string("\x01\n\x02\n", 4)}));
 }
 
+// A handed-over text goes out with its newline in one viWrite, whether or not it has room for
+// the newline; it is left as it was given, also after a failed write.
+TEST_F(VisaInstrumentIoTest, HandedOverTextGoesOutInOneWrite) {
+  auto io = Open();
+  std::string roomy = "DATA #13abc";
+  roomy.reserve(64);
+  std::string tight = "DATA #216abcdefghijklmnop";
+  ASSERT_EQ(tight.size(), tight.capacity());
+  std::string empty;
+  for (std::string* text : {&roomy, &tight, &empty}) {
+    const std::string given = *text;
+    io->WriteAndTakeString(*text);
+    EXPECT_EQ(given, *text);
+  }
+  EXPECT_EQ((std::vector<std::string>{"DATA #13abc\n", "DATA #216abcdefghijklmnop\n"}), FakeVisa::Written());
+  FakeVisa::FailNext("viWrite", VI_ERROR_IO);
+  ExpectThrowWithText<std::runtime_error>([&] { io->WriteAndTakeString(roomy); }, Describe(VI_ERROR_IO));
+  EXPECT_EQ("DATA #13abc", roomy);
+}
+
 TEST_F(VisaInstrumentIoTest, VisaFailureRaisesAndLogsVisasDescription) {
   auto io = Open();
   FakeVisa::FailNext("viWrite", VI_ERROR_IO);

@@ -83,6 +83,9 @@ inline void convertEach(const S* source, D* target, std::size_t count) {
     std::memcpy(target, source, count * sizeof(S));
   } else {
     std::size_t i = 0;
+    if constexpr (std::is_same_v<Rule, Convert<S, D>> && streamsLargeResults<S, D>) {
+      if (count * sizeof(D) >= kStreamedTargetBytes) i = truncateStreamed(source, target, count);
+    }
     if constexpr (std::is_trivially_copyable_v<D>) {
       for (; i + kBlock <= count; i += kBlock) convertBlock<Rule>(source + i, target + i);
     }

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/convert/detail/TruncateBlocks.h"
 #include "tests/support/ConvertChecks.h"
 
 namespace {
@@ -209,6 +210,34 @@ TEST(RealKernels, EveryLaneOfTheTruncationBlocksMatchesTheElementRules) {
   Morvane::Lumo::forEachType(Integers{}, []<class D>() {
     expectBlocksMatchElements<float, D>(kEveryLane, {Kernel::Mode1, Kernel::Fixed1});
     expectBlocksMatchElements<double, D>(kEveryLane, {Kernel::Mode1, Kernel::Fixed1});
+  });
+}
+
+// Large results of 8- and 16-bit integers are streamed from the target's first 16-byte boundary
+// on: a run that long, starting off that boundary, of the edge values over and over (47 of them
+// in turn, so that each comes in every lane, before the boundary and in the tail).
+TEST(RealKernels, StreamedResultsMatchTheElementRules) {
+  using Targets = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t>;
+  const auto expectStreamedLikeElements = []<class F, class D>() {
+    const std::vector<F> edges = edgeValues<F>();
+    ASSERT_GE(edges.size(), 47u);
+    const std::size_t count = ConvDetail::kStreamedTargetBytes / sizeof(D) + 21;
+    std::vector<F> values(count);
+    for (std::size_t i = 0; i < count; ++i) values[i] = edges[i % 47];
+    std::vector<D> expected(count);
+    for (std::size_t i = 0; i < count; ++i) Conv::convertElementUnchecked(&values[i], &expected[i]);
+    std::vector<D> slots(count + 1);  // the target starts one element past an aligned block
+    for (Kernel kernel : {Kernel::Mode1, Kernel::Fixed1}) {
+      std::fill(slots.begin(), slots.end(), untouched<D>());
+      EXPECT_TRUE(runKernel(kernel, values.data(), slots.data() + 1, count));
+      const std::vector<D> got(slots.begin() + 1, slots.end());
+      EXPECT_TRUE(sameElements(got, expected))
+          << pairName<F, D>() << " " << kernelName(kernel) << ", first difference at " << firstDifference(got, expected);
+    }
+  };
+  Morvane::Lumo::forEachType(Targets{}, [&]<class D>() {
+    expectStreamedLikeElements.template operator()<float, D>();
+    expectStreamedLikeElements.template operator()<double, D>();
   });
 }
 

@@ -67,7 +67,7 @@ void releaseBlock(void* block) noexcept {
   if (header->hugeSpan == 0) {
     ::operator delete(header);
   } else {
-    ::operator delete(header, header->hugeSpan, std::align_val_t{kHugePageBytes});
+    ::operator delete(header, std::align_val_t{kHugePageBytes});
   }
 }
 

@@ -3,7 +3,8 @@
 // the session: into a discarding I/O (the driver alone), through the session's own chain into
 // the simulation, and over VISA (the test VISA library's SOCKET resource) into the loopback SCPI
 // emulator. Compared with one memcpy of the same bytes, into a buffer allocated afresh each
-// iteration (the download allocates its command text afresh too) and into one allocated once.
+// iteration (the download allocates its command text afresh too; also asked for huge pages, as
+// that text is) and into one allocated once.
 //
 // Memory: this program counts the heap blocks of its own thread by their usable size (the
 // emulator serves on threads of its own, uncounted, and keeps no command history here). The
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
+#include "core/detail/LargeBlocks.h"
 #include "driver/api/Handles.h"
 #include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
 #include "driver/framework/OrvixZad.h"
@@ -222,6 +224,19 @@ void BM_MemcpyIntoFreshBuffer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// The same into a fresh buffer asked for huge pages, as the download's command text is.
+void BM_MemcpyIntoFreshAdvisedBuffer(benchmark::State& state) {
+  const auto data = Samples(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<unsigned char> copy;
+    Lumo::Internal::reserveAdvised(copy, data.size());
+    copy.insert(copy.end(), data.begin(), data.end());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
 void BM_MemcpyIntoWarmBuffer(benchmark::State& state) {
   const auto data = Samples(static_cast<std::size_t>(state.range(0)));
   std::vector<unsigned char> copy(data.size());
@@ -240,6 +255,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_MemcpyIntoFreshBuffer)->Apply(Sizes);
+BENCHMARK(BM_MemcpyIntoFreshAdvisedBuffer)->Apply(Sizes);
 BENCHMARK(BM_MemcpyIntoWarmBuffer)->Apply(Sizes);
 BENCHMARK(BM_LoadArbWaveformVector)->Apply(Sizes);
 BENCHMARK(BM_LoadArbWaveformAnyVector)->Apply(Sizes);

@@ -25,7 +25,7 @@
 #include "bench/BenchSize.h"
 #include "core/detail/LargeBlocks.h"
 #include "driver/api/Handles.h"
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "driver/framework/DriverNode.h"
 #include "tests/support/RecordingScpiIo.h"

@@ -1,6 +1,16 @@
 # Installed package: headers, libraries and an OrvixConfig.cmake for find_package(Orvix).
 include(CMakePackageConfigHelpers)
 
+# The installed libraries find each other beside themselves, wherever the prefix is: the driver
+# library needs the core library, and a program or module that reaches the core library only
+# through the driver (linked with --as-needed, or loaded by path) gives the loader no other way
+# to it. The Python module has its own run path to the library directory.
+foreach(library LumoCore OrvixApi)
+  if(TARGET ${library})
+    set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
+endforeach()
+
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/core/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/core
         FILES_MATCHING PATTERN "*.h")

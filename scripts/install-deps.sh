@@ -11,6 +11,7 @@ packages=(
   libspdlog-dev  # bench only: point of comparison for bench_logging
   clang
   python3-dev python3-numpy python3-pytest pybind11-dev
+  mono-mcs mono-runtime  # tests only: a C# client of the flat functions for .NET callers
 )
 
 missing=()

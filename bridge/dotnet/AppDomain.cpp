@@ -1,6 +1,11 @@
 #include "bridge/dotnet/AppDomain.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 
 #include "bridge/dotnet/Callbacks.h"
@@ -16,16 +21,61 @@ AppDomainProvider::~AppDomainProvider() = default;
 
 namespace {
 
-// Linux has no .NET hosting interfaces to find a runtime through: every caller is domain 0.
-class NoRuntimeProvider final : public AppDomainProvider {
+// How many objects the dynamic loader has added to the process so far.
+unsigned long long ObjectsLoaded() {
+  unsigned long long added = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        *static_cast<unsigned long long*>(out) = info->dlpi_adds;
+        return 1;  // every entry carries the same count
+      },
+      &added);
+  return added;
+}
+
+// Mono, found through its embedding functions in the running process: the mono program exports
+// them, and so does the runtime library a program embeds. Mono numbers its root domain 0 and each
+// domain created later from 1. A failed symbol lookup costs more than a whole flat call, so the
+// process is searched again only after it has loaded another object.
+class MonoProvider final : public AppDomainProvider {
  public:
-  bool Attach() override { return false; }
-  int CurrentDomainId() override { return 0; }
-  [[nodiscard]] bool MayAttach() const override { return false; }
+  bool Attach() override {
+    // Counted before the search, so that an object loaded during it is searched next time; kept
+    // only for a search that failed, so that callers meanwhile wait for one that succeeds.
+    const unsigned long long loaded = ObjectsLoaded();
+    void* get = dlsym(RTLD_DEFAULT, "mono_domain_get");
+    void* getId = dlsym(RTLD_DEFAULT, "mono_domain_get_id");
+    if (get == nullptr || getId == nullptr) {
+      loadedAtLastSearch.store(loaded, std::memory_order_relaxed);
+      return false;
+    }
+    domainGet = reinterpret_cast<DomainGet>(get);
+    domainGetId = reinterpret_cast<DomainGetId>(getId);
+    return true;
+  }
+
+  // A thread Mono does not know (the VISA library's, a native caller's) has no current domain
+  // and counts as the root domain, 0.
+  int CurrentDomainId() override {
+    void* domain = domainGet();
+    return domain == nullptr ? 0 : domainGetId(domain);
+  }
+
+  [[nodiscard]] bool MayAttach() const override {
+    return ObjectsLoaded() != loadedAtLastSearch.load(std::memory_order_relaxed);
+  }
+
+ private:
+  using DomainGet = void* (*)();
+  using DomainGetId = std::int32_t (*)(void*);
+  // Written before the attach is published, read only after it.
+  DomainGet domainGet = nullptr;
+  DomainGetId domainGetId = nullptr;
+  std::atomic<unsigned long long> loadedAtLastSearch{std::numeric_limits<unsigned long long>::max()};
 };
 
 struct RuntimeWrapper {
-  std::shared_ptr<AppDomainProvider> owned = std::make_shared<NoRuntimeProvider>();
+  std::shared_ptr<AppDomainProvider> owned = std::make_shared<MonoProvider>();
   std::atomic<AppDomainProvider*> provider{owned.get()};
   std::atomic<bool> initialized{false};
   std::mutex attachMutex;
@@ -50,7 +100,7 @@ int CurrentAppDomainId() {
   AppDomainProvider* provider = wrapper.provider.load(std::memory_order_acquire);
   try {
     if (!wrapper.initialized.load(std::memory_order_acquire)) {
-      // The built-in provider answers "no runtime" at once, so lookups never contend here.
+      // Where no runtime can have come since the last try, lookups never contend here.
       if (!provider->MayAttach()) return 0;
       std::lock_guard lock(wrapper.attachMutex);
       if (!wrapper.initialized.load(std::memory_order_relaxed)) {
@@ -67,7 +117,7 @@ int CurrentAppDomainId() {
 void SetAppDomainProviderForTesting(std::shared_ptr<AppDomainProvider> provider) {
   RuntimeWrapper& wrapper = Wrapper();
   std::lock_guard lock(wrapper.attachMutex);
-  wrapper.owned = provider ? std::move(provider) : std::make_shared<NoRuntimeProvider>();
+  wrapper.owned = provider ? std::move(provider) : std::make_shared<MonoProvider>();
   wrapper.provider.store(wrapper.owned.get(), std::memory_order_release);
   wrapper.initialized.store(false, std::memory_order_release);
 }

@@ -1,18 +1,16 @@
 # The flat functions for .NET callers of every public handle class, generated from the member
 # table at build time (never checked in, so they cannot drift from the handles).
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(ORVIX_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+include(OrvixMemberTable)
 set(ORVIX_FLAT_EXPORT_FILES
     ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.h
     ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.cpp
     ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExportTable.cpp)
-add_custom_command(
-  OUTPUT ${ORVIX_FLAT_EXPORT_FILES}
-  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/bridge/dotnet/generate_exports.py
-          ${PROJECT_SOURCE_DIR}/driver/api/members.def ${PROJECT_SOURCE_DIR}/driver/api/enums.def ${ORVIX_GENERATED_DIR}
-  DEPENDS ${PROJECT_SOURCE_DIR}/bridge/dotnet/generate_exports.py
-          ${PROJECT_SOURCE_DIR}/driver/api/members.def ${PROJECT_SOURCE_DIR}/driver/api/enums.def
-  COMMENT "Generating the flat functions for .NET callers"
-  VERBATIM)
-target_sources(OrvixApi PRIVATE ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.cpp)
-target_include_directories(OrvixApi PUBLIC $<BUILD_INTERFACE:${ORVIX_GENERATED_DIR}>)
+orvix_generate_from_members(${PROJECT_SOURCE_DIR}/bridge/dotnet/generate_exports.py
+  "Generating the flat functions for .NET callers" OUTPUTS ${ORVIX_FLAT_EXPORT_FILES}
+  ARGS ${PROJECT_SOURCE_DIR}/driver/api/enums.def)
+target_sources(OrvixApiObjects PRIVATE ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.cpp)
+foreach(target OrvixApiObjects OrvixApi)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${ORVIX_GENERATED_DIR}>)
+endforeach()
+# The declarations are installed with the other headers, for a managed wrapper's writer.
+install(FILES ${ORVIX_GENERATED_DIR}/bridge/dotnet/FlatExports.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/bridge/dotnet)

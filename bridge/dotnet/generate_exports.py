@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the flat functions for .NET callers of every public handle class.
 
-Reads driver/api/members.def (and the enumeration names of driver/api/enums.def) row by row,
-expands the property rows as driver/api/detail/MemberRows.h does, and writes
+Reads driver/api/members.def through its reader (driver/api/member_table.py, with the
+enumeration names of driver/api/enums.def) and writes
   FlatExports.h        the declarations,
   FlatExports.cpp      one function per export, its body one call of the FlatCall.h frame,
   FlatExportTable.cpp  a table of every export (name, class, lock, shapes, a caller that passes
@@ -15,95 +15,16 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "driver", "api"))
+from member_table import GenerationError, read_enums, read_table, write_if_changed  # noqa: E402
+
 PREFIX = "CSharp_MorvanefOrvixfBridge_"
 
 
-class GenerationError(Exception):
-    pass
-
-
-def split_args(text):
-    """Splits a macro's argument text at the commas outside brackets."""
-    parts, depth, current = [], 0, ""
-    for ch in text:
-        if ch in "(<":
-            depth += 1
-        elif ch in ")>":
-            depth -= 1
-        if ch == "," and depth == 0:
-            parts.append(current.strip())
-            current = ""
-        else:
-            current += ch
-    if current.strip():
-        parts.append(current.strip())
-    return parts
-
-
-def rows(path):
-    for number, line in enumerate(open(path, encoding="utf-8"), 1):
-        match = re.match(r"^(ORVIX_[A-Z_]+)\((.*)\)\s*$", line.strip())
-        if match:
-            yield number, match.group(1), split_args(match.group(2))
-
-
-def params_of(text):
-    """'(const std::string& name, int state)' -> [('const std::string&', 'name'), ('int', 'state')]"""
-    inner = text.strip()[1:-1].strip()
-    result = []
-    for part in split_args(inner):
-        match = re.match(r"^(.*?)\s*(\w+)$", part)
-        if not match:
-            raise GenerationError("cannot read parameter '%s'" % part)
-        result.append((match.group(1).strip(), match.group(2)))
-    return result
-
-
-class Member:
-    def __init__(self, cls, ret, name, params, q, lock, line, sub=None):
-        self.cls, self.ret, self.name, self.params = cls, ret, name, params
-        self.q, self.lock, self.line, self.sub = q, lock, line, sub
-        self.export = None
-
-
 def read_members(members_path):
-    classes, members, current = [], [], None
-    for line, macro, args in rows(members_path):
-        if macro in ("ORVIX_HANDLE", "ORVIX_COLLECTION"):
-            current = args[0]
-            classes.append((current, macro == "ORVIX_COLLECTION"))
-        elif macro == "ORVIX_END":
-            current = None
-        elif macro == "ORVIX_PROP":
-            cls, name, typ, arg, q = args
-            members.append(Member(cls, typ, "Get" + name, [], q, "lock", line))
-            members.append(Member(cls, "void", "Set" + name, [(arg, "value")], "mut", "lock", line))
-        elif macro == "ORVIX_PROP_RO":
-            cls, name, typ, q = args
-            members.append(Member(cls, typ, "Get" + name, [], q, "lock", line))
-        elif macro in ("ORVIX_PROP_LIM", "ORVIX_PROP_LIM_RF"):
-            cls, name, typ, arg, q = args
-            setters = [Member(cls, "void", "Set" + name, [(arg, "value")], "mut", "lock", line),
-                       Member(cls, "void", "Set" + name, [("MaxMinDef", "value")], "mut", "lock", line)]
-            getters = [Member(cls, typ, "Get" + name, [], q, "lock", line),
-                       Member(cls, typ, "Get" + name, [("MaxMinDef", "value")], "mut", "lock", line)]
-            members += setters + getters if macro == "ORVIX_PROP_LIM" else getters + setters
-        elif macro == "ORVIX_METHOD":
-            cls, ret, name, params, _, q, lock = args
-            members.append(Member(cls, ret, name, params_of(params), q, lock, line))
-        elif macro == "ORVIX_SUB":
-            cls, name = args
-            members.append(Member(cls, None, name, [], "const", "sub", line, sub=cls + name))
-        elif macro in ("ORVIX_ROOT_CHILD",):
-            pass
-        elif macro.startswith("ORVIX_") and macro not in ("ORVIX_ENUM",):
-            if current is not None:
-                raise GenerationError("line %d: unknown row %s" % (line, macro))
-    return classes, members
-
-
-def read_enums(enums_path):
-    return [args[0] for _, macro, args in rows(enums_path) if macro == "ORVIX_ENUM"] + ["MaxMinDef"]
+    table = read_table(members_path)
+    return [(c.name, c.item is not None) for c in table.classes], table.members
 
 
 ELEMENTS = {"unsigned char", "int", "float", "double", "ArbitraryPlayControl", "ArbitraryMarkerMode"}
@@ -254,14 +175,8 @@ def write(out_dir, classes, exports):
         table.append('      {"%s", "%s", "%s", "%s", %s, %s},'
                      % (e["name"], e["cls"], e["lock"], e["shapes"], caller, e["release"]))
     table += ["  };", "  return table;", "}", "", "}  // namespace Morvane::Test"]
-    os.makedirs(os.path.join(out_dir, "bridge", "dotnet"), exist_ok=True)
     for name, lines in (("FlatExports.h", header), ("FlatExports.cpp", source), ("FlatExportTable.cpp", table)):
-        path = os.path.join(out_dir, "bridge", "dotnet", name)
-        text = "\n".join(lines) + "\n"
-        # Unchanged output keeps its time stamp, so that a change of the table alone rebuilds nothing else.
-        if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
+        write_if_changed(os.path.join(out_dir, "bridge", "dotnet", name), lines)
 
 
 def main(argv):

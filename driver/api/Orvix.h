@@ -43,7 +43,7 @@ class ORVIX_API Orvix {
   void GetDynamicRepCapNames(const std::string& repCapName, std::vector<std::string>& names);
 
   // The first-level handles, in the order the driver node stores them; no lock. A reference
-  // stays valid while the root lives. The handle of an area whose node is not built yet is empty.
+  // stays valid while the root lives.
 #define ORVIX_ROOT_CHILD(Accessor, Class) const std::shared_ptr<Class>& Accessor() const;
 #include "driver/api/members.def"
 

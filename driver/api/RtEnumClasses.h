@@ -5,7 +5,7 @@
 // the library is loaded and never changed afterwards.
 
 #include "driver/api/Enumerations.h"
-#include "driver/api/RtEnumT.h"
+#include "driver/io/RtEnumT.h"
 
 #include <map>
 #include <string>

@@ -1,10 +1,11 @@
 #include "driver/api/TraceText.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
+
+#include "driver/io/detail/ScpiNumbers.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -19,24 +20,6 @@ std::string ToChars(double value, std::chars_format format, int precision) {
   return std::string(buffer, end);
 }
 
-// "1000.000000000000000" => "1000"; "0.500000000000000" => "0.5".
-std::string FixedForm(double value) {
-  std::string text = ToChars(value, std::chars_format::fixed, 15);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-// "1.000000000000000e+06" => "1e+06"; "2.500000000000000e-07" => "2.5e-07".
-std::string ScientificForm(double value) {
-  std::string text = ToChars(value, std::chars_format::scientific, 15);
-  std::size_t e = text.rfind('e');
-  std::size_t keep = text.find_last_not_of('0', e - 1) + 1;
-  if (text[keep - 1] == '.') --keep;
-  text.erase(keep, e - keep);
-  return text;
-}
-
 // The default notation of an output stream: "%g" with 6 significant digits.
 void AppendGeneral(std::string& out, double value) {
   out += ToChars(value, std::chars_format::general, 6);
@@ -45,12 +28,11 @@ void AppendGeneral(std::string& out, double value) {
 }  // namespace
 
 std::string FormatDouble(double value) {
-  // The SCPI double format has no form for these; the traced call fails as sending it would.
-  if (!std::isfinite(value)) throw std::out_of_range("invalid string position");
-  std::string fixed = FixedForm(value);
-  std::string scientific = ScientificForm(value);
-  if (fixed == "0" || scientific.size() < fixed.size()) return scientific;
-  return fixed;
+  // The SCPI double format: the traced call fails on a value without a form (NaN, infinities)
+  // as sending it would.
+  std::string text;
+  OstrelLibraries::ScpiIoSupport::detail::appendShortestFixedOrScientific(text, value, 15);
+  return text;
 }
 
 std::string FormatLogArgument(const char* name, const char* value) {

@@ -4,30 +4,42 @@
 // channels, waveforms, modulation, sweep, burst, trigger and the instrument services.
 //
 // How to write a node (example: the output stage, driver/features/channel/):
-//   1. Rows: driver/features/<area>/<Node>Rows.h, one `inline constexpr OperationRow` per
-//      property, limited property, action or fixed-argument query of the node's members.def
-//      rows (see OperationRow.h).
-//   2. Class: `class OrvixOutputChannelOutputImpl final : public FeatureNode<OrvixOutputChannelOutputImplSuper>`
-//      with `using FeatureNode::FeatureNode;` and the overrides of the generated base.
-//   3. Overrides, one line each, in the node's .cpp:
-//        void X::SetEnabled(bool value) { Set(kEnabled, value); }
-//        bool X::GetEnabled() const { return Get<bool>(kEnabled); }   // const getters work too
-//        void X::SetFrequency(MaxMinDef value) { SetLimit(kFrequency, value); }
-//        double X::GetFrequency(MaxMinDef value) {
-//          return GetLimit<double>(kFrequency, value, [this] { SetFrequency(MaxMinDef::Default); });
-//        }
-//        void X::SetLoadInfinity() { Act(kLoadInfinity); }
-//        void X::Save(int state) { Act(kSave, state); }   // "*SAV 3", traced under valueName
-//        int X::GetFrequencyPointsMax() const { return Query<int>(kFrequencyPointsMax); }
-//      The Default getter lambda calls the node's own MaxMinDef setter, a complete operation of
-//      its own (trace, checks, status check); GetLimit calls it only outside simulation.
+//   1. Table: its members stand once, in driver/api/members.def; the build generates from it the
+//      node's abstract base (OrvixOutputChannelOutputImplSuper), its override declarations
+//      ORVIX_NODE_OVERRIDES(OrvixOutputChannelOutput) and a binding for each of its properties
+//      and of its actions and queries without arguments (driver/api/generate_nodes.py).
+//   2. Rows: driver/features/<area>/<Node>Rows.h, one `inline constexpr OperationRow` per
+//      property, limited property, action or fixed-argument query (see OperationRow.h).
+//   3. Class: in the area's <Area>Nodes.h (or a header of its own when it keeps members of its
+//      own), nothing but what is particular to it:
+//        class ORVIX_API OrvixOutputChannelOutputImpl final
+//            : public FeatureNode<OrvixOutputChannelOutputImplSuper> {
+//         public:
+//          using FeatureNode::FeatureNode;
+//          void Initialize(bool flag) override;   // only with children
+//          ORVIX_NODE_OVERRIDES(OrvixOutputChannelOutput)
+//        };
+//   4. Bindings, in the node's .cpp: a member that is exactly its row is bound in one line,
+//      (class, member, row), which defines all its overloads:
+//        ORVIX_BIND(OrvixOutputChannelOutput, Enabled, kEnabled)        // GetEnabled, SetEnabled
+//        ORVIX_BIND(OrvixOutputChannelOutput, Frequency, kFrequency)    // and both MaxMinDef forms
+//        ORVIX_BIND(OrvixOutputChannelOutput, SetLoadInfinity, kLoadInfinity)  // Act(row)
+//        ORVIX_BIND(OrvixSystem, SaveState, kSaveState)   // Act(row, state): "*SAV 3"
+//        ORVIX_BIND(OrvixOutputChannelOutputList, FrequencyPointsMax, kFrequencyPointsMax)
+//      A property is Get<T> / Set / SetLimit / GetLimit<T> of its row; the limited getter's
+//      Default calls the node's own MaxMinDef setter, a complete operation of its own (trace,
+//      checks, status check), and only outside simulation. A method without arguments that
+//      returns a value is Query<R> of its row (the row's name is the whole method name).
 //      Keyword form (query "DEF" in simulation): `.defaultForm = DefaultForm::Keyword` in the row.
 //      Int getters: `.intRead = IntRead::FromInt64` to parse an integer instead of truncating a
 //      double (`IntRead::Low32` to keep its low 32 bits); `.asRead = AsRead::Plain` / `Both`
 //      to trace the double as read.
-//   4. Children: in Initialize, one line per child in the node's fixed order:
+//      Adding a property is then: its members.def row, its rows-file row, its binding line and
+//      its test rows.
+//   5. Children: in Initialize, one line per child in the node's fixed order:
 //        AttachVoltage(MakeChild<OrvixOutputChannelOutputVoltageImpl>(flag));
-//   5. Hand-written operations (what no row can say) use the single steps below in this order:
+//   6. Hand-written operations (what no row can say; a property that is not exactly its row has
+//      all its overloads written out) use the single steps below in this order:
 //      TraceCall, Gate, argument checks (CheckDefault / throw std::invalid_argument), CommandText,
 //      StartCommand + AddArgument (AddFlags) + SendCommand, Read<R> / ReadInt / ReadFlags, CheckStatus,
 //      Returned.
@@ -55,6 +67,8 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/api/Enumerations.h"
+#include "driver/api/ImplSupers.h"
+#include "driver/api/NodeDeclarations.h"
 #include "driver/api/RtEnumClasses.h"
 #include "driver/api/TraceText.h"
 #include "driver/features/OperationRow.h"
@@ -189,7 +203,7 @@ class FeatureNode : public Super {
   }
 
   // Action with one int argument: trace "<name>(%1%)" with the row's valueName, gate, command
-  // with the decimal argument, write, status check.
+  // with the decimal argument, write, status check as the row says.
   void Act(const OperationRow& row, int argument) {
     const OperationName operation(row.name);
     TraceCall(row.node, operation, row.valueName, argument);
@@ -198,7 +212,7 @@ class FeatureNode : public Super {
     auto io = StartCommand(CommandText(row, model), false);
     AddArgument(*io, argument);
     io->SendCommand();
-    CheckStatus();
+    CheckStatus(row);
   }
 
   // Read-only query named by the whole method name, with the row's fixedArgument if any

@@ -20,8 +20,8 @@
 // Fields are given with designated initializers, in declaration order; leave out what a row does
 // not use. Conventions:
 //   - `name`: a property's name ("Frequency" => SetFrequency / GetFrequency, also the gate's
-//     operation name); for an action (Act) or a query with a fixed argument (Query) the whole
-//     method name ("SetLoadInfinity", "GetFrequencyPointsMax").
+//     operation name; read-only ones too, "FrequencyPointsMax"); for a method, an action (Act) or
+//     a query (Query), the whole method name ("SetLoadInfinity", "ReadStatusByteRegister").
 //   - `command`: "{0}" is the channel number (the node's channel index + 1); a text without it is
 //     sent unchanged on every model. Queries append "?". `bare` is used instead on the
 //     single-channel models 71110A and 71120A (exact text).
@@ -174,7 +174,7 @@ struct OperationRow {
   const char* acceptsMessage = kInvalidArgument;
   IntRead intRead = IntRead::FromDouble;
   AsRead asRead = AsRead::None;
-  const char* fixedArgument = nullptr;  // the argument of an Act or Query row ("INF", "MAX")
+  const char* fixedArgument = nullptr;  // the argument of an action or a query ("INF", "MAX")
   const char* valueName = "value";      // trace name of the plain value and of a plain result,
                                         // and of the argument of an Act with one int
   const char* limitReturnedName = "ret";  // trace name of a MaxMinDef getter's result

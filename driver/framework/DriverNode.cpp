@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "driver/framework/FrameworkExceptions.h"
 
@@ -28,10 +29,13 @@ std::shared_ptr<DriverNode> DriverNode::GetParent() {
   return parent;
 }
 
+// Each step holds the node it stands on, so a walk that another thread's release of the driver
+// overtakes still ends on a live node (and then keeps it alive itself).
 std::shared_ptr<DriverNode> DriverNode::GetRoot() {
-  DriverNode* node = this;
-  for (auto parent = node->mpParent.lock(); parent; parent = node->mpParent.lock()) node = parent.get();
-  return node->shared_from_this();
+  std::shared_ptr<DriverNode> top = mpParent.lock();
+  if (!top) return shared_from_this();
+  while (auto parent = top->mpParent.lock()) top = std::move(parent);
+  return top;
 }
 
 // A parentless node that does not override these would ask itself forever; it answers from

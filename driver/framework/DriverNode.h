@@ -52,6 +52,22 @@ class ORVIX_API DriverNode : public std::enable_shared_from_this<DriverNode> {
   std::weak_ptr<DriverNode> mpParent;
 };
 
+// One call into the tree from a public handle, for as long as this object lives: the tree is held
+// from before the driver mutex is taken until after it is released. A call that has begun thus
+// finishes on a live tree even when another thread drops the last reference to the driver
+// meanwhile (the tree then goes with this object, on this thread); a node whose tree has gone
+// fails as GetDriverMutex does. Between calls a handle holds nothing above its node.
+class DriverCall {
+ public:
+  explicit DriverCall(DriverNode& node) : tree(node.GetRoot()), lock(node.GetDriverMutex()) {}
+  DriverCall(const DriverCall&) = delete;
+  DriverCall& operator=(const DriverCall&) = delete;
+
+ private:
+  std::shared_ptr<DriverNode> tree;  // declared first: released last
+  std::lock_guard<std::recursive_mutex> lock;
+};
+
 // One instance of a repeated capability (one output channel).
 class ORVIX_API RepCap : public DriverNode {
  public:

@@ -92,10 +92,12 @@ std::shared_ptr<OstrelLibraries::ScpiIoSupport::ScpiFormattedIo> OrvixZad::GetFo
 
 void OrvixZad::Close() { driverSupport->Close(); }
 
+// The event is held for the whole raise: a subscriber may release the session meanwhile.
 void OrvixZad::OnServiceRequest(void* instance, int statusByte) {
   if ((statusByte & kRequestServiceBit) == 0) return;
   const Orvix::ServiceRequestEventArgs args(static_cast<Orvix::StatusByteFlags>(statusByte));
-  static_cast<OrvixZad*>(instance)->serviceRequestEvent->Raise(args);
+  const auto event = static_cast<OrvixZad*>(instance)->serviceRequestEvent;
+  event->Raise(args);
 }
 
 void OrvixZad::OnServiceRequestFromIo(void* instance, int statusByte) {

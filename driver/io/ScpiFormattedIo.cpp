@@ -8,6 +8,7 @@
 
 #include "driver/io/DefiniteLengthBlock.h"
 #include "driver/io/ScpiText.h"
+#include "driver/io/detail/MessageSplit.h"
 #include "driver/io/detail/ScpiNumbers.h"
 #include "driver/io/detail/ScpiValues.h"
 #include "logging/ILogger.h"
@@ -17,6 +18,7 @@ namespace Morvane::OstrelLibraries::ScpiIoSupport {
 namespace {
 
 constexpr char kNoResponse[] = "No response read from instrument.";
+constexpr char kNotABlock[] = "Reply from instrument is not a definite-length block.";
 
 // Where the response runs out in simulation, an array reads as this many zeros.
 constexpr std::size_t kSimulatedArraySize = 10;
@@ -42,6 +44,14 @@ std::optional<ArrayCodec> findArrayCodec(int arrayFormat, int byteOrder) {
 ArrayCodec selectArrayCodec(int arrayFormat, int byteOrder) {
   if (const auto codec = findArrayCodec(arrayFormat, byteOrder)) return *codec;
   throw std::logic_error("no array codec for this array format and byte order");
+}
+
+// True when text starts with a whole definite-length block: "#", a digit 1 to 9, that many
+// decimal digits, and at least as many bytes after them as they count.
+bool startsWithWholeBlock(std::string_view text) {
+  std::size_t dataStart = 0;
+  std::size_t count = 0;
+  return detail::definiteBlockHeader(text, 0, dataStart, count) && text.size() - dataStart >= count;
 }
 
 }  // namespace
@@ -218,18 +228,41 @@ void ScpiFormattedIo::ReadArray(std::vector<T>& out) {
 
 // Grows the caller's array when it is too small; a larger one keeps its size and its tail.
 template <class T>
-void ScpiFormattedIo::ReadArray(Quenly::AnyVector<T>& out) {
-  std::vector<T> values;
-  ReadArray(values);
+void ScpiFormattedIo::CopyIntoCallersArray(const std::vector<T>& values, Quenly::AnyVector<T>& out) {
   const auto count = static_cast<int64_t>(values.size());
   if (out.Size() < count) out.Resize(count);
   std::copy(values.begin(), values.end(), out.GetSpan()->data);
+}
+
+template <class T>
+void ScpiFormattedIo::ReadArray(Quenly::AnyVector<T>& out) {
+  std::vector<T> values;
+  ReadArray(values);
+  CopyIntoCallersArray(values, out);
 }
 
 void ScpiFormattedIo::ReadByteArray(std::vector<unsigned char>& out) { ReadArray(out); }
 void ScpiFormattedIo::ReadByteArray(Quenly::AnyVector<unsigned char>& out) { ReadArray(out); }
 void ScpiFormattedIo::ReadDoubleArray(std::vector<double>& out) { ReadArray(out); }
 void ScpiFormattedIo::ReadDoubleArray(Quenly::AnyVector<double>& out) { ReadArray(out); }
+
+void ScpiFormattedIo::ReadByteBlock(std::vector<unsigned char>& out) {
+  if (!NextResponseToken()) {
+    out.assign(kSimulatedArraySize, 0);
+    return;
+  }
+  if (!startsWithWholeBlock(mResponse)) {
+    if (mSettings.logger) mSettings.logger->Log(Quenly::LogLevel::Error, kNotABlock);
+    throw std::runtime_error(kNotABlock);
+  }
+  out = detail::parseBlock<unsigned char>(mResponse, true);  // bytes: the order does not matter
+}
+
+void ScpiFormattedIo::ReadByteBlock(Quenly::AnyVector<unsigned char>& out) {
+  std::vector<unsigned char> values;
+  ReadByteBlock(values);
+  CopyIntoCallersArray(values, out);
+}
 
 template <class T>
 std::shared_ptr<IParserFormater<std::vector<T>>> ScpiFormattedIo::CreateArrayParserFormatter(int arrayFormat,

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
-#include "driver/api/RtEnumT.h"
+#include "driver/io/RtEnumT.h"
 #include "driver/framework/AnyVector.h"
 #include "driver/io/ParserFormatters.h"
 #include "driver/io/ScpiIo.h"
@@ -78,6 +78,14 @@ class ORVIX_API ScpiFormattedIo {
   void ReadByteArray(Quenly::AnyVector<unsigned char>& out);
   void ReadDoubleArray(std::vector<double>& out);
   void ReadDoubleArray(Quenly::AnyVector<double>& out);
+  // A reply that must be one definite-length block of bytes (a file, a screen image), whatever
+  // mArrayFormat says: a token that is not a whole block ("#", a digit 1 to 9, that many decimal
+  // digits, then at least that many bytes) fails with std::runtime_error "Reply from instrument
+  // is not a definite-length block." (traced at Error first) instead of reading as no bytes, so
+  // an error text never passes for an empty file. In simulation an exhausted response reads as
+  // ten zero bytes. The caller's array grows as ReadByteArray's does.
+  void ReadByteBlock(std::vector<unsigned char>& out);
+  void ReadByteBlock(Quenly::AnyVector<unsigned char>& out);
   // Reads the next response line and fills `result` from its first token. In simulation a token
   // of exactly "0" (a setting never stored) gives the value whose keyword sorts first in byte
   // order; any other token must be a keyword of the enumeration, else FromString's failure
@@ -110,6 +118,8 @@ class ORVIX_API ScpiFormattedIo {
   void ReadArray(std::vector<T>& out);
   template <class T>
   void ReadArray(Quenly::AnyVector<T>& out);
+  template <class T>
+  static void CopyIntoCallersArray(const std::vector<T>& values, Quenly::AnyVector<T>& out);
 
   std::shared_ptr<IScpiIo> mpIo;
   ScpiIoSettings mSettings;

@@ -59,8 +59,9 @@ class ORVIX_API IScpiIo {
   // that a delivery that has begun can still use it after the registration is withdrawn.
   virtual void InstallSrqHandler(std::shared_ptr<void> instance, SrqHandler handler) = 0;
   // Withdraws the registration of (instance, handler). When it returns, no delivery that could
-  // still call the entry is running, except when it is called from a handler itself (on the
-  // I/O library's thread), where it waits for none.
+  // still call the entry is running, except a delivery of this same I/O on the calling thread (a
+  // handler withdrawing its own registration) and one that could only end after the caller's own
+  // delivery (a handler of another I/O that waits for the caller's delivery itself).
   virtual void UninstallSrqHandler(void* instance, SrqHandler handler) = 0;
   // The IEEE 488.2 status byte by serial poll.
   virtual int ReadStatusByte() = 0;

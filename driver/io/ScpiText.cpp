@@ -9,17 +9,23 @@ namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
 namespace detail {
 
-std::size_t definiteBlockEnd(std::string_view text, std::size_t pos) noexcept {
-  if (pos + 1 >= text.size() || text[pos] != '#' || text[pos + 1] < '1' || text[pos + 1] > '9')
-    return std::string_view::npos;
+bool definiteBlockHeader(std::string_view text, std::size_t pos, std::size_t& dataStart, std::size_t& count) noexcept {
+  if (pos + 1 >= text.size() || text[pos] != '#' || text[pos + 1] < '1' || text[pos + 1] > '9') return false;
   const std::size_t digits = static_cast<std::size_t>(text[pos + 1] - '0');
-  const std::size_t dataStart = pos + 2 + digits;
-  if (dataStart > text.size()) return std::string_view::npos;
-  std::size_t count = 0;  // at most nine digits: no overflow
+  dataStart = pos + 2 + digits;
+  if (dataStart > text.size()) return false;
+  count = 0;  // at most nine digits: no overflow
   for (std::size_t i = pos + 2; i < dataStart; ++i) {
-    if (!isDigit(text[i])) return std::string_view::npos;
+    if (!isDigit(text[i])) return false;
     count = count * 10 + static_cast<std::size_t>(text[i] - '0');
   }
+  return true;
+}
+
+std::size_t definiteBlockEnd(std::string_view text, std::size_t pos) noexcept {
+  std::size_t dataStart = 0;
+  std::size_t count = 0;
+  if (!definiteBlockHeader(text, pos, dataStart, count)) return std::string_view::npos;
   return std::min(text.size(), dataStart + count);
 }
 
@@ -120,6 +126,15 @@ namespace {
 
 bool endsMessage(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
+// Unquoted, a name must stay one token of its own command: no character may end the message
+// (CR, LF, NUL), start another command (";"), another argument (","), a string ('"', "'") or a
+// block ("#"), or split the token (blanks and every other control character).
+bool breaksUnquotedToken(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte <= 0x20 || byte == 0x7F) return true;
+  return c == ';' || c == ',' || c == '"' || c == '\'' || c == '#';
+}
+
 }  // namespace
 
 void TrimLeadingBlanks(std::string& text) { text.erase(0, text.find_first_not_of(' ')); }
@@ -160,7 +175,7 @@ std::string QuoteScpiString(const std::string& text) {
 
 const std::string& CheckScpiName(const std::string& text) {
   for (const char c : text)
-    if (c == ';' || endsMessage(c)) throwInvalidArgument();
+    if (breaksUnquotedToken(c)) throwInvalidArgument();
   return text;
 }
 

@@ -30,8 +30,11 @@ ORVIX_API std::pair<std::string, std::string> SplitHeaderAndValue(const std::str
 // "my "big" wave" => "\"my \"\"big\"\" wave\"".
 ORVIX_API std::string QuoteScpiString(const std::string& text);
 
-// Caller text sent unquoted (a name): refuses ";" (which would start a command of its own),
-// CR, LF and NUL with std::invalid_argument "Invalid Argument"; returns the text unchanged.
+// Caller text sent unquoted (a name, a security code): returns it unchanged when it stays one
+// token of its own command, else throws std::invalid_argument "Invalid Argument". Refused: every
+// control character and blank (bytes 0x00 to 0x20 and 0x7F: they end the message or split the
+// token), ";" (a new command), "," (a new argument), '"' and "'" (a string that would swallow
+// what follows) and "#" (a block header). "WAVE_1", "MySetup" and "" pass; "Q\"" does not.
 ORVIX_API const std::string& CheckScpiName(const std::string& text);
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

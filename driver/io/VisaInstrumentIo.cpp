@@ -1,9 +1,12 @@
 #include "driver/io/VisaInstrumentIo.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -75,9 +78,51 @@ std::shared_ptr<VisaInstrumentIo> FindLive(std::uintptr_t cookie) {
 
 ViAddr CookieAddress(std::uintptr_t cookie) { return reinterpret_cast<ViAddr>(cookie); }
 
-// How many service-request deliveries this thread is inside (a handler may release the last
-// reference to a driver, whose withdrawal must then wait for no delivery).
+// How many of VISA's service-request callbacks this thread is inside: the library's code is then
+// on this thread's stack, and an I/O released here must not unload it.
 thread_local int deliveringDepth = 0;
+
+// The service-request deliveries running in the process, by thread and I/O, and the threads that
+// wait for an I/O's deliveries to end (withdrawing one of its entries). One lock for all I/Os:
+// a wait may depend on deliveries of other I/Os, and all of it is brief bookkeeping. Never
+// destroyed: VISA's threads may still deliver while the process exits.
+struct Deliveries {
+  using Record = std::pair<std::thread::id, const void*>;  // (thread, I/O)
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::vector<Record> running;  // one record per delivery under way
+  std::vector<Record> waiting;  // a thread and the I/O whose deliveries it waits for
+
+  // Whether `self`, waiting for the deliveries of `io`, would wait for itself: one of them runs
+  // on `self` (a subscriber withdrawing its own session), or on a thread that already waits,
+  // directly or through further waiting threads, for a delivery that runs on `self` (two
+  // subscribers releasing each other's driver at once). Called under the mutex.
+  bool WouldWaitForItself(std::thread::id self, const void* io) const {
+    std::vector<const void*> pending{io};
+    std::vector<const void*> seen;
+    while (!pending.empty()) {
+      const void* current = pending.back();
+      pending.pop_back();
+      if (std::find(seen.begin(), seen.end(), current) != seen.end()) continue;
+      seen.push_back(current);
+      for (const auto& [thread, delivered] : running) {
+        if (delivered != current) continue;
+        if (thread == self) return true;
+        for (const auto& [waiter, awaited] : waiting)
+          if (waiter == thread) pending.push_back(awaited);
+      }
+    }
+    return false;
+  }
+};
+
+Deliveries& RunningDeliveries() {
+  static auto* deliveries = new Deliveries;
+  return *deliveries;
+}
+
+// After a failed read, input still arriving is dropped until a read waits this long in vain.
+constexpr ViUInt32 kQuietMs = 10;
 
 }  // namespace
 
@@ -206,13 +251,23 @@ int VisaInstrumentIo::ReadRaw(uint8_t* buffer, int offset, std::size_t count) {
 }
 
 // Reads one response into readBuffer and returns its length without the final newline. A response
-// ends only at a newline that ends a read and lies outside every definite-length block.
+// ends only at a newline that ends a read and lies outside every definite-length block. A read
+// that fails leaves the session out of step (see Resynchronise).
 std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
   if (initialBufferSize < 1) {
     LogError(kBadInitialBufferSize);
     throw std::invalid_argument(kBadInitialBufferSize);
   }
   if (readBuffer.size() < static_cast<std::size_t>(initialBufferSize)) readBuffer.assign(initialBufferSize, 0);
+  try {
+    return ReadWholeResponse();
+  } catch (...) {
+    outOfStep = true;
+    throw;
+  }
+}
+
+std::size_t VisaInstrumentIo::ReadWholeResponse() {
   std::size_t total = 0;
   std::size_t searchStart = 0;
   std::size_t step = 0;
@@ -291,10 +346,14 @@ bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::siz
 // --- Writing and control ---------------------------------------------------------------------
 
 void VisaInstrumentIo::WriteString(const std::string& text) {
+  if (outOfStep && !text.empty()) [[unlikely]] Resynchronise();
   WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) { WriteWithNewline(data.data(), data.size()); }
+void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
+  if (outOfStep && !data.empty()) [[unlikely]] Resynchronise();
+  WriteWithNewline(data.data(), data.size());
+}
 
 // The command and its newline go out in one viWrite: an instrument that sees the end of each
 // write would end the message at the end of the first of two. Empty data writes nothing at all.
@@ -328,6 +387,37 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
 }
 
 void VisaInstrumentIo::Clear() { CheckStatus(loader->viClear(Session())); }
+
+// A failed read gave up on an answer that may still come, in full or in part; read by the next
+// query, it would answer that query, and every later query the one before. So before the next
+// command: a device clear, then whatever still arrives is read and dropped until a read waits
+// kQuietMs in vain. Nothing is retried. An instrument still sending after the session's own
+// time-out fails the write with VISA's time-out description, and the next write tries again.
+void VisaInstrumentIo::Resynchronise() {
+  const ViSession session = Session();
+  CheckStatus(loader->viClear(session));
+  ViUInt32 timeoutMs = 0;
+  CheckStatus(loader->viGetAttribute(session, VI_ATTR_TMO_VALUE, &timeoutMs));
+  CheckStatus(loader->viSetAttribute(session, VI_ATTR_TMO_VALUE, kQuietMs));
+  const bool quiet = DiscardPendingInput(timeoutMs);
+  CheckStatus(loader->viSetAttribute(session, VI_ATTR_TMO_VALUE, timeoutMs));
+  if (!quiet) CheckStatus(VI_ERROR_TMO);
+  outOfStep = false;
+}
+
+// Reads until a read fails (VISA's time-out: nothing more came; any other failure is the next
+// write's to report) or until `limitMs` have passed while bytes kept coming (false).
+bool VisaInstrumentIo::DiscardPendingInput(ViUInt32 limitMs) {
+  if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.assign(kDefaultReadBufferSize, 0);
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    ViUInt32 got = 0;
+    const auto count = static_cast<ViUInt32>(std::min<std::size_t>(readBuffer.size(), UINT32_MAX));
+    if (loader->viRead(instrumentSession, readBuffer.data(), count, &got) < VI_SUCCESS) return true;
+    if (limitMs != VI_TMO_INFINITE && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limitMs))
+      return false;
+  }
+}
 
 void VisaInstrumentIo::Close() {
   if (closed) CheckStatus(VI_ERROR_INV_OBJECT);
@@ -408,9 +498,9 @@ void VisaInstrumentIo::UninstallSrqHandler(void* instance, SrqHandler handler) {
   const std::shared_ptr<SrqEntry> withdrawn = *match;
   entries.erase(match);
   if (entries.empty()) srqRegistry.erase(entry);
-  withdrawn->withdrawn = true;
-  // A handler withdrawing (its own or an overlapping delivery's entry) must not wait for itself.
-  if (deliveringDepth == 0) srqIdle.wait(lock, [&] { return withdrawn->running == 0; });
+  lock.unlock();
+  Withdraw(*withdrawn);
+  lock.lock();
   // Only the registration that empties the registry gives the handler back to VISA.
   if (!srqRegistry.empty() || installedHandler == nullptr) return;
   const ViHndlr installed = installedHandler;
@@ -444,28 +534,46 @@ ViStatus VisaInstrumentIo::VisaEventHandler(ViSession, ViEventType eventType, Vi
   return VI_SUCCESS;
 }
 
+// No delivery calls the entry once this returns, except one that runs on this thread or that
+// this thread's wait would never let end (see Deliveries::WouldWaitForItself).
+void VisaInstrumentIo::Withdraw(SrqEntry& entry) {
+  auto& deliveries = RunningDeliveries();
+  std::unique_lock lock(deliveries.mutex);
+  entry.withdrawn = true;
+  const auto self = std::this_thread::get_id();
+  if (entry.running == 0 || deliveries.WouldWaitForItself(self, this)) return;
+  deliveries.waiting.emplace_back(self, this);
+  deliveries.ended.wait(lock, [&] { return entry.running == 0; });
+  deliveries.waiting.erase(std::find(deliveries.waiting.begin(), deliveries.waiting.end(),
+                                     Deliveries::Record(self, this)));
+}
+
+// The entries are counted under the registry's lock, so a withdrawal either sees the count or
+// keeps the entry from the delivery.
 VisaInstrumentIo::SrqEntries VisaInstrumentIo::BeginDelivery() {
   SrqEntries entries;
-  const std::lock_guard lock(srqMutex);
-  for (const auto& [instance, registered] : srqRegistry) {
-    for (const auto& entry : registered) {
-      ++entry->running;
-      entries.push_back(entry);
-    }
-  }
+  const std::lock_guard registryLock(srqMutex);
+  for (const auto& [instance, registered] : srqRegistry) entries.insert(entries.end(), registered.begin(), registered.end());
+  auto& deliveries = RunningDeliveries();
+  const std::lock_guard lock(deliveries.mutex);
+  deliveries.running.emplace_back(std::this_thread::get_id(), this);
+  for (const auto& entry : entries) ++entry->running;
   return entries;
 }
 
 void VisaInstrumentIo::EndDelivery(const SrqEntries& entries) noexcept {
+  auto& deliveries = RunningDeliveries();
   {
-    const std::lock_guard lock(srqMutex);
+    const std::lock_guard lock(deliveries.mutex);
     for (const auto& entry : entries) --entry->running;
+    auto& running = deliveries.running;
+    running.erase(std::find(running.begin(), running.end(), Deliveries::Record(std::this_thread::get_id(), this)));
   }
-  srqIdle.notify_all();
+  deliveries.ended.notify_all();
 }
 
 bool VisaInstrumentIo::IsWithdrawn(const SrqEntry& entry) {
-  const std::lock_guard lock(srqMutex);
+  const std::lock_guard lock(RunningDeliveries().mutex);
   return entry.withdrawn;
 }
 

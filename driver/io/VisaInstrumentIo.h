@@ -7,14 +7,21 @@
 //
 // Service requests and lifetimes: VISA gets an opaque number, not this object's address; the
 // callback finds the live I/O by that number and holds it by a shared reference for the whole
-// delivery (an I/O not owned by a std::shared_ptr receives no requests). The registry and the
-// count of running deliveries per entry live under the I/O's own mutex, which is never held
-// while a handler runs or VISA is called. Withdrawing an entry waits for the deliveries that
-// could still call it, except on a delivering thread; Close stops new deliveries without
-// waiting. A last release on VISA's thread leaves the VISA library loaded.
+// delivery (an I/O not owned by a std::shared_ptr receives no requests). The registry lives
+// under the I/O's own mutex, the count of running deliveries per entry under one process-wide
+// mutex that also knows which thread delivers for which I/O; neither is held while a handler
+// runs or VISA is called. Withdrawing an entry waits for the deliveries that could still call
+// it, except one of this same I/O on the withdrawing thread (a subscriber releasing its own
+// driver) or one whose thread already waits for this thread (subscribers of two drivers
+// releasing each other's); Close stops new deliveries without waiting. A last release on VISA's
+// thread leaves the VISA library loaded.
+//
+// A read that fails (time-out, lost connection) leaves the session out of step: the answer it
+// gave up on may still arrive. The next write that sends something first clears the device and
+// drops the input still arriving, so that every query reads its own answer or fails; a session
+// in step pays one test of a flag per write.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -90,7 +97,10 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   void SetTermCharEnabled(bool enabled);
   void WriteWithNewline(const uint8_t* data, std::size_t size);
   void WriteMessage(const void* message, std::size_t size);
+  void Resynchronise();
+  bool DiscardPendingInput(Visa::ViUInt32 limitMs);
   std::size_t ReadResponse(int initialBufferSize);
+  std::size_t ReadWholeResponse();
   void ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step);
   void GrowReadBuffer(std::size_t& step);
   static bool IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
@@ -107,11 +117,13 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   // The handles were given to viClose; never use them again. Read on VISA's callback thread too.
   std::atomic<bool> closed{false};
   bool srqEnabled = false;
+  bool outOfStep = false;  // a read failed; cleared by Resynchronise
   std::vector<uint8_t> readBuffer;
   std::string resourceName;
   std::string resourceClass;
   std::string interfaceType;
-  // One registration: what a delivery calls, how many running deliveries may still call it.
+  // One registration: what a delivery calls, how many running deliveries may still call it
+  // (`running` and `withdrawn` under the process-wide delivery mutex).
   struct SrqEntry {
     std::shared_ptr<void> instance;
     SrqHandler handler;
@@ -123,9 +135,10 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   SrqEntries BeginDelivery();
   void EndDelivery(const SrqEntries& entries) noexcept;
   bool IsWithdrawn(const SrqEntry& entry);
+  // Marks the entry withdrawn and waits for the deliveries that may still call it.
+  void Withdraw(SrqEntry& entry);
 
-  std::mutex srqMutex;              // guards the four fields below
-  std::condition_variable srqIdle;  // an entry's running count went down
+  std::mutex srqMutex;  // guards the three fields below
   Visa::ViHndlr installedHandler = nullptr;
   std::map<void*, SrqEntries> srqRegistry;
   std::uintptr_t srqCookie = 0;  // VISA's user handle for this I/O; 0 until the first registration

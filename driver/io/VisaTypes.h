@@ -37,6 +37,7 @@ inline constexpr ViBoolean VI_TRUE = 1;
 inline constexpr ViBoolean VI_FALSE = 0;
 inline constexpr ViAccessMode VI_NO_LOCK = 0;
 inline constexpr ViUInt32 VI_TMO_IMMEDIATE = 0;
+inline constexpr ViUInt32 VI_TMO_INFINITE = 0xFFFFFFFFu;
 
 // Status codes. Errors have the sign bit set; the constants are the published bit patterns.
 inline constexpr ViStatus VI_SUCCESS = 0;

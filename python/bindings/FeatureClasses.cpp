@@ -126,7 +126,8 @@ void bind_apply(py::module_& m) {
 }
 
 using CatalogCall = void (OrvixMemory::*)(const std::string&, double&, double&, std::string&);
-void bind_catalog(DriverClass<OrvixMemory>& cls, const char* name, CatalogCall call, const std::string& what) {
+void bind_catalog(DriverClass<OrvixMemory>& cls, const char* name, CatalogCall call, const std::string& what,
+                  const std::string& command) {
   cls.def(
       name,
       [call](OrvixMemory& self, const std::string& folder_name) {
@@ -141,17 +142,21 @@ void bind_catalog(DriverClass<OrvixMemory>& cls, const char* name, CatalogCall c
       py::arg("folder_name"),
       doc_lines({"Lists " + what + " of a folder with the memory used and free.", "",
                  ":param str folder_name: The folder to list.", ":return: A tuple containing:",
-                 "    * **memory_used** (float)", "    * **memory_free** (float)",
-                 "    * **list_of_files** (str) - the listing as the instrument sends it",
-                 ":type: tuple[float, float, str]"})
+                 "    * **memoryUsed** (float)", "    * **memoryFree** (float)", "    * **listOfFiles** (str)",
+                 ":type: tuple[float, float, str]", ":remarks:", "    .. raw:: html", "",
+                 "        Sends <b>" + command + "</b> with the folder name. memoryUsed and memoryFree are the "
+                 "bytes used and free; listOfFiles is the rest of the reply as the instrument sends it, its quoted "
+                 "file entries separated by commas, quotes included."})
           .c_str());
 }
 
 void bind_memory(py::module_& m) {
   auto cls = bind_class<OrvixMemory>(m);
-  bind_catalog(cls, "get_catalog", &OrvixMemory::GetCatalog, "the files and folders");
-  bind_catalog(cls, "get_catalog_data_files", &OrvixMemory::GetCatalogDataFiles, "the data files");
-  bind_catalog(cls, "get_catalog_state_files", &OrvixMemory::GetCatalogStateFiles, "the state files");
+  bind_catalog(cls, "get_catalog", &OrvixMemory::GetCatalog, "the files and folders", "MMEM:CAT?");
+  bind_catalog(cls, "get_catalog_data_files", &OrvixMemory::GetCatalogDataFiles, "the data files",
+               "MMEM:CAT:DATA:ARB?");
+  bind_catalog(cls, "get_catalog_state_files", &OrvixMemory::GetCatalogStateFiles, "the state files",
+               "MMEM:CAT:STAT?");
 }
 
 void bind_sum_modulation(py::module_& m) {

@@ -1,10 +1,17 @@
 #pragma once
 
 // The part that the waveform and spectrum data classes share: samples of one element type in a
-// numpy array that the object owns and hands out without copying, seen through an AnyVector
-// view whose callback resizes that array, plus the bookkeeping of valid points, scale, offset
-// and trigger time. Every check comes before the first change, so a refused call changes
-// nothing. Members touch numpy: callers hold the interpreter lock.
+// numpy array that the object owns and hands out without copying, an AnyVector view whose
+// callback resizes that array, plus the bookkeeping of valid points, scale, offset and trigger
+// time. Every check comes before the first change, so a refused call changes nothing. Members
+// touch numpy: callers hold the interpreter lock.
+//
+// `data` hands the array itself to Python, and numpy calls on it can move its buffer
+// (`resize`), reinterpret it (`dtype`, `strides`) or lock it (`flags.writeable`) between any
+// two calls of the object. So no element address is kept: every element access takes the
+// array's address as it is at that moment, right before touching the elements, and refuses an
+// array that no longer holds exactly `capacity` elements of T in one aligned, C-ordered block.
+// Assigning `data` takes the array as it then is.
 
 #include <chrono>
 #include <cmath>
@@ -44,8 +51,11 @@ class DataStoragePy {
 
   [[nodiscard]] std::int64_t GetCapacity() const { return mCapacity; }
   // Resizes the same array object in place to (n); numpy refuses a negative n and an array that
-  // anything else references.
+  // anything else references. Refused first: an array of another element type or layout (it
+  // would be resized in its own elements and then read as T) and a read-only one (numpy leaves
+  // the new elements of a read-only array unset, where they must be zero).
   void SetCapacity(std::int64_t n) {
+    CheckArray(true);
     Python::resize_in_place(mArray, static_cast<py::ssize_t>(n));
     BindStorage();
     ApplyCapacity(n);
@@ -91,18 +101,20 @@ class DataStoragePy {
     const std::int64_t n = data.size();
     std::int64_t end = 0;
     if (index < 0 || __builtin_add_overflow(index, n, &end)) throw py::index_error("index out of range");
+    Elements(true);  // a changed or read-only array is refused before it grows
     if (mCapacity < end) SetCapacity(end);
-    if (n != 0) std::memmove(mData.GetSpan()->data + index, data.data(), static_cast<std::size_t>(n) * sizeof(T));
+    if (n != 0) std::memmove(Elements(true) + index, data.data(), static_cast<std::size_t>(n) * sizeof(T));
   }
   void PutElements(const py::array_t<T>& data) { PutElements(0, data); }
 
-  T GetItem(std::uint64_t index) const { return *At(index); }
-  void SetItem(std::uint64_t index, T value) { *At(index) = value; }
+  T GetItem(std::uint64_t index) const { return *At(index, false); }
+  void SetItem(std::uint64_t index, T value) { *At(index, true) = value; }
 
  protected:
-  // Points the view at the array's buffer, with the callback that resizes the array.
+  // Points the view at the array's buffer, with the callback that resizes the array. The view
+  // is the resizing path of ApplyCapacity; elements are reached through Elements.
   void BindStorage() {
-    mData = Quenly::AnyVector<T>(mArray.mutable_data(), mArray.size(), Python::numpy_storage_callback(&mArray));
+    mData = Quenly::AnyVector<T>(const_cast<T*>(mArray.data()), mArray.size(), Python::numpy_storage_callback(&mArray));
   }
 
   // Takes n as the capacity (resizing through the view when its size differs), then keeps the
@@ -140,17 +152,37 @@ class DataStoragePy {
     }
   }
 
-  T* At(std::uint64_t index) const {
-    const auto* span = mData.GetSpan();
-    if (index >= static_cast<std::uint64_t>(span->count)) throw py::index_error("index out of range");
-    return span->data + index;
+  // Refuses a storage array that numpy turned into another element type or into anything but
+  // one aligned, C-ordered block, and for writing one that was made read-only.
+  void CheckArray(bool writing) const {
+    constexpr int kBlock = py::detail::npy_api::NPY_ARRAY_C_CONTIGUOUS_ | py::detail::npy_api::NPY_ARRAY_ALIGNED_;
+    if (!py::array_t<T>::check_(mArray) || (mArray.flags() & kBlock) != kBlock) throw std::runtime_error(kChanged);
+    if (writing && !mArray.writeable()) throw std::runtime_error("The data array is read-only");
+  }
+
+  // The first of the capacity's elements, at the array's present address: valid until the next
+  // Python call, so it is taken right before the elements are touched.
+  T* Elements(bool writing) const {
+    CheckArray(writing);
+    if (mArray.size() != mCapacity) throw std::runtime_error(kChanged);
+    return const_cast<T*>(mArray.data());
+  }
+
+  T* At(std::uint64_t index, bool writing) const {
+    T* elements = Elements(writing);
+    if (index >= static_cast<std::uint64_t>(mCapacity)) throw py::index_error("index out of range");
+    return elements + index;
   }
 
   py::array_t<T> Copy(std::int64_t index, std::int64_t count) const {
-    py::array_t<T> result(static_cast<py::ssize_t>(count));
-    if (count > 0) std::memcpy(result.mutable_data(), mData.GetSpan()->data + index, static_cast<std::size_t>(count) * sizeof(T));
+    py::array_t<T> result(static_cast<py::ssize_t>(count));  // may run Python code (a collection)
+    const T* elements = Elements(false);
+    if (count > 0) std::memcpy(result.mutable_data(), elements + index, static_cast<std::size_t>(count) * sizeof(T));
     return result;
   }
+
+  static constexpr const char* kChanged =
+      "The data array changed its size, element type or layout outside the object; assign data to take it as it is";
 };
 
 }  // namespace Morvane::OstrelLibraries

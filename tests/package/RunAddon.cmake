@@ -1,6 +1,11 @@
 # Installs an already built tree into a scratch prefix, then configures, builds and runs the
 # add-on against that prefix, as a project outside this one would.
 # Input: BUILD_DIR, ADDON_DIR, WORK_DIR, GENERATOR, CXX, CXX_FLAGS, LAUNCHER.
+# CXX_FLAGS carries what the add-on needs to start against the build's libraries (a sanitizer
+# build's runtimes). Those flags also drop the linker's --as-needed, the default of a plain build,
+# which leaves out libraries the add-on uses only through others: it is given back, so the
+# installed libraries must find each other by themselves, and the add-on runs without
+# LD_LIBRARY_PATH.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 
@@ -17,10 +22,11 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 run("${CMAKE_COMMAND}" -S "${ADDON_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
     "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--as-needed
     "-DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}" -DCMAKE_BUILD_TYPE=Debug)
 run("${CMAKE_COMMAND}" --build "${WORK_DIR}/build")
-run("${WORK_DIR}/build/orvix_addon")
-if(NOT output STREQUAL "71422B\n")
-  message(FATAL_ERROR "the add-on printed '${output}', not the model 71422B")
+run("${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH "${WORK_DIR}/build/orvix_addon")
+if(NOT output STREQUAL "71422B\n1\n")
+  message(FATAL_ERROR "the add-on printed '${output}', not the model 71422B and 1 (simulating)")
 endif()
-message(STATUS "add-on built against ${prefix} printed the model")
+message(STATUS "add-on built against ${prefix} printed the model and the flat function's answer")

@@ -283,3 +283,83 @@ def test_docstrings():
     for cls, _ in CLASSES:
         for name, member in vars(cls).items():
             assert "_NUMPY_TYPE_" not in (getattr(member, "__doc__", "") or ""), (cls, name)
+
+
+CHANGED = "^The data array changed its size, element type or layout outside the object; assign data to take it as it is$"
+
+
+def adopt_then_resize_by_owner(o):
+    a = numpy.arange(5, dtype=o.data.dtype)
+    o.data = a
+    a.resize(64, refcheck=False)  # the caller's own name for the storage array
+
+
+def make_fortran_ordered(o):
+    o.data.shape = (2, 3)
+    o.data.strides = (o.data.itemsize, 2 * o.data.itemsize)
+
+
+# numpy calls that move, shrink, retype or re-lay the storage array behind the object's back.
+BEHIND_THE_BACK = [
+    ("resize-grows", lambda o: o.data.resize(64)),
+    ("resize-shrinks", lambda o: o.data.resize(2)),
+    ("retyped", lambda o: setattr(o.data, "dtype", numpy.float32 if o.data.itemsize == 8 else numpy.int8)),
+    ("adopted-and-resized", adopt_then_resize_by_owner),
+    ("fortran-order", make_fortran_ordered),
+]
+
+
+@pytest.mark.parametrize("route", [f for _, f in BEHIND_THE_BACK], ids=[n for n, _ in BEHIND_THE_BACK])
+@pytest.mark.parametrize("cls", [m.WaveformInt64, m.SpectrumDouble], ids=["Waveform", "Spectrum"])
+def test_storage_changed_through_numpy_is_refused_until_assigned(cls, route):
+    o = with_capacity(cls, 6 if route is make_fortran_ordered else 5)
+    capacity = o.capacity
+    route(o)
+    for access in (lambda: o[1], lambda: o.__setitem__(1, 1), lambda: o.get_elements(0, 2), o.get_all_elements,
+                   lambda: o.put_elements([1]), lambda: o.put_elements(capacity, [1, 2])):
+        with pytest.raises(RuntimeError, match=CHANGED):
+            access()
+    assert o.capacity == capacity
+    o.data = o.data  # takes the array as numpy left it
+    assert o.capacity == o.data.size
+    assert o.get_all_elements().tolist() == o.data.ravel().tolist()
+    o.put_elements(o.capacity, [3])
+    assert o[o.capacity - 1] == 3
+
+
+@pytest.mark.parametrize("cls", [m.WaveformInt64, m.SpectrumInt64], ids=["Waveform", "Spectrum"])
+def test_retyped_storage_keeps_its_capacity(cls):
+    o = with_capacity(cls, 6)
+    o.data.dtype = numpy.float32  # twelve float32 elements in the same buffer
+    with pytest.raises(RuntimeError, match=CHANGED):
+        o.capacity = 6
+        o.get_elements(0, 6)  # six int64 elements in a buffer of six float32 ones
+    assert o.data.dtype == numpy.float32 and o.data.shape == (12,) and o.capacity == 6
+
+
+def test_read_only_storage_is_read_but_not_written():
+    o = with_capacity(m.SpectrumInt16, 3)
+    o.put_elements([1, 2, 3])
+    o.data.flags.writeable = False
+    for write in (lambda: o.__setitem__(0, 5), lambda: o.put_elements([5]), lambda: o.put_elements(3, [5]),
+                  lambda: setattr(o, "capacity", 4)):  # numpy would leave the new element unset
+        with pytest.raises(RuntimeError, match="^The data array is read-only$"):
+            write()
+    assert (o[2], o.get_elements(0, 3).tolist(), o.capacity, o.data.shape) == (3, [1, 2, 3], 3, (3,))
+    o.data = o.data  # a writeable copy
+    o.capacity = 4
+    assert o.data.tolist() == [1, 2, 3, 0]
+
+
+@pytest.mark.parametrize("cls", [m.WaveformDouble, m.SpectrumByte], ids=["Waveform", "Spectrum"])
+def test_replaced_storage_leaves_the_old_array_alone(cls):
+    o = with_capacity(cls, 4)
+    old = o.data
+    o.put_elements([1, 2, 3, 4])
+    o.data = numpy.array([5, 6, 7], dtype=old.dtype)
+    old.resize(1000)  # nothing else holds it now: numpy moves its buffer
+    old[:] = 9
+    assert (o.capacity, o.get_all_elements().tolist(), o[2]) == (3, [5, 6, 7], 7)
+    o.put_elements(2, [8, 8])
+    o[0] = 1
+    assert o.data.tolist() == [1, 6, 8, 8] and (old == 9).all()

@@ -111,11 +111,10 @@ def test_root_properties():
 # ---- end to end, in simulation --------------------------------------------------------------
 
 def node(obj, *path):
-    """The object at `path` below obj, or a skip naming the class whose node is not built yet."""
+    """The object at `path` below obj; every step on the way must be there."""
     for name in path:
         child = getattr(obj, name)
-        if child is None:
-            pytest.skip(f"{type(obj).__name__}.{name}: node not built yet")
+        assert child is not None, f"{type(obj).__name__}.{name} is missing"
         obj = child
     return obj
 
@@ -234,9 +233,16 @@ def test_arbitrary_sequences(driver):
     reaches_driver(waveform.create_arb_sequence, block_descriptor=numpy.frombuffer(b"#14abcd", numpy.uint8).copy())
 
 
-def test_memory_catalog(driver):
-    used, free, listing = node(driver, "memory").get_catalog("x")
+@pytest.mark.parametrize("method", ["get_catalog", "get_catalog_data_files", "get_catalog_state_files"])
+def test_memory_catalogs(driver, method):
+    used, free, listing = getattr(node(driver, "memory"), method)("x")
     assert isinstance(used, float) and isinstance(free, float) and isinstance(listing, str)
+    lines = getattr(m.OrvixMemory, method).__doc__.splitlines()
+    start = lines.index("        :return: A tuple containing:")
+    assert lines[start:start + 6] == [
+        "        :return: A tuple containing:", "            * **memoryUsed** (float)",
+        "            * **memoryFree** (float)", "            * **listOfFiles** (str)",
+        "        :type: tuple[float, float, str]", "        :remarks:"]
 
 
 def test_datetime_takes_a_date(driver):

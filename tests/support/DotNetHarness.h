@@ -1,23 +1,18 @@
 #pragma once
 
 // What a .NET wrapper registers with the bridge, as plain C callbacks that record every pending
-// exception, make harness-owned "managed" strings and hand out harness-owned memory; and a
-// scriptable stand-in for the .NET runtime (domain ids per thread, a late attach, failures).
+// exception, make harness-owned "managed" strings and hand out harness-owned memory.
 
-#include <atomic>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "bridge/dotnet/AppDomain.h"
 #include "bridge/dotnet/Callbacks.h"
 
 namespace Morvane::Test {
@@ -129,39 +124,6 @@ inline void RegisterAll(int domain) {
   }
 }
 
-// The stand-in runtime: attaches at the `attachAt`-th try (0: never), answers the id of the calling
-// thread (`defaultId` for threads not given one), and fails where told to.
-class FakeAppDomainProvider final : public Orvix::Bridge::AppDomainProvider {
- public:
-  bool Attach() override {
-    const int n = ++attaches;
-    if (attachFailure) throw *attachFailure;
-    return attachAt != 0 && n >= attachAt;
-  }
-  int CurrentDomainId() override {
-    ++idQueries;
-    if (idFailure) throw *idFailure;
-    std::lock_guard lock(mutex);
-    auto it = threadIds.find(std::this_thread::get_id());
-    return it == threadIds.end() ? defaultId : it->second;
-  }
-  void SetThreadId(int id) {
-    std::lock_guard lock(mutex);
-    threadIds[std::this_thread::get_id()] = id;
-  }
-
-  int attachAt = 1;
-  int defaultId = 0;
-  std::atomic<int> attaches{0};
-  std::atomic<int> idQueries{0};
-  std::optional<Orvix::Bridge::ClrCallFailure> attachFailure;
-  std::optional<Orvix::Bridge::ClrCallFailure> idFailure;
-
- private:
-  std::mutex mutex;
-  std::map<std::thread::id, int> threadIds;
-};
-
 // Registers every callback for the given domains (none: nothing) and forgets it all afterwards.
 class DotNetHarness {
  public:
@@ -174,18 +136,10 @@ class DotNetHarness {
   }
   ~DotNetHarness() {
     for (int d : kDomains) UnregisterAll(d);
-    Orvix::Bridge::SetAppDomainProviderForTesting(nullptr);
     Reset();
   }
   DotNetHarness(const DotNetHarness&) = delete;
   DotNetHarness& operator=(const DotNetHarness&) = delete;
-
-  // Installs a fake runtime and returns it.
-  std::shared_ptr<FakeAppDomainProvider> UseFakeRuntime() {
-    auto fake = std::make_shared<FakeAppDomainProvider>();
-    Orvix::Bridge::SetAppDomainProviderForTesting(fake);
-    return fake;
-  }
 
   std::vector<Pending> Pendings() {
     std::lock_guard lock(Record().mutex);

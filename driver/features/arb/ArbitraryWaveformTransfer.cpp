@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 #include "driver/features/arb/OutputChannelOutputFunctionArbitraryWaveformRows.h"
 #include "driver/io/DefiniteLengthBlock.h"
 #include "driver/io/ScpiText.h"
@@ -143,9 +143,9 @@ void ArbWaveform::StoreArbWaveform(const std::string& fileName) {
   SendQuotedName("StoreArbWaveform", "fileName", "MMEM:STOR:DATA{0}", fileName);
 }
 
-void ArbWaveform::SynchronizeArbs() { Act(kSynchronizeArbs); }
-void ArbWaveform::SetFunctionUser() { Act(kFunctionUser); }
-std::string ArbWaveform::QueryWaveform() { return Query<std::string>(kQueryWaveform); }
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, SynchronizeArbs, kSynchronizeArbs)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, SetFunctionUser, kFunctionUser)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, QueryWaveform, kQueryWaveform)
 
 // None selects the named waveform; any other memory is sent by its keyword, without the name.
 void ArbWaveform::SelectWaveform(const std::string& name, MemoryType memory) {

@@ -1,6 +1,10 @@
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 
 #include "driver/features/arb/OutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsRows.h"
+
+// The dual arbitrary waveform corrections of a channel: balance (switch, gain ratio, offset) and
+// skew (switch, time) between the two channels. Instrument-wide settings but for the balance
+// offset, so a value set through one channel reads back through the other. No children.
 
 namespace Morvane::Orvix {
 
@@ -8,32 +12,14 @@ using namespace DualArbCorrectionsRows;
 using Corrections = OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl;
 using Seconds = std::chrono::duration<double>;
 
-Corrections::~OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl() = default;
+// Default: outside simulation the default is set first, so it stays set on the instrument.
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrections, BalanceGain, kBalanceGain)
 
-void Corrections::SetBalanceGain(double value) { Set(kBalanceGain, value); }
-void Corrections::SetBalanceGain(MaxMinDef value) { SetLimit(kBalanceGain, value); }
-double Corrections::GetBalanceGain() const { return Get<double>(kBalanceGain); }
-double Corrections::GetBalanceGain(MaxMinDef value) {
-  return GetLimit<double>(kBalanceGain, value, [this] { SetBalanceGain(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrections, BalanceOffset, kBalanceOffset)
 
-void Corrections::SetBalanceOffset(double value) { Set(kBalanceOffset, value); }
-void Corrections::SetBalanceOffset(MaxMinDef value) { SetLimit(kBalanceOffset, value); }
-double Corrections::GetBalanceOffset() const { return Get<double>(kBalanceOffset); }
-double Corrections::GetBalanceOffset(MaxMinDef value) {
-  return GetLimit<double>(kBalanceOffset, value, [this] { SetBalanceOffset(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrections, SkewTime, kSkewTime)
 
-void Corrections::SetSkewTime(const Seconds& value) { Set(kSkewTime, value); }
-void Corrections::SetSkewTime(MaxMinDef value) { SetLimit(kSkewTime, value); }
-Seconds Corrections::GetSkewTime() { return Get<Seconds>(kSkewTime); }
-Seconds Corrections::GetSkewTime(MaxMinDef value) {
-  return GetLimit<Seconds>(kSkewTime, value, [this] { SetSkewTime(MaxMinDef::Default); });
-}
-
-bool Corrections::GetBalanceEnabled() const { return Get<bool>(kBalanceEnabled); }
-void Corrections::SetBalanceEnabled(bool value) { Set(kBalanceEnabled, value); }
-bool Corrections::GetSkewEnabled() const { return Get<bool>(kSkewEnabled); }
-void Corrections::SetSkewEnabled(bool value) { Set(kSkewEnabled, value); }
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrections, BalanceEnabled, kBalanceEnabled)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrections, SkewEnabled, kSkewEnabled)
 
 }  // namespace Morvane::Orvix

@@ -1,13 +1,20 @@
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformSRateImpl.h"
 #include "driver/features/arb/OutputChannelOutputFunctionArbitraryWaveformRows.h"
 #include "driver/io/ScpiText.h"
+
+// The arbitrary waveform node of a channel's output function: the waveform memory (catalogs,
+// free points, copy, delete, clear), the attributes of stored waveforms, the settings of the
+// arbitrary function, waveform downloads and sequences. Parent of the sample-rate node and the
+// dual arbitrary waveform corrections.
+//
+// Its operations live in three files: this node's settings, memory, attributes and sequences in
+// OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.cpp, the downloads, selection and
+// storage in ArbitraryWaveformTransfer.cpp. Array arguments trace through ArbTraceText.h.
 
 namespace Morvane::Orvix {
 
@@ -41,8 +48,6 @@ void AppendQuotedKeyword(std::vector<unsigned char>& out, E value) {
 
 }  // namespace
 
-ArbWaveform::~OrvixOutputChannelOutputFunctionArbitraryWaveformImpl() = default;
-
 // The sample-rate node comes first, then the corrections node, each initialized before its
 // handle is bound.
 void ArbWaveform::Initialize(bool flag) {
@@ -52,16 +57,19 @@ void ArbWaveform::Initialize(bool flag) {
 
 // ---- settings of the arbitrary function ----
 
+// Default: outside simulation the default is set first, so it stays set on the instrument.
 double ArbWaveform::GetFrequency() const { return Get<double>(kFrequency); }
 double ArbWaveform::GetFrequency(MaxMinDef value) {
   return GetLimit<double>(kFrequency, value, [this] { SetFrequency(MaxMinDef::Default); });
 }
+// Default as GetFrequency.
 Seconds ArbWaveform::GetPeriod() { return Get<Seconds>(kPeriod); }
 Seconds ArbWaveform::GetPeriod(MaxMinDef value) {
   return GetLimit<Seconds>(kPeriod, value, [this] { SetPeriod(MaxMinDef::Default); });
 }
 double ArbWaveform::GetPhase() const { return Get<double>(kPhase); }
-// The row refuses Default before the setter could be reached.
+// Default is refused ("Invalid Argument") by the row before the setter could be reached: there
+// is no default emulation for the phase.
 double ArbWaveform::GetPhase(MaxMinDef value) {
   return GetLimit<double>(kPhase, value, [this] { SetPhase(MaxMinDef::Default); });
 }
@@ -69,22 +77,23 @@ ArbAdvanceClockSource ArbWaveform::GetAdvanceClockSource() { return Get<ArbAdvan
 ArbWaveformInterpolation ArbWaveform::GetInterpolationEnabled() {
   return Get<ArbWaveformInterpolation>(kInterpolationEnabled);
 }
-double ArbWaveform::GetNumberOfPoints() const { return Get<double>(kNumberOfPoints); }
-std::string ArbWaveform::GetSelectedWaveform() { return Get<std::string>(kSelectedWaveform); }
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, NumberOfPoints, kNumberOfPoints)
+// The first token of the answer; "0" in simulation until set.
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, SelectedWaveform, kSelectedWaveform)
 double ArbWaveform::GetSymmetricAmplitude() const { return Get<double>(kSymmetricAmplitude); }
 AngleUnits ArbWaveform::GetPhaseUnit() { return Get<AngleUnits>(kPhaseUnit); }
 
 // ---- waveform memory ----
 
-void ArbWaveform::Clear() { Act(kClear); }
-std::string ArbWaveform::GetCatalog() { return Query<std::string>(kCatalog); }
-int ArbWaveform::GetAvailablePoints() const { return Get<int>(kAvailablePoints); }
-void ArbWaveform::DeleteAllArbs() { Act(kDeleteAllArbs); }
-std::string ArbWaveform::GetCatalogNonVolatile() { return Query<std::string>(kCatalogNonVolatile); }
-std::string ArbWaveform::GetCatalogAll() { return Query<std::string>(kCatalogAll); }
-int ArbWaveform::GetAvailablePointsNonVolatile() const { return Get<int>(kAvailablePointsNonVolatile); }
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, Clear, kClear)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, GetCatalog, kCatalog)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, AvailablePoints, kAvailablePoints)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, DeleteAllArbs, kDeleteAllArbs)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, GetCatalogNonVolatile, kCatalogNonVolatile)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, GetCatalogAll, kCatalogAll)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveform, AvailablePointsNonVolatile, kAvailablePointsNonVolatile)
 
-// The destination goes out unquoted: a name that could end the command is refused.
+// The destination goes out unquoted: a name that could end or split the command is refused.
 void ArbWaveform::CopyData(const std::string& destination) {
   TraceCall(kNode, "CopyData", "destination", destination);
   Gate(kMultiChannelModels, "CopyData", Model());
@@ -133,6 +142,8 @@ R ArbWaveform::Attribute(const char* operation, const char* bare, const char* ch
   return Returned("ret", result);
 }
 
+// The attributes of a stored waveform, on every model: bare with the name unquoted on the
+// single-channel models, else in the channel form with the name quoted.
 double ArbWaveform::GetAverage(const std::string& arbName) {
   return Attribute<double>("GetAverage", "DATA:ATTR:AVER", "SOUR{0}:DATA:ATTR:AVER", arbName);
 }
@@ -159,11 +170,16 @@ void ArbWaveform::SendSequence(const Bytes& blockDescriptor) {
   CheckStatus();
 }
 
+// A descriptor the caller built, sent as one block; the status check follows.
 void ArbWaveform::CreateArbSequence(const std::vector<unsigned char>& blockDescriptor) { SendSequence(blockDescriptor); }
 void ArbWaveform::CreateArbSequence(const Quenly::AnyVector<unsigned char>& blockDescriptor) {
   SendSequence(blockDescriptor);
 }
 
+// Builds the descriptor: "<sequenceName>", then per step (markerPoint's count)
+// "<name>",<repeat count>,"<play control>","<marker mode>",<marker point>. The step names are
+// arbName split at commas, used again from the first when there are fewer names than steps.
+// Sent as one block without a status check, whatever the session's setting.
 void ArbWaveform::CreateArbSequence(const std::string& sequenceName, const std::string& arbName,
                                     const std::vector<double>& repeatCount,
                                     const std::vector<ArbitraryPlayControl>& playControl,

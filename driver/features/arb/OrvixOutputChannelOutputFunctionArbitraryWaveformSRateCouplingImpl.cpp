@@ -1,21 +1,18 @@
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCouplingImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 
 #include "driver/features/arb/OutputChannelOutputFunctionArbitraryWaveformSRateRows.h"
+
+// The sample-rate coupling between the channels: on or off, offset or ratio, and which of the two
+// applies. Refused on the single-channel models. No children.
 
 namespace Morvane::Orvix {
 
 using namespace SRateRows;
 using Coupling = OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCouplingImpl;
 
-Coupling::~OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCouplingImpl() = default;
-
-bool Coupling::GetEnabled() const { return Get<bool>(kEnabled); }
-void Coupling::SetEnabled(bool value) { Set(kEnabled, value); }
-double Coupling::GetOffset() const { return Get<double>(kOffset); }
-void Coupling::SetOffset(double value) { Set(kOffset, value); }
-double Coupling::GetRatio() const { return Get<double>(kRatio); }
-void Coupling::SetRatio(double value) { Set(kRatio, value); }
-SRateCouplingMode Coupling::GetMode() { return Get<SRateCouplingMode>(kMode); }
-void Coupling::SetMode(SRateCouplingMode value) { Set(kMode, value); }
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCoupling, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCoupling, Offset, kOffset)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCoupling, Ratio, kRatio)
+ORVIX_BIND(OrvixOutputChannelOutputFunctionArbitraryWaveformSRateCoupling, Mode, kMode)
 
 }  // namespace Morvane::Orvix

@@ -1,9 +1,12 @@
-#include "driver/features/channel/OrvixOutputChannelApplyImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <string_view>
 
 #include "driver/features/channel/OutputChannelApplyRows.h"
 #include "driver/io/ParserFormatters.h"
+
+// Apply: sets a channel's shape with its rate, amplitude and offset in one command, and reads
+// the four back in one query. The numbers pass as they are; the instrument judges them.
 
 namespace Morvane::Orvix {
 
@@ -36,8 +39,6 @@ void ParseConfiguration(const std::string& answer, FunctionShape& function, doub
 }
 
 }  // namespace
-
-OrvixOutputChannelApplyImpl::~OrvixOutputChannelApplyImpl() = default;
 
 void OrvixOutputChannelApplyImpl::SetArbWaveform(double sampleRate, double amplitude, double offset) {
   Apply(kArbWaveform, {sampleRate, amplitude, offset});
@@ -90,6 +91,8 @@ void OrvixOutputChannelApplyImpl::Apply(const ApplyRow& row, const std::array<do
   CheckStatus();
 }
 
+// Outside simulation each result is assigned as soon as its field is converted, so a failing
+// field leaves the ones before it set and the ones after it as the caller gave them.
 void OrvixOutputChannelApplyImpl::QueryOutputConfiguration(FunctionShape& function, double& frequency,
                                                            double& amplitude, double& offset) {
   TraceCall(kNode, OperationName(kConfiguration.name));

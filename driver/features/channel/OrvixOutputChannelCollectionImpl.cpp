@@ -1,10 +1,9 @@
-#include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
-#include "driver/features/channel/OrvixOutputChannelImpl.h"
+// The output channels of the driver: "OutputChannel1" and "OutputChannel2" on every model,
+// reached by name (without regard to case) or by index.
 
 namespace Morvane::Orvix {
-
-OrvixOutputChannelCollectionImpl::~OrvixOutputChannelCollectionImpl() = default;
 
 // No model is consulted: the single-channel models get two channels as well.
 void OrvixOutputChannelCollectionImpl::Initialize(bool initialize) {
@@ -13,6 +12,8 @@ void OrvixOutputChannelCollectionImpl::Initialize(bool initialize) {
   for (const auto& name : names) AddOutputChannel(name, false, initialize);
 }
 
+// Checks the name first, so a refused name builds nothing; then the channel node with the
+// next index, its handle and the collection entry.
 void OrvixOutputChannelCollectionImpl::AddOutputChannel(const std::string& name, bool dynamic, bool initialize) {
   CheckNewName(name);
   auto channel = MakeChild<OrvixOutputChannelImpl>(initialize, name, Size());
@@ -22,6 +23,7 @@ void OrvixOutputChannelCollectionImpl::AddOutputChannel(const std::string& name,
   Add(name, handle, dynamic);
 }
 
+// A hook for further channel names; leaves `names` unchanged.
 void OrvixOutputChannelCollectionImpl::GetDynamicRepCapNames(const std::string&, std::vector<std::string>&) {}
 
 int OrvixOutputChannelCollectionImpl::GetCount() {

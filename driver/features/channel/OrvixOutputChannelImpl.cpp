@@ -1,28 +1,15 @@
-#include "driver/features/channel/OrvixOutputChannelImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
-#include "driver/features/channel/OrvixOutputChannelApplyImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "driver/features/channel/OutputChannelRows.h"
-#include "driver/features/modulation/OrvixOutputChannelAMImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelBPSKImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelFMImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelFSKImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelPMImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelPWMImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelPhaseLockImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelPulseImpl.h"
-#include "driver/features/modulation/OrvixOutputChannelSumModulationImpl.h"
-#include "driver/features/sweep/OrvixOutputChannelBurstImpl.h"
-#include "driver/features/sweep/OrvixOutputChannelMarkerImpl.h"
-#include "driver/features/sweep/OrvixOutputChannelSweepImpl.h"
-#include "driver/features/sweep/OrvixOutputChannelTriggerImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
+#include "driver/features/sweep/SweepNodes.h"
+
+// One output channel ("OutputChannel1", "OutputChannel2"): its name and tracking state, and the
+// parent of the channel's sixteen feature nodes.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelRows;
-
-OrvixOutputChannelImpl::~OrvixOutputChannelImpl() = default;
 
 // The sixteen children in this order, each subtree complete before the next child; one line per
 // child as its node is built: AM, Apply, BPSK, Burst, FM, FSK, Marker, Output, OutputFunction,
@@ -46,8 +33,7 @@ void OrvixOutputChannelImpl::Initialize(bool flag) {
   AttachPulse(MakeChild<OrvixOutputChannelPulseImpl>(flag));
 }
 
-ChannelTracking OrvixOutputChannelImpl::GetTracking() { return Get<ChannelTracking>(kTracking); }
-void OrvixOutputChannelImpl::SetTracking(ChannelTracking value) { Set(kTracking, value); }
+ORVIX_BIND(OrvixOutputChannel, Tracking, kTracking)
 
 std::string OrvixOutputChannelImpl::GetName() {
   TraceCall(kNode, "GetName");

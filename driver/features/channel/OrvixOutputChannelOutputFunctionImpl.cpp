@@ -1,18 +1,14 @@
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionNoiseImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPRBSImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPulseImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionRampImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionSquareImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 #include "driver/features/channel/OutputChannelOutputFunctionRows.h"
+
+// The output function of a channel: the waveform shape it generates, and the parent of the
+// nodes that hold the settings of the single shapes.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputFunctionRows;
-
-OrvixOutputChannelOutputFunctionImpl::~OrvixOutputChannelOutputFunctionImpl() = default;
 
 // The children in this order (not the order of their accessors), each subtree complete before
 // the next child: ArbitraryWaveform, PRBS, Pulse, Square, Noise, Ramp.
@@ -25,7 +21,6 @@ void OrvixOutputChannelOutputFunctionImpl::Initialize(bool flag) {
   AttachRamp(MakeChild<OrvixOutputChannelOutputFunctionRampImpl>(flag));
 }
 
-FunctionShape OrvixOutputChannelOutputFunctionImpl::GetFunction() { return Get<FunctionShape>(kFunction); }
-void OrvixOutputChannelOutputFunctionImpl::SetFunction(FunctionShape value) { Set(kFunction, value); }
+ORVIX_BIND(OrvixOutputChannelOutputFunction, Function, kFunction)
 
 }  // namespace Morvane::Orvix

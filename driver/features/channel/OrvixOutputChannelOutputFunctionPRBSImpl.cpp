@@ -1,28 +1,20 @@
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPRBSImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPRBSTransitionImpl.h"
 #include "driver/features/channel/OutputChannelOutputFunctionPRBSRows.h"
+
+// The pseudo-random bit sequence of a channel: bit rate and sequence type; parent of the
+// transition, which holds the edge time.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputFunctionPRBSRows;
 
-OrvixOutputChannelOutputFunctionPRBSImpl::~OrvixOutputChannelOutputFunctionPRBSImpl() = default;
-
 void OrvixOutputChannelOutputFunctionPRBSImpl::Initialize(bool flag) {
   AttachTransition(MakeChild<OrvixOutputChannelOutputFunctionPRBSTransitionImpl>(flag));
 }
 
-void OrvixOutputChannelOutputFunctionPRBSImpl::SetBitRate(int value) { Set(kBitRate, value); }
-void OrvixOutputChannelOutputFunctionPRBSImpl::SetBitRate(MaxMinDef value) { SetLimit(kBitRate, value); }
-int OrvixOutputChannelOutputFunctionPRBSImpl::GetBitRate() const { return Get<int>(kBitRate); }
-int OrvixOutputChannelOutputFunctionPRBSImpl::GetBitRate(MaxMinDef value) {
-  return GetLimit<int>(kBitRate, value, [this] { SetBitRate(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputFunctionPRBS, BitRate, kBitRate)
 
-PRBSSequenceType OrvixOutputChannelOutputFunctionPRBSImpl::GetDataFormat() {
-  return Get<PRBSSequenceType>(kDataFormat);
-}
-void OrvixOutputChannelOutputFunctionPRBSImpl::SetDataFormat(PRBSSequenceType value) { Set(kDataFormat, value); }
+ORVIX_BIND(OrvixOutputChannelOutputFunctionPRBS, DataFormat, kDataFormat)
 
 }  // namespace Morvane::Orvix

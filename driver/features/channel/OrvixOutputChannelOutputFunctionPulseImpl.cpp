@@ -1,41 +1,25 @@
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPulseImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPulseTransitionImpl.h"
 #include "driver/features/channel/OutputChannelOutputFunctionPulseRows.h"
+
+// The pulse of a channel: duty cycle, period, width and which of width or duty cycle
+// holds when the period changes; parent of the pulse transition.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputFunctionPulseRows;
 using Seconds = std::chrono::duration<double>;
 
-OrvixOutputChannelOutputFunctionPulseImpl::~OrvixOutputChannelOutputFunctionPulseImpl() = default;
-
 void OrvixOutputChannelOutputFunctionPulseImpl::Initialize(bool flag) {
   AttachTransition(MakeChild<OrvixOutputChannelOutputFunctionPulseTransitionImpl>(flag));
 }
 
-void OrvixOutputChannelOutputFunctionPulseImpl::SetDutyCycle(double value) { Set(kDutyCycle, value); }
-void OrvixOutputChannelOutputFunctionPulseImpl::SetDutyCycle(MaxMinDef value) { SetLimit(kDutyCycle, value); }
-double OrvixOutputChannelOutputFunctionPulseImpl::GetDutyCycle() const { return Get<double>(kDutyCycle); }
-double OrvixOutputChannelOutputFunctionPulseImpl::GetDutyCycle(MaxMinDef value) {
-  return GetLimit<double>(kDutyCycle, value, [this] { SetDutyCycle(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputFunctionPulse, DutyCycle, kDutyCycle)
 
-void OrvixOutputChannelOutputFunctionPulseImpl::SetPeriod(const Seconds& value) { Set(kPeriod, value); }
-void OrvixOutputChannelOutputFunctionPulseImpl::SetPeriod(MaxMinDef value) { SetLimit(kPeriod, value); }
-Seconds OrvixOutputChannelOutputFunctionPulseImpl::GetPeriod() { return Get<Seconds>(kPeriod); }
-Seconds OrvixOutputChannelOutputFunctionPulseImpl::GetPeriod(MaxMinDef value) {
-  return GetLimit<Seconds>(kPeriod, value, [this] { SetPeriod(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputFunctionPulse, Period, kPeriod)
 
-void OrvixOutputChannelOutputFunctionPulseImpl::SetWidth(const Seconds& value) { Set(kWidth, value); }
-void OrvixOutputChannelOutputFunctionPulseImpl::SetWidth(MaxMinDef value) { SetLimit(kWidth, value); }
-Seconds OrvixOutputChannelOutputFunctionPulseImpl::GetWidth() { return Get<Seconds>(kWidth); }
-Seconds OrvixOutputChannelOutputFunctionPulseImpl::GetWidth(MaxMinDef value) {
-  return GetLimit<Seconds>(kWidth, value, [this] { SetWidth(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputFunctionPulse, Width, kWidth)
 
-PulseHold OrvixOutputChannelOutputFunctionPulseImpl::GetHold() { return Get<PulseHold>(kHold); }
-void OrvixOutputChannelOutputFunctionPulseImpl::SetHold(PulseHold value) { Set(kHold, value); }
+ORVIX_BIND(OrvixOutputChannelOutputFunctionPulse, Hold, kHold)
 
 }  // namespace Morvane::Orvix

@@ -1,17 +1,14 @@
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
-#include "driver/features/channel/OrvixOutputChannelOutputListImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputSyncImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputTriggerImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputVoltageImpl.h"
 #include "driver/features/channel/OutputChannelOutputRows.h"
-#include "driver/features/sweep/OrvixOutputChannelOutputCoupleImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
+
+// The output stage of a channel: output switch, load (also infinity), mode, polarity, frequency
+// and frequency mode; parent of sync, trigger output, voltage, list and couple.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputRows;
-
-OrvixOutputChannelOutputImpl::~OrvixOutputChannelOutputImpl() = default;
 
 // Children in this order, one line each as their nodes are built:
 // sync, trigger, voltage, list, couple.
@@ -23,32 +20,18 @@ void OrvixOutputChannelOutputImpl::Initialize(bool flag) {
   AttachCouple(MakeChild<OrvixOutputChannelOutputCoupleImpl>(flag));
 }
 
-void OrvixOutputChannelOutputImpl::SetLoadInfinity() { Act(kLoadInfinity); }
+ORVIX_BIND(OrvixOutputChannelOutput, SetLoadInfinity, kLoadInfinity)
 
-void OrvixOutputChannelOutputImpl::SetFrequency(double value) { Set(kFrequency, value); }
-void OrvixOutputChannelOutputImpl::SetFrequency(MaxMinDef value) { SetLimit(kFrequency, value); }
-double OrvixOutputChannelOutputImpl::GetFrequency() const { return Get<double>(kFrequency); }
-double OrvixOutputChannelOutputImpl::GetFrequency(MaxMinDef value) {
-  return GetLimit<double>(kFrequency, value, [this] { SetFrequency(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutput, Frequency, kFrequency)
 
-void OrvixOutputChannelOutputImpl::SetLoad(double value) { Set(kLoad, value); }
-void OrvixOutputChannelOutputImpl::SetLoad(MaxMinDef value) { SetLimit(kLoad, value); }
-double OrvixOutputChannelOutputImpl::GetLoad() const { return Get<double>(kLoad); }
-double OrvixOutputChannelOutputImpl::GetLoad(MaxMinDef value) {
-  return GetLimit<double>(kLoad, value, [this] { SetLoad(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutput, Load, kLoad)
 
-bool OrvixOutputChannelOutputImpl::GetEnabled() const { return Get<bool>(kEnabled); }
-void OrvixOutputChannelOutputImpl::SetEnabled(bool value) { Set(kEnabled, value); }
+ORVIX_BIND(OrvixOutputChannelOutput, Enabled, kEnabled)
 
-OutputMode OrvixOutputChannelOutputImpl::GetMode() { return Get<OutputMode>(kMode); }
-void OrvixOutputChannelOutputImpl::SetMode(OutputMode value) { Set(kMode, value); }
+ORVIX_BIND(OrvixOutputChannelOutput, Mode, kMode)
 
-OutputPolarity OrvixOutputChannelOutputImpl::GetPolarity() { return Get<OutputPolarity>(kPolarity); }
-void OrvixOutputChannelOutputImpl::SetPolarity(OutputPolarity value) { Set(kPolarity, value); }
+ORVIX_BIND(OrvixOutputChannelOutput, Polarity, kPolarity)
 
-FreqMode OrvixOutputChannelOutputImpl::GetFrequencyMode() { return Get<FreqMode>(kFrequencyMode); }
-void OrvixOutputChannelOutputImpl::SetFrequencyMode(FreqMode value) { Set(kFrequencyMode, value); }
+ORVIX_BIND(OrvixOutputChannelOutput, FrequencyMode, kFrequencyMode)
 
 }  // namespace Morvane::Orvix

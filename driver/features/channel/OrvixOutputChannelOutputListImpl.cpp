@@ -1,6 +1,10 @@
-#include "driver/features/channel/OrvixOutputChannelOutputListImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include "driver/features/channel/OutputChannelOutputListRows.h"
+
+// A channel's frequency list: the frequencies (Hz) stepped through in list frequency mode, the
+// dwell time on each, and the point counts. The list travels as comma-separated numbers in both
+// directions; each transfer sets the session's shared array format to list itself.
 
 namespace Morvane::Orvix {
 
@@ -9,8 +13,6 @@ using namespace OutputChannelOutputListRows;
 namespace {
 constexpr int kListFormat = 0;  // the formatted I/O's comma-separated array format
 }  // namespace
-
-OrvixOutputChannelOutputListImpl::~OrvixOutputChannelOutputListImpl() = default;
 
 // The array format is set before the command is built: the arguments are formatted as added.
 template <class List>
@@ -41,6 +43,9 @@ void OrvixOutputChannelOutputListImpl::ReadList(List& frequencyList) {
   TraceReturned("ret", frequencyList);
 }
 
+// A caller's array shorter than the list read grows through its own Resize (an array that
+// cannot grow throws before anything is written into it); a longer one keeps its size and
+// the elements past the list.
 void OrvixOutputChannelOutputListImpl::GetFrequencyList(Quenly::AnyVector<double>& frequencyList) {
   ReadList(frequencyList);
 }
@@ -68,8 +73,8 @@ std::chrono::duration<double> OrvixOutputChannelOutputListImpl::GetDwellTime(Max
   return GetLimit<std::chrono::duration<double>>(kDwellTime, value, [] {});
 }
 
-int OrvixOutputChannelOutputListImpl::GetFrequencyPoints() const { return Query<int>(kFrequencyPoints); }
-int OrvixOutputChannelOutputListImpl::GetFrequencyPointsMax() const { return Query<int>(kFrequencyPointsMax); }
-int OrvixOutputChannelOutputListImpl::GetFrequencyPointsMin() const { return Query<int>(kFrequencyPointsMin); }
+ORVIX_BIND(OrvixOutputChannelOutputList, FrequencyPoints, kFrequencyPoints)
+ORVIX_BIND(OrvixOutputChannelOutputList, FrequencyPointsMax, kFrequencyPointsMax)
+ORVIX_BIND(OrvixOutputChannelOutputList, FrequencyPointsMin, kFrequencyPointsMin)
 
 }  // namespace Morvane::Orvix

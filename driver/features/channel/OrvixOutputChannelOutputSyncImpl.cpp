@@ -1,23 +1,20 @@
-#include "driver/features/channel/OrvixOutputChannelOutputSyncImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include "driver/features/channel/OutputChannelOutputSyncRows.h"
+
+// The sync output of a channel: enable and source (shared by both channels), mode and polarity
+// (the channel's own).
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputSyncRows;
 
-OrvixOutputChannelOutputSyncImpl::~OrvixOutputChannelOutputSyncImpl() = default;
+ORVIX_BIND(OrvixOutputChannelOutputSync, Enabled, kEnabled)
 
-bool OrvixOutputChannelOutputSyncImpl::GetEnabled() const { return Get<bool>(kEnabled); }
-void OrvixOutputChannelOutputSyncImpl::SetEnabled(bool value) { Set(kEnabled, value); }
+ORVIX_BIND(OrvixOutputChannelOutputSync, Source, kSource)
 
-SyncSource OrvixOutputChannelOutputSyncImpl::GetSource() { return Get<SyncSource>(kSource); }
-void OrvixOutputChannelOutputSyncImpl::SetSource(SyncSource value) { Set(kSource, value); }
+ORVIX_BIND(OrvixOutputChannelOutputSync, Mode, kMode)
 
-SyncMode OrvixOutputChannelOutputSyncImpl::GetMode() { return Get<SyncMode>(kMode); }
-void OrvixOutputChannelOutputSyncImpl::SetMode(SyncMode value) { Set(kMode, value); }
-
-SyncPolarity OrvixOutputChannelOutputSyncImpl::GetPolarity() { return Get<SyncPolarity>(kPolarity); }
-void OrvixOutputChannelOutputSyncImpl::SetPolarity(SyncPolarity value) { Set(kPolarity, value); }
+ORVIX_BIND(OrvixOutputChannelOutputSync, Polarity, kPolarity)
 
 }  // namespace Morvane::Orvix

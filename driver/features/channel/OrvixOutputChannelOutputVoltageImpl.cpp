@@ -1,14 +1,13 @@
-#include "driver/features/channel/OrvixOutputChannelOutputVoltageImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
-#include "driver/features/channel/OrvixOutputChannelOutputVoltageLimitImpl.h"
-#include "driver/features/channel/OrvixOutputChannelOutputVoltageOffsetImpl.h"
 #include "driver/features/channel/OutputChannelOutputVoltageRows.h"
+
+// The voltage of a channel's output stage: amplitude, high and low level, auto-ranging (switch
+// and one-shot), unit and coupling; parent of the voltage limit and the DC offset.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputVoltageRows;
-
-OrvixOutputChannelOutputVoltageImpl::~OrvixOutputChannelOutputVoltageImpl() = default;
 
 // The limit subtree is complete before the offset node exists.
 void OrvixOutputChannelOutputVoltageImpl::Initialize(bool flag) {
@@ -16,36 +15,18 @@ void OrvixOutputChannelOutputVoltageImpl::Initialize(bool flag) {
   AttachOffset(MakeChild<OrvixOutputChannelOutputVoltageOffsetImpl>(flag));
 }
 
-void OrvixOutputChannelOutputVoltageImpl::AutoRangingOnce() { Act(kAutoRangingOnce); }
+ORVIX_BIND(OrvixOutputChannelOutputVoltage, AutoRangingOnce, kAutoRangingOnce)
 
-void OrvixOutputChannelOutputVoltageImpl::SetAmplitude(double value) { Set(kAmplitude, value); }
-void OrvixOutputChannelOutputVoltageImpl::SetAmplitude(MaxMinDef value) { SetLimit(kAmplitude, value); }
-double OrvixOutputChannelOutputVoltageImpl::GetAmplitude() const { return Get<double>(kAmplitude); }
-double OrvixOutputChannelOutputVoltageImpl::GetAmplitude(MaxMinDef value) {
-  return GetLimit<double>(kAmplitude, value, [this] { SetAmplitude(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputVoltage, Amplitude, kAmplitude)
 
-void OrvixOutputChannelOutputVoltageImpl::SetHigh(double value) { Set(kHigh, value); }
-void OrvixOutputChannelOutputVoltageImpl::SetHigh(MaxMinDef value) { SetLimit(kHigh, value); }
-double OrvixOutputChannelOutputVoltageImpl::GetHigh() const { return Get<double>(kHigh); }
-double OrvixOutputChannelOutputVoltageImpl::GetHigh(MaxMinDef value) {
-  return GetLimit<double>(kHigh, value, [this] { SetHigh(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputVoltage, High, kHigh)
 
-void OrvixOutputChannelOutputVoltageImpl::SetLow(double value) { Set(kLow, value); }
-void OrvixOutputChannelOutputVoltageImpl::SetLow(MaxMinDef value) { SetLimit(kLow, value); }
-double OrvixOutputChannelOutputVoltageImpl::GetLow() const { return Get<double>(kLow); }
-double OrvixOutputChannelOutputVoltageImpl::GetLow(MaxMinDef value) {
-  return GetLimit<double>(kLow, value, [this] { SetLow(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputVoltage, Low, kLow)
 
-bool OrvixOutputChannelOutputVoltageImpl::GetAutoRangingEnabled() const { return Get<bool>(kAutoRangingEnabled); }
-void OrvixOutputChannelOutputVoltageImpl::SetAutoRangingEnabled(bool value) { Set(kAutoRangingEnabled, value); }
+ORVIX_BIND(OrvixOutputChannelOutputVoltage, AutoRangingEnabled, kAutoRangingEnabled)
 
-VoltageUnits OrvixOutputChannelOutputVoltageImpl::GetUnit() { return Get<VoltageUnits>(kUnit); }
-void OrvixOutputChannelOutputVoltageImpl::SetUnit(VoltageUnits value) { Set(kUnit, value); }
+ORVIX_BIND(OrvixOutputChannelOutputVoltage, Unit, kUnit)
 
-bool OrvixOutputChannelOutputVoltageImpl::GetCouplingEnabled() const { return Get<bool>(kCouplingEnabled); }
-void OrvixOutputChannelOutputVoltageImpl::SetCouplingEnabled(bool value) { Set(kCouplingEnabled, value); }
+ORVIX_BIND(OrvixOutputChannelOutputVoltage, CouplingEnabled, kCouplingEnabled)
 
 }  // namespace Morvane::Orvix

@@ -1,28 +1,17 @@
-#include "driver/features/channel/OrvixOutputChannelOutputVoltageLimitImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include "driver/features/channel/OutputChannelOutputVoltageLimitRows.h"
+
+// The voltage limits of a channel: high and low limit and the limiting switch.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputVoltageLimitRows;
 
-OrvixOutputChannelOutputVoltageLimitImpl::~OrvixOutputChannelOutputVoltageLimitImpl() = default;
+ORVIX_BIND(OrvixOutputChannelOutputVoltageLimit, High, kHigh)
 
-void OrvixOutputChannelOutputVoltageLimitImpl::SetHigh(double value) { Set(kHigh, value); }
-void OrvixOutputChannelOutputVoltageLimitImpl::SetHigh(MaxMinDef value) { SetLimit(kHigh, value); }
-double OrvixOutputChannelOutputVoltageLimitImpl::GetHigh() const { return Get<double>(kHigh); }
-double OrvixOutputChannelOutputVoltageLimitImpl::GetHigh(MaxMinDef value) {
-  return GetLimit<double>(kHigh, value, [this] { SetHigh(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputVoltageLimit, Low, kLow)
 
-void OrvixOutputChannelOutputVoltageLimitImpl::SetLow(double value) { Set(kLow, value); }
-void OrvixOutputChannelOutputVoltageLimitImpl::SetLow(MaxMinDef value) { SetLimit(kLow, value); }
-double OrvixOutputChannelOutputVoltageLimitImpl::GetLow() const { return Get<double>(kLow); }
-double OrvixOutputChannelOutputVoltageLimitImpl::GetLow(MaxMinDef value) {
-  return GetLimit<double>(kLow, value, [this] { SetLow(MaxMinDef::Default); });
-}
-
-bool OrvixOutputChannelOutputVoltageLimitImpl::GetEnabled() const { return Get<bool>(kEnabled); }
-void OrvixOutputChannelOutputVoltageLimitImpl::SetEnabled(bool value) { Set(kEnabled, value); }
+ORVIX_BIND(OrvixOutputChannelOutputVoltageLimit, Enabled, kEnabled)
 
 }  // namespace Morvane::Orvix

@@ -1,18 +1,13 @@
-#include "driver/features/channel/OrvixOutputChannelOutputVoltageOffsetImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include "driver/features/channel/OutputChannelOutputVoltageOffsetRows.h"
+
+// The DC offset of a channel, in volts.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputVoltageOffsetRows;
 
-OrvixOutputChannelOutputVoltageOffsetImpl::~OrvixOutputChannelOutputVoltageOffsetImpl() = default;
-
-void OrvixOutputChannelOutputVoltageOffsetImpl::SetDCOffset(double value) { Set(kDCOffset, value); }
-void OrvixOutputChannelOutputVoltageOffsetImpl::SetDCOffset(MaxMinDef value) { SetLimit(kDCOffset, value); }
-double OrvixOutputChannelOutputVoltageOffsetImpl::GetDCOffset() const { return Get<double>(kDCOffset); }
-double OrvixOutputChannelOutputVoltageOffsetImpl::GetDCOffset(MaxMinDef value) {
-  return GetLimit<double>(kDCOffset, value, [this] { SetDCOffset(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelOutputVoltageOffset, DCOffset, kDCOffset)
 
 }  // namespace Morvane::Orvix

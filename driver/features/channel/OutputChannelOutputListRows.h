@@ -21,7 +21,7 @@ inline constexpr OperationRow kDwellTime{.node = kNode,
                                          .limitName = "dwellTime",
                                          .setDefault = RefuseDefaultAlways(),
                                          .getDefault = RefuseDefaultAlways()};
-// The point counts: read-only integer queries, the limits with a fixed "MAX" / "MIN".
+// The point counts: read-only integer properties, the limits queried with a fixed "MAX" / "MIN".
 constexpr OperationRow PointCount(const char* name, const char* fixedArgument) {
   return {.node = kNode,
           .name = name,
@@ -30,8 +30,8 @@ constexpr OperationRow PointCount(const char* name, const char* fixedArgument) {
           .intRead = IntRead::FromInt64,
           .fixedArgument = fixedArgument};
 }
-inline constexpr OperationRow kFrequencyPoints = PointCount("GetFrequencyPoints", nullptr);
-inline constexpr OperationRow kFrequencyPointsMax = PointCount("GetFrequencyPointsMax", "MAX");
-inline constexpr OperationRow kFrequencyPointsMin = PointCount("GetFrequencyPointsMin", "MIN");
+inline constexpr OperationRow kFrequencyPoints = PointCount("FrequencyPoints", nullptr);
+inline constexpr OperationRow kFrequencyPointsMax = PointCount("FrequencyPointsMax", "MAX");
+inline constexpr OperationRow kFrequencyPointsMin = PointCount("FrequencyPointsMin", "MIN");
 
 }  // namespace Morvane::Orvix::OutputChannelOutputListRows

@@ -1,18 +1,20 @@
-#include "driver/features/modulation/OrvixOutputChannelAMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelAMRows.h"
+
+// Amplitude modulation of a channel: internal frequency, depth, DSSC switch, on/off, internal
+// function and source. Default getters outside simulation set the default first and so leave
+// the instrument at it; no value is range-checked here, the instrument judges them.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelAMRows;
 
-OrvixOutputChannelAMImpl::~OrvixOutputChannelAMImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelAMImpl, InternalFrequency, double, double, const, kInternalFrequency)
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelAMImpl, Depth, double, double, const, kDepth)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelAMImpl, DSSCEnabled, bool, bool, const, kDSSCEnabled)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelAMImpl, Enabled, bool, bool, const, kEnabled)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelAMImpl, InternalFunction, Waveform, Waveform, mut, kInternalFunction)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelAMImpl, Source, ModulationSource, ModulationSource, mut, kSource)
+ORVIX_BIND(OrvixOutputChannelAM, InternalFrequency, kInternalFrequency)
+ORVIX_BIND(OrvixOutputChannelAM, Depth, kDepth)
+ORVIX_BIND(OrvixOutputChannelAM, DSSCEnabled, kDSSCEnabled)
+ORVIX_BIND(OrvixOutputChannelAM, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelAM, InternalFunction, kInternalFunction)
+ORVIX_BIND(OrvixOutputChannelAM, Source, kSource)
 
 }  // namespace Morvane::Orvix

@@ -1,16 +1,18 @@
-#include "driver/features/modulation/OrvixOutputChannelBPSKImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelBPSKRows.h"
+
+// Binary phase-shift keying of a channel: internal rate, phase, on/off and source. Default
+// getters outside simulation set the default first and so leave the instrument at it; no value
+// is range-checked here.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelBPSKRows;
 
-OrvixOutputChannelBPSKImpl::~OrvixOutputChannelBPSKImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelBPSKImpl, InternalRate, double, double, const, kInternalRate)
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelBPSKImpl, Phase, double, double, const, kPhase)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelBPSKImpl, Enabled, bool, bool, const, kEnabled)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelBPSKImpl, Source, ModulationSource, ModulationSource, mut, kSource)
+ORVIX_BIND(OrvixOutputChannelBPSK, InternalRate, kInternalRate)
+ORVIX_BIND(OrvixOutputChannelBPSK, Phase, kPhase)
+ORVIX_BIND(OrvixOutputChannelBPSK, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelBPSK, Source, kSource)
 
 }  // namespace Morvane::Orvix

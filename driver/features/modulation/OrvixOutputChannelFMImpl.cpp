@@ -1,17 +1,19 @@
-#include "driver/features/modulation/OrvixOutputChannelFMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelFMRows.h"
+
+// Frequency modulation of a channel: deviation, internal frequency, on/off, internal function and
+// source. Default getters outside simulation set the default first and so leave the instrument
+// at it; no value is range-checked here.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelFMRows;
 
-OrvixOutputChannelFMImpl::~OrvixOutputChannelFMImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelFMImpl, Deviation, double, double, const, kDeviation)
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelFMImpl, InternalFrequency, double, double, const, kInternalFrequency)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelFMImpl, Enabled, bool, bool, const, kEnabled)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelFMImpl, InternalFunction, Waveform, Waveform, mut, kInternalFunction)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelFMImpl, Source, ModulationSource, ModulationSource, mut, kSource)
+ORVIX_BIND(OrvixOutputChannelFM, Deviation, kDeviation)
+ORVIX_BIND(OrvixOutputChannelFM, InternalFrequency, kInternalFrequency)
+ORVIX_BIND(OrvixOutputChannelFM, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelFM, InternalFunction, kInternalFunction)
+ORVIX_BIND(OrvixOutputChannelFM, Source, kSource)
 
 }  // namespace Morvane::Orvix

@@ -1,16 +1,18 @@
-#include "driver/features/modulation/OrvixOutputChannelFSKImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelFSKRows.h"
+
+// Frequency-shift keying of a channel: hop frequency, internal rate, on/off and source. Default
+// getters outside simulation set the default first and so leave the instrument at it; no value
+// is range-checked here.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelFSKRows;
 
-OrvixOutputChannelFSKImpl::~OrvixOutputChannelFSKImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelFSKImpl, Frequency, double, double, const, kFrequency)
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelFSKImpl, InternalRate, double, double, const, kInternalRate)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelFSKImpl, Enabled, bool, bool, const, kEnabled)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelFSKImpl, Source, ModulationSource, ModulationSource, mut, kSource)
+ORVIX_BIND(OrvixOutputChannelFSK, Frequency, kFrequency)
+ORVIX_BIND(OrvixOutputChannelFSK, InternalRate, kInternalRate)
+ORVIX_BIND(OrvixOutputChannelFSK, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelFSK, Source, kSource)
 
 }  // namespace Morvane::Orvix

@@ -1,17 +1,19 @@
-#include "driver/features/modulation/OrvixOutputChannelPMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelPMRows.h"
+
+// Phase modulation of a channel: deviation, internal frequency, on/off, internal function and
+// source. Default getters outside simulation set the default first and so leave the instrument
+// at it; no value is range-checked here.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelPMRows;
 
-OrvixOutputChannelPMImpl::~OrvixOutputChannelPMImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelPMImpl, Deviation, double, double, const, kDeviation)
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelPMImpl, InternalFrequency, double, double, const, kInternalFrequency)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelPMImpl, Enabled, bool, bool, const, kEnabled)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelPMImpl, InternalFunction, Waveform, Waveform, mut, kInternalFunction)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelPMImpl, Source, ModulationSource, ModulationSource, mut, kSource)
+ORVIX_BIND(OrvixOutputChannelPM, Deviation, kDeviation)
+ORVIX_BIND(OrvixOutputChannelPM, InternalFrequency, kInternalFrequency)
+ORVIX_BIND(OrvixOutputChannelPM, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelPM, InternalFunction, kInternalFunction)
+ORVIX_BIND(OrvixOutputChannelPM, Source, kSource)
 
 }  // namespace Morvane::Orvix

@@ -1,19 +1,20 @@
-#include "driver/features/modulation/OrvixOutputChannelPWMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelPWMRows.h"
+
+// Pulse-width modulation of a channel: width deviation (seconds), duty-cycle deviation, internal
+// frequency, on/off, internal function and source. Default getters outside simulation set the
+// default first and so leave the instrument at it; no value is range-checked here.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelPWMRows;
 
-OrvixOutputChannelPWMImpl::~OrvixOutputChannelPWMImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelPWMImpl, Deviation, std::chrono::duration<double>,
-                           const std::chrono::duration<double>&, mut, kDeviation)
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelPWMImpl, DeviationDutyCycle, double, double, const, kDeviationDutyCycle)
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelPWMImpl, InternalFrequency, double, double, const, kInternalFrequency)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelPWMImpl, Enabled, bool, bool, const, kEnabled)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelPWMImpl, InternalFunction, Waveform, Waveform, mut, kInternalFunction)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelPWMImpl, Source, ModulationSource, ModulationSource, mut, kSource)
+ORVIX_BIND(OrvixOutputChannelPWM, Deviation, kDeviation)
+ORVIX_BIND(OrvixOutputChannelPWM, DeviationDutyCycle, kDeviationDutyCycle)
+ORVIX_BIND(OrvixOutputChannelPWM, InternalFrequency, kInternalFrequency)
+ORVIX_BIND(OrvixOutputChannelPWM, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelPWM, InternalFunction, kInternalFunction)
+ORVIX_BIND(OrvixOutputChannelPWM, Source, kSource)
 
 }  // namespace Morvane::Orvix

@@ -1,13 +1,14 @@
-#include "driver/features/modulation/OrvixOutputChannelPhaseLockModulationImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelPhaseLockModulationRows.h"
+
+// The phase of a channel's phase-lock modulation (71800 series only; Default refused). No value
+// is range-checked here.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelPhaseLockModulationRows;
 
-OrvixOutputChannelPhaseLockModulationImpl::~OrvixOutputChannelPhaseLockModulationImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelPhaseLockModulationImpl, Phase, double, double, const, kPhase)
+ORVIX_BIND(OrvixOutputChannelPhaseLockModulation, Phase, kPhase)
 
 }  // namespace Morvane::Orvix

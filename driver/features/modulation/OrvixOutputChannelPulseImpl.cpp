@@ -1,14 +1,14 @@
-#include "driver/features/modulation/OrvixOutputChannelPulseImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include "driver/features/modulation/OutputChannelPulseRows.h"
+
+// The pulse period of a single-channel model's output, in seconds. No value is range-checked
+// here.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelPulseRows;
 
-OrvixOutputChannelPulseImpl::~OrvixOutputChannelPulseImpl() = default;
-
-ORVIX_FEATURE_PROP_LIM_DEF(OrvixOutputChannelPulseImpl, Period, std::chrono::duration<double>,
-                           const std::chrono::duration<double>&, mut, kPeriod)
+ORVIX_BIND(OrvixOutputChannelPulse, Period, kPeriod)
 
 }  // namespace Morvane::Orvix

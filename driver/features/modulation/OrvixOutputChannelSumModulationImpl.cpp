@@ -1,4 +1,4 @@
-#include "driver/features/modulation/OrvixOutputChannelSumModulationImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -6,11 +6,16 @@
 
 #include "driver/features/modulation/OutputChannelSumModulationRows.h"
 
+// Sum modulation of a channel: internal depth (sum amplitude), internal frequency, on/off,
+// internal function, source, and the channel combined into this channel's output. Setting the
+// internal frequency or function first switches the source to Internal when the instrument
+// reports another one; nothing is cached, so every such call asks, and a source already
+// switched stays switched when the operation fails later. Default getters outside simulation
+// set the default first and so leave the instrument at it; no value is range-checked here.
+
 namespace Morvane::Orvix {
 
 using namespace OutputChannelSumModulationRows;
-
-OrvixOutputChannelSumModulationImpl::~OrvixOutputChannelSumModulationImpl() = default;
 
 template <class V>
 void OrvixOutputChannelSumModulationImpl::SetWithInternalSource(const OperationRow& row, const char* argumentName,
@@ -51,12 +56,12 @@ double OrvixOutputChannelSumModulationImpl::GetInternalFrequency(MaxMinDef value
   return GetLimit<double>(kInternalFrequency, value, [this] { SetInternalFrequency(MaxMinDef::Default); });
 }
 
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelSumModulationImpl, Enabled, bool, bool, const, kEnabled)
+ORVIX_BIND(OrvixOutputChannelSumModulation, Enabled, kEnabled)
 Waveform OrvixOutputChannelSumModulationImpl::GetInternalFunction() { return Get<Waveform>(kInternalFunction); }
 void OrvixOutputChannelSumModulationImpl::SetInternalFunction(Waveform value) {
   SetWithInternalSource(kInternalFunction, kInternalFunction.valueName, value);
 }
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelSumModulationImpl, Source, ModulationSource, ModulationSource, mut, kSource)
-ORVIX_FEATURE_PROP_DEF(OrvixOutputChannelSumModulationImpl, CombineChannels, Combine, Combine, mut, kCombineChannels)
+ORVIX_BIND(OrvixOutputChannelSumModulation, Source, kSource)
+ORVIX_BIND(OrvixOutputChannelSumModulation, CombineChannels, kCombineChannels)
 
 }  // namespace Morvane::Orvix

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -44,15 +45,22 @@ std::vector<unsigned char> ReadHostFile(const std::string& path) {
   struct stat info {};
   if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
     throw std::runtime_error("File Not Found");
-  OstrelLibraries::ScpiIoSupport::CheckBlockByteCount(static_cast<std::uint64_t>(info.st_size));
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size));
+  using OstrelLibraries::ScpiIoSupport::CheckBlockByteCount;
+  using OstrelLibraries::ScpiIoSupport::kMaxBlockBytes;
+  CheckBlockByteCount(static_cast<std::uint64_t>(info.st_size));
+  // The size is only a first guess: read to the end of the file, since a file that grows while
+  // it is read, or one whose size the system does not know (0 under /proc), holds more. One byte
+  // of room past the guess lets the end show as a read of nothing.
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(std::min(std::max<std::size_t>(2 * done, 4096), kMaxBlockBytes + 1));
     const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw std::runtime_error("Unable to read file '" + path + "'");
-    if (got == 0) break;  // the file shrank meanwhile: what it holds now
+    if (got == 0) break;
     done += static_cast<std::size_t>(got);
+    CheckBlockByteCount(done);  // grown past what a block can carry: refused, not cut
   }
   bytes.resize(done);
   return bytes;
@@ -60,8 +68,18 @@ std::vector<unsigned char> ReadHostFile(const std::string& path) {
 
 void WriteHostFile(const std::string& path, const std::vector<unsigned char>& bytes) {
   const std::string failure = "Unable to write file '" + path + "'";
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!file.Valid()) throw std::runtime_error(failure);
+  // Only a regular file (links followed) or a new name. Anything else is refused before it is
+  // opened for writing, let alone truncated: a FIFO nobody reads would block every driver call
+  // behind the driver mutex, and a device or directory is no file to hold the bytes.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw std::runtime_error(failure);
+  // Should the name turn into a FIFO meanwhile, a non-blocking open fails or returns at once,
+  // and the type is checked again on the open file before anything is truncated.
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) throw std::runtime_error(failure);
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(file.Get(), 0) != 0)
+    throw std::runtime_error(failure);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = ::write(file.Get(), bytes.data() + done, bytes.size() - done);

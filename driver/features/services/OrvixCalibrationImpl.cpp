@@ -1,7 +1,11 @@
-#include "driver/features/services/OrvixCalibrationImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include "driver/features/services/CalibrationRows.h"
 #include "driver/io/ScpiText.h"
+
+// Calibration: run a step, the count, securing with the caller's code, the setup step, the
+// message and the signal value. The security code is never traced: call and command lines show
+// "****" in its place.
 
 namespace Morvane::Orvix {
 
@@ -10,17 +14,14 @@ using OstrelLibraries::ScpiIoSupport::CheckScpiName;
 using OstrelLibraries::ScpiIoSupport::kSecretMask;
 using OstrelLibraries::ScpiIoSupport::QuoteScpiString;
 
-OrvixCalibrationImpl::~OrvixCalibrationImpl() = default;
-
-int OrvixCalibrationImpl::Calibrate() { return Query<int>(kCalibrate); }
-int OrvixCalibrationImpl::GetCount() const { return Get<int>(kCount); }
-bool OrvixCalibrationImpl::GetSecureStateEnabled() const { return Get<bool>(kSecureStateEnabled); }
-int OrvixCalibrationImpl::GetState() const { return Get<int>(kState); }
-void OrvixCalibrationImpl::SetState(int value) { Set(kState, value); }
+ORVIX_BIND(OrvixCalibration, Calibrate, kCalibrate)
+ORVIX_BIND(OrvixCalibration, Count, kCount)
+ORVIX_BIND(OrvixCalibration, SecureStateEnabled, kSecureStateEnabled)
+ORVIX_BIND(OrvixCalibration, State, kState)
 std::string OrvixCalibrationImpl::GetMessage() { return Get<std::string>(kMessage); }
-double OrvixCalibrationImpl::GetSignalValue() const { return Get<double>(kSignalValue); }
-void OrvixCalibrationImpl::SetSignalValue(double value) { Set(kSignalValue, value); }
+ORVIX_BIND(OrvixCalibration, SignalValue, kSignalValue)
 
+// "CAL:SEC:STAT 1|0,<code>", the code unquoted after CheckScpiName.
 void OrvixCalibrationImpl::SetSecureState(bool mode, const std::string& code) {
   TraceCall(kNode, kSecureState.name, "mode", mode, "code", kSecretMask);
   CheckScpiName(code);
@@ -40,6 +41,7 @@ void OrvixCalibrationImpl::SetSecureCode(const std::string& value) {
   CheckStatus();
 }
 
+// The message as one quoted SCPI string.
 void OrvixCalibrationImpl::SetMessage(const std::string& value) {
   TraceCall(kNode, OperationName("Set", kMessage.name), "value", value);
   const std::string quoted = QuoteScpiString(value);

@@ -1,4 +1,7 @@
-#include "driver/features/services/OrvixChannelImpl.h"
+#include "driver/features/services/ServiceNodes.h"
+
+// The driver-wide channel interface: fixed answers, no I/O. The output channels themselves are
+// reached through the output channel collection.
 
 namespace Morvane::Orvix {
 
@@ -6,13 +9,13 @@ namespace {
 constexpr const char* kNode = "Channel";
 }  // namespace
 
-OrvixChannelImpl::~OrvixChannelImpl() = default;
-
+// "" for every index, which is only traced.
 std::string OrvixChannelImpl::GetName(int index) {
   TraceCall(kNode, "GetName", "index", index);
   return Returned("ret", std::string());
 }
 
+// Always 0.
 int OrvixChannelImpl::GetCount() const {
   auto& self = Mutable(*this);
   self.TraceCall(kNode, "GetCount");

@@ -1,34 +1,28 @@
-#include "driver/features/services/OrvixDisplayImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include "driver/features/services/DisplayRows.h"
 #include "driver/io/ScpiText.h"
+
+// The front-panel display: on or off, a text message, the channel in front, the layout, the
+// units the panel shows, and the screen dump (a PNG or BMP image read as one block).
 
 namespace Morvane::Orvix {
 
 using namespace DisplayRows;
 using OstrelLibraries::ScpiIoSupport::QuoteScpiString;
 
-OrvixDisplayImpl::~OrvixDisplayImpl() = default;
-
-void OrvixDisplayImpl::ClearText() { Act(kClearText); }
-bool OrvixDisplayImpl::GetEnabled() const { return Get<bool>(kEnabled); }
-void OrvixDisplayImpl::SetEnabled(bool value) { Set(kEnabled, value); }
+ORVIX_BIND(OrvixDisplay, ClearText, kClearText)
+ORVIX_BIND(OrvixDisplay, Enabled, kEnabled)
 std::string OrvixDisplayImpl::GetText() { return Get<std::string>(kText); }
-DisplayFocus OrvixDisplayImpl::GetFocus() { return Get<DisplayFocus>(kFocus); }
-void OrvixDisplayImpl::SetFocus(DisplayFocus value) { Set(kFocus, value); }
-DisplayView OrvixDisplayImpl::GetView() { return Get<DisplayView>(kView); }
-void OrvixDisplayImpl::SetView(DisplayView value) { Set(kView, value); }
-DisplayARBRateUnits OrvixDisplayImpl::GetARBRateUnit() { return Get<DisplayARBRateUnits>(kARBRateUnit); }
-void OrvixDisplayImpl::SetARBRateUnit(DisplayARBRateUnits value) { Set(kARBRateUnit, value); }
-DisplayPulseUnits OrvixDisplayImpl::GetPulseUnit() { return Get<DisplayPulseUnits>(kPulseUnit); }
-void OrvixDisplayImpl::SetPulseUnit(DisplayPulseUnits value) { Set(kPulseUnit, value); }
-DisplayRateUnits OrvixDisplayImpl::GetRateUnit() { return Get<DisplayRateUnits>(kRateUnit); }
-void OrvixDisplayImpl::SetRateUnit(DisplayRateUnits value) { Set(kRateUnit, value); }
-DisplaySweepRange OrvixDisplayImpl::GetSweepRangeMode() { return Get<DisplaySweepRange>(kSweepRangeMode); }
-void OrvixDisplayImpl::SetSweepRangeMode(DisplaySweepRange value) { Set(kSweepRangeMode, value); }
-DisplayVoltageRange OrvixDisplayImpl::GetVoltageRangeMode() { return Get<DisplayVoltageRange>(kVoltageRangeMode); }
-void OrvixDisplayImpl::SetVoltageRangeMode(DisplayVoltageRange value) { Set(kVoltageRangeMode, value); }
+ORVIX_BIND(OrvixDisplay, Focus, kFocus)
+ORVIX_BIND(OrvixDisplay, View, kView)
+ORVIX_BIND(OrvixDisplay, ARBRateUnit, kARBRateUnit)
+ORVIX_BIND(OrvixDisplay, PulseUnit, kPulseUnit)
+ORVIX_BIND(OrvixDisplay, RateUnit, kRateUnit)
+ORVIX_BIND(OrvixDisplay, SweepRangeMode, kSweepRangeMode)
+ORVIX_BIND(OrvixDisplay, VoltageRangeMode, kVoltageRangeMode)
 
+// The text as one quoted SCPI string.
 void OrvixDisplayImpl::SetText(const std::string& value) {
   const OperationName operation("Set", kText.name);
   TraceCall(kNode, operation, kText.valueName, value);
@@ -40,14 +34,19 @@ void OrvixDisplayImpl::SetText(const std::string& value) {
   CheckStatus();
 }
 
+// The image into the caller's array (grown when shorter, never shrunk, its tail kept). The
+// I/O time-out is 20000 ms for the transfer and restored afterwards; when the query or its
+// reply fails, the I/O is cleared first and the failure passes on; a reply that is no
+// definite-length block fails too, with the array unchanged. PNG on the STU models:
+// std::invalid_argument "Invalid Argument", nothing sent.
 void OrvixDisplayImpl::GetScreenDump(HCopyDataFormat dataFormat, Quenly::AnyVector<unsigned char>& data) {
-  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteArray(data); });
+  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteBlock(data); });
   TraceReturned("ret", data);
 }
 
 std::vector<unsigned char> OrvixDisplayImpl::GetScreenDump(HCopyDataFormat dataFormat) {
   std::vector<unsigned char> data;
-  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteArray(data); });
+  ReadScreenDump(dataFormat, [&data](FormattedIo& io) { io.ReadByteBlock(data); });
   return Returned("ret", std::move(data));
 }
 

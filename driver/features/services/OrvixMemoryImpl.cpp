@@ -1,4 +1,4 @@
-#include "driver/features/services/OrvixMemoryImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <cctype>
 #include <climits>
@@ -6,6 +6,10 @@
 #include "driver/features/services/HostFile.h"
 #include "driver/features/services/MemoryRows.h"
 #include "driver/io/ScpiText.h"
+
+// The instrument's mass memory: copy, move and delete files, make and remove folders, the
+// current folder, setups, states and frequency lists, the catalogs, and whole-file transfers
+// between host and instrument. Instrument names go out as quoted SCPI strings.
 
 namespace Morvane::Orvix {
 
@@ -45,8 +49,6 @@ CatalogReply ParseCatalogReply(const std::string& line) {
           second == std::string::npos ? std::string() : line.substr(second + 1)};
 }
 
-OrvixMemoryImpl::~OrvixMemoryImpl() = default;
-
 void OrvixMemoryImpl::Copy(const std::string& sourceFile, const std::string& destinationFile) {
   SendNames(kCopy, sourceFile, &destinationFile);
 }
@@ -73,7 +75,7 @@ void OrvixMemoryImpl::StoreFrequencyListFile(const std::string& fileName) {
 }
 
 std::string OrvixMemoryImpl::GetCurrentDir() { return Get<std::string>(kCurrentDir); }
-std::string OrvixMemoryImpl::GetStateCatalog() { return Query<std::string>(kStateCatalog); }
+ORVIX_BIND(OrvixMemory, GetStateCatalog, kStateCatalog)
 
 void OrvixMemoryImpl::GetCatalog(const std::string& folderName, double& memoryUsed, double& memoryFree,
                                  std::string& listOfFiles) {
@@ -128,6 +130,8 @@ void OrvixMemoryImpl::ReadCatalog(const NameOperation& operation, const std::str
   TraceReturned("memoryUsed", memoryUsed, "memoryFree", memoryFree, "listOfFiles", listOfFiles);
 }
 
+// The host file read whole (HostFile.h), then Create(destination) and the data block. Host
+// file failures are thrown untraced, before anything is sent.
 void OrvixMemoryImpl::DownloadFile(const std::string& source, const std::string& destination) {
   TraceAndGate(kDownloadFile, source, &destination);
   session->GetFormattedIo()->mArrayFormat = 1;
@@ -139,6 +143,9 @@ void OrvixMemoryImpl::DownloadFile(const std::string& source, const std::string&
   CheckStatus();
 }
 
+// The block read and the instrument status checked before the host file is written, so a
+// failed upload (also a reply that is no definite-length block) leaves an existing host file
+// untouched.
 void OrvixMemoryImpl::UploadFile(const std::string& source, const std::string& destination) {
   TraceAndGate(kUploadFile, source, &destination);
   session->GetFormattedIo()->mArrayFormat = 1;
@@ -146,7 +153,7 @@ void OrvixMemoryImpl::UploadFile(const std::string& source, const std::string& d
   io->SendCommand();
   io->ReadResponse();
   std::vector<unsigned char> bytes;
-  io->ReadByteArray(bytes);
+  io->ReadByteBlock(bytes);  // a reply that is no block fails here, before the host file is opened
   CheckStatus();
   WriteHostFile(destination, bytes);
 }

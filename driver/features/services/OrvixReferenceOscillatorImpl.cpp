@@ -1,19 +1,16 @@
-#include "driver/features/services/OrvixReferenceOscillatorImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include "driver/features/services/ReferenceOscillatorRows.h"
+
+// The reference oscillator: internal or external source, its automatic selection and the source
+// in use. Refused on the STU and single-channel models.
 
 namespace Morvane::Orvix {
 
 using namespace ReferenceOscillatorRows;
 
-OrvixReferenceOscillatorImpl::~OrvixReferenceOscillatorImpl() = default;
-
-State OrvixReferenceOscillatorImpl::GetAutoEnabled() { return Get<State>(kAutoEnabled); }
-void OrvixReferenceOscillatorImpl::SetAutoEnabled(State value) { Set(kAutoEnabled, value); }
-ReferenceOscillatorSource OrvixReferenceOscillatorImpl::GetSource() { return Get<ReferenceOscillatorSource>(kSource); }
-void OrvixReferenceOscillatorImpl::SetSource(ReferenceOscillatorSource value) { Set(kSource, value); }
-ReferenceOscillatorSource OrvixReferenceOscillatorImpl::GetCurrentSource() {
-  return Get<ReferenceOscillatorSource>(kCurrentSource);
-}
+ORVIX_BIND(OrvixReferenceOscillator, AutoEnabled, kAutoEnabled)
+ORVIX_BIND(OrvixReferenceOscillator, Source, kSource)
+ORVIX_BIND(OrvixReferenceOscillator, CurrentSource, kCurrentSource)
 
 }  // namespace Morvane::Orvix

@@ -1,22 +1,21 @@
-#include "driver/features/services/OrvixStateStorageImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include "driver/features/services/StateStorageRows.h"
 #include "driver/io/ScpiText.h"
+
+// The instrument's stored states: numbered locations that hold a whole set-up.
 
 namespace Morvane::Orvix {
 
 using namespace StateStorageRows;
 using OstrelLibraries::ScpiIoSupport::CheckScpiName;
 
-OrvixStateStorageImpl::~OrvixStateStorageImpl() = default;
-
-void OrvixStateStorageImpl::Delete(int state) { Act(kDelete, state); }
-void OrvixStateStorageImpl::Recall(int state) { Act(kRecall, state); }
-void OrvixStateStorageImpl::Save(int state) { Act(kSave, state); }
-std::string OrvixStateStorageImpl::GetCatalog() { return Query<std::string>(kCatalog); }
-bool OrvixStateStorageImpl::GetAutoRecallEnabled() const { return Get<bool>(kAutoRecallEnabled); }
-void OrvixStateStorageImpl::SetAutoRecallEnabled(bool value) { Set(kAutoRecallEnabled, value); }
-int OrvixStateStorageImpl::GetNumberOfStates() const { return Get<int>(kNumberOfStates); }
+ORVIX_BIND(OrvixStateStorage, Delete, kDelete)
+ORVIX_BIND(OrvixStateStorage, Recall, kRecall)
+ORVIX_BIND(OrvixStateStorage, Save, kSave)
+ORVIX_BIND(OrvixStateStorage, GetCatalog, kCatalog)
+ORVIX_BIND(OrvixStateStorage, AutoRecallEnabled, kAutoRecallEnabled)
+ORVIX_BIND(OrvixStateStorage, NumberOfStates, kNumberOfStates)
 
 bool OrvixStateStorageImpl::IsValidState(int state) {
   return QueryLocation<bool>(kIsValidState, kIsValidState.name, state);
@@ -37,6 +36,7 @@ R OrvixStateStorageImpl::QueryLocation(const OperationRow& row, const OperationN
   return Returned("ret", std::move(result));
 }
 
+// The name goes out unquoted after CheckScpiName: "MEM:STAT:NAME 2,MySetup".
 void OrvixStateStorageImpl::SetStateName(const std::string& name, int state) {
   TraceCall(kNode, OperationName("Set", kStateName.name), "name", name, "state", state);
   CheckScpiName(name);

@@ -1,12 +1,15 @@
-#include "driver/features/services/OrvixStatusImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "driver/features/services/OrvixStatusRegisterImpls.h"
 #include "driver/features/services/StatusRows.h"
 #include "driver/framework/FrameworkExceptions.h"
+
+// The status node: the status byte, its service-request enable register, clear and preset, the
+// serial poll, the switch that turns the delivery of service requests on and off, and the
+// session's service-request event; parent of the status register nodes.
 
 namespace Morvane::Orvix {
 
@@ -21,8 +24,6 @@ constexpr std::chrono::milliseconds kSimulatedRequestDelay{50};
 
 }  // namespace
 
-OrvixStatusImpl::~OrvixStatusImpl() = default;
-
 void OrvixStatusImpl::Initialize(bool flag) {
   AttachStandardEvent(MakeChild<OrvixStatusStandardEventImpl>(flag));
   AttachClassic(MakeChild<OrvixStatusClassicImpl>(flag));
@@ -30,13 +31,10 @@ void OrvixStatusImpl::Initialize(bool flag) {
   AttachQuestionable(MakeChild<OrvixStatusQuestionableImpl>(flag));
 }
 
-void OrvixStatusImpl::Clear() { Act(kClear); }
-void OrvixStatusImpl::Preset() { Act(kPreset); }
-StatusByteFlags OrvixStatusImpl::ReadStatusByteRegister() { return Query<StatusByteFlags>(kStatusByte); }
-StatusByteFlags OrvixStatusImpl::GetServiceRequestEnableRegister() {
-  return Get<StatusByteFlags>(kServiceRequestEnable);
-}
-void OrvixStatusImpl::SetServiceRequestEnableRegister(StatusByteFlags value) { Set(kServiceRequestEnable, value); }
+ORVIX_BIND(OrvixStatus, Clear, kClear)
+ORVIX_BIND(OrvixStatus, Preset, kPreset)
+ORVIX_BIND(OrvixStatus, ReadStatusByteRegister, kStatusByte)
+ORVIX_BIND(OrvixStatus, ServiceRequestEnableRegister, kServiceRequestEnable)
 
 void OrvixStatusImpl::RefuseNon4882(const char* method, const char* reason) {
   const auto info = session->GetDriverSupport()->GetIoSupport()->GetResourceInfo();
@@ -45,30 +43,40 @@ void OrvixStatusImpl::RefuseNon4882(const char* method, const char* reason) {
   throw OstrelLibraries::OperationNotSupportedException(std::string(method) + "() - " + reason);
 }
 
+// The serial poll of the connection (no SCPI, no status check).
 StatusByteFlags OrvixStatusImpl::SerialPoll() {
   TraceCall(kStatus, "SerialPoll");
   RefuseNon4882("SerialPoll", kPollNotSupported);
-  const int statusByte = session->GetDriverSupport()->GetIoSupport()->GetIo()->SafeReadStatusByte();
+  const int statusByte = RawIo()->SafeReadStatusByte();
   return Returned("ret", static_cast<StatusByteFlags>(statusByte));
 }
 
 // The simulated request is raised while the caller still holds the driver mutex: a subscriber
-// may call the driver on this thread, other threads wait until this call returns.
+// may call the driver on this thread, other threads wait until this call returns. A subscriber
+// may also drop the last reference to the driver: the tree stays until the raise has returned.
+// In simulation, after enabling, one request with status byte 64 is raised on this thread
+// 50 ms later, under the driver mutex and the event's mutex; a subscriber's exception reaches
+// the caller and the events stay enabled.
 void OrvixStatusImpl::EnableServiceRequestEvents() {
   TraceCall(kStatus, "EnableServiceRequestEvents");
   RefuseNon4882("EnableServiceRequestEvents", kSrqNotSupported);
-  session->GetDriverSupport()->GetIoSupport()->GetIo()->EnableSrqEvent();
+  RawIo()->EnableSrqEvent();
   if (!Simulating()) return;
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + kSimulatedRequestDelay);
+  const auto tree = GetRoot();
   Zad::OrvixZad::OnServiceRequest(session, kSimulatedStatusByte);
 }
 
 void OrvixStatusImpl::DisableServiceRequestEvents() {
   TraceCall(kStatus, "DisableServiceRequestEvents");
   RefuseNon4882("DisableServiceRequestEvents", kSrqNotSupported);
-  session->GetDriverSupport()->GetIoSupport()->GetIo()->DisableSrqEvent();
+  RawIo()->DisableSrqEvent();
 }
 
+// The session's event, without the driver mutex. The reference lives only as long as the
+// session: do not keep it past the last Orvix. Releasing the last Orvix off the I/O library's
+// callback thread waits for a subscriber running there, so do not release it while holding
+// anything such a subscriber waits for. After the root is gone: NullPointerException.
 OstrelLibraries::MvEventT<ServiceRequestEventArgs>& OrvixStatusImpl::GetServiceRequestEvent() {
   // Called without the driver mutex, also on a handle kept after the root has gone.
   if (session == nullptr)

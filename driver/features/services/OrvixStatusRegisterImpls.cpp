@@ -1,6 +1,10 @@
-#include "driver/features/services/OrvixStatusRegisterImpls.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include "driver/features/services/StatusRows.h"
+
+// The status register nodes under the status node: the standard event register, the classic
+// container with its operation and questionable registers, and the STU operation and
+// questionable registers. Each register operation is one row of StatusRows.h.
 
 namespace Morvane::Orvix {
 
@@ -8,86 +12,35 @@ using namespace StatusRows;
 
 // ---- Standard event register ----
 
-OrvixStatusStandardEventImpl::~OrvixStatusStandardEventImpl() = default;
-
 // With the status check on, the check sends "*ESR?" once more; the result is this query's own.
-StatusStandardEventFlags OrvixStatusStandardEventImpl::ReadEventRegister() {
-  return Query<StatusStandardEventFlags>(kStandardEventRegister);
-}
-StatusStandardEventFlags OrvixStatusStandardEventImpl::GetEnableRegister() {
-  return Get<StatusStandardEventFlags>(kStandardEventEnable);
-}
-void OrvixStatusStandardEventImpl::SetEnableRegister(StatusStandardEventFlags value) {
-  Set(kStandardEventEnable, value);
-}
+ORVIX_BIND(OrvixStatusStandardEvent, ReadEventRegister, kStandardEventRegister)
+ORVIX_BIND(OrvixStatusStandardEvent, EnableRegister, kStandardEventEnable)
 
 // ---- Classic registers ----
 
-OrvixStatusClassicImpl::~OrvixStatusClassicImpl() = default;
-
+// A container without operations of its own: its two registers.
 void OrvixStatusClassicImpl::Initialize(bool flag) {
   AttachOperation(MakeChild<OrvixStatusClassicOperationImpl>(flag));
   AttachQuestionable(MakeChild<OrvixStatusClassicQuestionableImpl>(flag));
 }
 
-OrvixStatusClassicOperationImpl::~OrvixStatusClassicOperationImpl() = default;
+ORVIX_BIND(OrvixStatusClassicOperation, ReadConditionRegister, kClassicOperation.condition)
+ORVIX_BIND(OrvixStatusClassicOperation, ReadEventRegister, kClassicOperation.event)
+ORVIX_BIND(OrvixStatusClassicOperation, EnableRegister, kClassicOperation.enable)
 
-StatusOperationFlags OrvixStatusClassicOperationImpl::ReadConditionRegister() {
-  return Query<StatusOperationFlags>(kClassicOperation.condition);
-}
-StatusOperationFlags OrvixStatusClassicOperationImpl::ReadEventRegister() {
-  return Query<StatusOperationFlags>(kClassicOperation.event);
-}
-StatusOperationFlags OrvixStatusClassicOperationImpl::GetEnableRegister() {
-  return Get<StatusOperationFlags>(kClassicOperation.enable);
-}
-void OrvixStatusClassicOperationImpl::SetEnableRegister(StatusOperationFlags value) {
-  Set(kClassicOperation.enable, value);
-}
-
-OrvixStatusClassicQuestionableImpl::~OrvixStatusClassicQuestionableImpl() = default;
-
-StatusQuestionableFlags OrvixStatusClassicQuestionableImpl::ReadConditionRegister() {
-  return Query<StatusQuestionableFlags>(kClassicQuestionable.condition);
-}
-StatusQuestionableFlags OrvixStatusClassicQuestionableImpl::ReadEventRegister() {
-  return Query<StatusQuestionableFlags>(kClassicQuestionable.event);
-}
-StatusQuestionableFlags OrvixStatusClassicQuestionableImpl::GetEnableRegister() {
-  return Get<StatusQuestionableFlags>(kClassicQuestionable.enable);
-}
-void OrvixStatusClassicQuestionableImpl::SetEnableRegister(StatusQuestionableFlags value) {
-  Set(kClassicQuestionable.enable, value);
-}
+ORVIX_BIND(OrvixStatusClassicQuestionable, ReadConditionRegister, kClassicQuestionable.condition)
+ORVIX_BIND(OrvixStatusClassicQuestionable, ReadEventRegister, kClassicQuestionable.event)
+ORVIX_BIND(OrvixStatusClassicQuestionable, EnableRegister, kClassicQuestionable.enable)
 
 // ---- STU registers ----
 
-OrvixStatusOperationImpl::~OrvixStatusOperationImpl() = default;
+ORVIX_BIND(OrvixStatusOperation, ReadConditionRegister, kOperation.condition)
+ORVIX_BIND(OrvixStatusOperation, ReadEventRegister, kOperation.event)
+ORVIX_BIND(OrvixStatusOperation, EnableRegister, kOperation.enable)
 
-STUStatusOperationFlags OrvixStatusOperationImpl::ReadConditionRegister() {
-  return Query<STUStatusOperationFlags>(kOperation.condition);
-}
-STUStatusOperationFlags OrvixStatusOperationImpl::ReadEventRegister() {
-  return Query<STUStatusOperationFlags>(kOperation.event);
-}
-STUStatusOperationFlags OrvixStatusOperationImpl::GetEnableRegister() {
-  return Get<STUStatusOperationFlags>(kOperation.enable);
-}
-void OrvixStatusOperationImpl::SetEnableRegister(STUStatusOperationFlags value) { Set(kOperation.enable, value); }
-
-OrvixStatusQuestionableImpl::~OrvixStatusQuestionableImpl() = default;
-
-STUStatusQuestionableFlags OrvixStatusQuestionableImpl::ReadConditionRegister() {
-  return Query<STUStatusQuestionableFlags>(kQuestionable.condition);
-}
-STUStatusQuestionableFlags OrvixStatusQuestionableImpl::ReadEventRegister() {
-  return Query<STUStatusQuestionableFlags>(kQuestionable.event);
-}
-STUStatusQuestionableFlags OrvixStatusQuestionableImpl::GetEnableRegister() {
-  return Get<STUStatusQuestionableFlags>(kQuestionable.enable);
-}
-void OrvixStatusQuestionableImpl::SetEnableRegister(STUStatusQuestionableFlags value) {
-  Set(kQuestionable.enable, value);
-}
+ORVIX_BIND(OrvixStatusQuestionable, ReadConditionRegister, kQuestionable.condition)
+// Without the instrument status check.
+ORVIX_BIND(OrvixStatusQuestionable, ReadEventRegister, kQuestionable.event)
+ORVIX_BIND(OrvixStatusQuestionable, EnableRegister, kQuestionable.enable)
 
 }  // namespace Morvane::Orvix

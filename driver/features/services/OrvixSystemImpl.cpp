@@ -1,12 +1,15 @@
-#include "driver/features/services/OrvixSystemImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <climits>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
 
-#include "driver/features/services/OrvixSystemTracingImpl.h"
 #include "driver/features/services/SystemRows.h"
+
+// System operations: direct I/O past the command formatter, the I/O time-out, waiting for
+// operation complete, the serial number, the instrument's date and time, saving and recalling a
+// state by number; parent of the tracing switch.
 
 namespace Morvane::Orvix {
 
@@ -26,9 +29,12 @@ int ToTimeoutMilliseconds(Seconds value) {
 
 [[noreturn]] void ThrowDateOutOfRange() { throw std::out_of_range("Date and time out of range"); }
 
-int ToTmField(long long value) {
-  if (value < INT_MIN || value > INT_MAX) ThrowDateOutOfRange();
-  return static_cast<int>(value);
+// value - offset as a calendar field; the instrument's numbers may be anything in 64 bits, so
+// the range is checked before the subtraction can overflow.
+int ToTmField(long long value, long long offset = 0) {
+  long long field = 0;
+  if (__builtin_sub_overflow(value, offset, &field) || field < INT_MIN || field > INT_MAX) ThrowDateOutOfRange();
+  return static_cast<int>(field);
 }
 
 // The instrument's local date and time as a time point: mktime of the calendar fields (summer
@@ -43,8 +49,8 @@ system_clock::time_point LocalTimePoint(long long year, long long month, long lo
   fields.tm_min = ToTmField(minute);
   fields.tm_hour = ToTmField(hour);
   fields.tm_mday = ToTmField(day);
-  fields.tm_mon = ToTmField(month - 1);
-  fields.tm_year = ToTmField(year - 1900);
+  fields.tm_mon = ToTmField(month, 1);
+  fields.tm_year = ToTmField(year, 1900);
   fields.tm_isdst = -1;
   fields.tm_wday = -1;  // mktime sets it on success: -1 is also a valid result
   const std::time_t seconds = std::mktime(&fields);
@@ -58,13 +64,14 @@ system_clock::time_point LocalTimePoint(long long year, long long month, long lo
 
 }  // namespace
 
-OrvixSystemImpl::~OrvixSystemImpl() = default;
-
+// Makes the tracing switch.
 void OrvixSystemImpl::Initialize(bool flag) { AttachTracing(MakeChild<OrvixSystemTracingImpl>(flag)); }
 
-void OrvixSystemImpl::RecallState(int state) { Act(kRecallState, state); }
-void OrvixSystemImpl::SaveState(int state) { Act(kSaveState, state); }
+ORVIX_BIND(OrvixSystem, RecallState, kRecallState)
+ORVIX_BIND(OrvixSystem, SaveState, kSaveState)
 
+// Direct I/O on the session's raw chain: no gate, formatting or status check; the caller's
+// bytes go out unchanged.
 void OrvixSystemImpl::ClearIO() {
   TraceCall(kNode, "ClearIO");
   RawIo()->Clear();
@@ -102,6 +109,8 @@ void OrvixSystemImpl::WriteString(const std::string& data) {
   RawIo()->WriteString(data);
 }
 
+// Time-outs in milliseconds = seconds x 1000, truncated; NaN, negative values and 2^31 ms or
+// more throw std::out_of_range "Time-out out of range" before anything changes.
 void OrvixSystemImpl::WaitForOperationComplete(const std::chrono::duration<double>& maxTime) {
   TraceCall(kNode, "WaitForOperationComplete", "maxTime", maxTime);
   session->GetDriverSupport()->WaitForOpc(ToTimeoutMilliseconds(maxTime));
@@ -117,11 +126,15 @@ void OrvixSystemImpl::SetIOTimeout(const std::chrono::duration<double>& value) {
   RawIo()->SetTimeout(ToTimeoutMilliseconds(value));
 }
 
+// No I/O: "Sim0000" in simulation, else the serial number of the identity.
 std::string OrvixSystemImpl::GetSerialNumber() {
   TraceCall(kNode, OperationName("Get", "SerialNumber"));
   return Returned("value", session->GetDriverSupport()->GetInstrumentSerialNumber());
 }
 
+// The instrument's local date and time. In simulation a year of 0 (never set) gives the host
+// clock's now. A date that has no time point throws std::out_of_range "Date and time out of
+// range" after the status check.
 system_clock::time_point OrvixSystemImpl::GetDateTime() {
   const OperationName operation("Get", kDate.name);
   TraceCall(kNode, operation);
@@ -145,6 +158,7 @@ system_clock::time_point OrvixSystemImpl::GetDateTime() {
   return Returned("value", result);
 }
 
+// Whole seconds, as local time.
 void OrvixSystemImpl::SetDateTime(const system_clock::time_point& value) {
   const OperationName operation("Set", kDate.name);
   TraceCall(kNode, operation, "value", value);

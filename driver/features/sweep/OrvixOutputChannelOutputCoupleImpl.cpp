@@ -1,14 +1,17 @@
-#include "driver/features/sweep/OrvixOutputChannelOutputCoupleImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 
 #include <string>
 
 #include "driver/features/sweep/OutputChannelOutputCoupleRows.h"
 
+// The frequency coupling of the channels: state, mode (offset or ratio), offset and ratio.
+// Nothing is range-checked or cached. Setting the offset to a limit also selects the offset mode,
+// and a Default query of the offset outside simulation sets it first (mode included), so it
+// leaves the instrument there.
+
 namespace Morvane::Orvix {
 
 using namespace OutputChannelOutputCoupleRows;
-
-OrvixOutputChannelOutputCoupleImpl::~OrvixOutputChannelOutputCoupleImpl() = default;
 
 void OrvixOutputChannelOutputCoupleImpl::SetOffset(double value) { Set(kOffset, value); }
 // A limit of the offset selects the offset mode first (a whole operation of its own).
@@ -27,11 +30,8 @@ double OrvixOutputChannelOutputCoupleImpl::GetOffset() const { return Get<double
 double OrvixOutputChannelOutputCoupleImpl::GetOffset(MaxMinDef value) {
   return GetLimit<double>(kOffset, value, [this] { SetOffset(MaxMinDef::Default); });
 }
-bool OrvixOutputChannelOutputCoupleImpl::GetEnabled() const { return Get<bool>(kEnabled); }
-void OrvixOutputChannelOutputCoupleImpl::SetEnabled(bool value) { Set(kEnabled, value); }
-double OrvixOutputChannelOutputCoupleImpl::GetRatio() const { return Get<double>(kRatio); }
-void OrvixOutputChannelOutputCoupleImpl::SetRatio(double value) { Set(kRatio, value); }
-CoupleMode OrvixOutputChannelOutputCoupleImpl::GetMode() { return Get<CoupleMode>(kMode); }
-void OrvixOutputChannelOutputCoupleImpl::SetMode(CoupleMode value) { Set(kMode, value); }
+ORVIX_BIND(OrvixOutputChannelOutputCouple, Enabled, kEnabled)
+ORVIX_BIND(OrvixOutputChannelOutputCouple, Ratio, kRatio)
+ORVIX_BIND(OrvixOutputChannelOutputCouple, Mode, kMode)
 
 }  // namespace Morvane::Orvix

@@ -1,36 +1,18 @@
-#include "driver/features/sweep/OrvixOutputChannelSweepFrequencyImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 
 #include "driver/features/sweep/OutputChannelSweepFrequencyRows.h"
+
+// The frequency range of a channel's sweep: center, start, stop and span. Nothing is
+// range-checked or cached. A Default query outside simulation sets the default first, so it
+// leaves the instrument at the default.
 
 namespace Morvane::Orvix {
 
 using namespace OutputChannelSweepFrequencyRows;
 
-OrvixOutputChannelSweepFrequencyImpl::~OrvixOutputChannelSweepFrequencyImpl() = default;
-
-void OrvixOutputChannelSweepFrequencyImpl::SetCenter(double value) { Set(kCenter, value); }
-void OrvixOutputChannelSweepFrequencyImpl::SetCenter(MaxMinDef value) { SetLimit(kCenter, value); }
-double OrvixOutputChannelSweepFrequencyImpl::GetCenter() const { return Get<double>(kCenter); }
-double OrvixOutputChannelSweepFrequencyImpl::GetCenter(MaxMinDef value) {
-  return GetLimit<double>(kCenter, value, [this] { SetCenter(MaxMinDef::Default); });
-}
-void OrvixOutputChannelSweepFrequencyImpl::SetStart(double value) { Set(kStart, value); }
-void OrvixOutputChannelSweepFrequencyImpl::SetStart(MaxMinDef value) { SetLimit(kStart, value); }
-double OrvixOutputChannelSweepFrequencyImpl::GetStart() const { return Get<double>(kStart); }
-double OrvixOutputChannelSweepFrequencyImpl::GetStart(MaxMinDef value) {
-  return GetLimit<double>(kStart, value, [this] { SetStart(MaxMinDef::Default); });
-}
-void OrvixOutputChannelSweepFrequencyImpl::SetStop(double value) { Set(kStop, value); }
-void OrvixOutputChannelSweepFrequencyImpl::SetStop(MaxMinDef value) { SetLimit(kStop, value); }
-double OrvixOutputChannelSweepFrequencyImpl::GetStop() const { return Get<double>(kStop); }
-double OrvixOutputChannelSweepFrequencyImpl::GetStop(MaxMinDef value) {
-  return GetLimit<double>(kStop, value, [this] { SetStop(MaxMinDef::Default); });
-}
-void OrvixOutputChannelSweepFrequencyImpl::SetSpan(double value) { Set(kSpan, value); }
-void OrvixOutputChannelSweepFrequencyImpl::SetSpan(MaxMinDef value) { SetLimit(kSpan, value); }
-double OrvixOutputChannelSweepFrequencyImpl::GetSpan() const { return Get<double>(kSpan); }
-double OrvixOutputChannelSweepFrequencyImpl::GetSpan(MaxMinDef value) {
-  return GetLimit<double>(kSpan, value, [this] { SetSpan(MaxMinDef::Default); });
-}
+ORVIX_BIND(OrvixOutputChannelSweepFrequency, Center, kCenter)
+ORVIX_BIND(OrvixOutputChannelSweepFrequency, Start, kStart)
+ORVIX_BIND(OrvixOutputChannelSweepFrequency, Stop, kStop)
+ORVIX_BIND(OrvixOutputChannelSweepFrequency, Span, kSpan)
 
 }  // namespace Morvane::Orvix

@@ -12,8 +12,12 @@
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport::detail {
 
-// If a definite-length block header ("#", a digit 1-9, that many digits) starts at pos, the
-// position just past its data (at most text.size()); otherwise npos.
+// Whether a definite-length block header ("#", a digit 1-9, that many digits) starts at pos;
+// if so, where its data starts and how many bytes the header announces (the text may hold fewer).
+bool definiteBlockHeader(std::string_view text, std::size_t pos, std::size_t& dataStart, std::size_t& count) noexcept;
+
+// If a definite-length block header starts at pos, the position just past its data (at most
+// text.size()); otherwise npos.
 std::size_t definiteBlockEnd(std::string_view text, std::size_t pos) noexcept;
 
 struct SplitToken {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <stdexcept>
 #include <thread>
 
 #include "bridge/dotnet/AppDomain.h"
+#include "tests/bridge/dotnet/FakeRuntime.h"
 #include "tests/support/DotNetHarness.h"
 
 namespace {
@@ -11,6 +14,7 @@ namespace {
 using Morvane::Orvix::Bridge::ClrCallFailure;
 using Morvane::Orvix::Bridge::CurrentAppDomainId;
 using Morvane::Test::DotNetHarness;
+using Morvane::Test::FakeRuntime;
 
 TEST(AppDomain, WithoutRuntimeEveryCallerIsDomainZero) {
   DotNetHarness harness;
@@ -19,7 +23,7 @@ TEST(AppDomain, WithoutRuntimeEveryCallerIsDomainZero) {
 
 TEST(AppDomain, WithoutRuntimeEveryCallTriesToAttach) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->attachAt = 0;
   for (int i = 0; i < 4; ++i) EXPECT_EQ(GetCurrentAppDomainID(), 0);
   EXPECT_EQ(fake->attaches, 4);
@@ -28,7 +32,7 @@ TEST(AppDomain, WithoutRuntimeEveryCallTriesToAttach) {
 
 TEST(AppDomain, RuntimeLoadedLaterIsFoundOnceAndAskedEveryTime) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->attachAt = 3;
   fake->defaultId = 3;
   EXPECT_EQ(GetCurrentAppDomainID(), 0);
@@ -41,7 +45,7 @@ TEST(AppDomain, RuntimeLoadedLaterIsFoundOnceAndAskedEveryTime) {
 
 TEST(AppDomain, TwoDomainsGetTheirOwnIdsOnEveryCall) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->SetThreadId(1);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(CurrentAppDomainId(), 1);
@@ -50,6 +54,28 @@ TEST(AppDomain, TwoDomainsGetTheirOwnIdsOnEveryCall) {
       EXPECT_EQ(CurrentAppDomainId(), 2);
     }).join();
   }
+}
+
+// The built-in provider: Mono's embedding functions in a library loaded after the first lookups
+// are found, each thread gets its current domain's id, and a thread Mono does not know gets 0.
+TEST(AppDomain, MonoLoadedLaterIsFoundAndAskedPerThread) {
+  Morvane::Orvix::Bridge::SetAppDomainProviderForTesting(nullptr);
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
+  void* mono = dlopen(ORVIX_FAKE_MONO, RTLD_NOW | RTLD_GLOBAL);  // stays loaded: the bridge keeps its functions
+  ASSERT_NE(mono, nullptr) << dlerror();
+  auto enter = reinterpret_cast<void (*)(int)>(dlsym(mono, "fake_mono_enter_domain"));
+  ASSERT_NE(enter, nullptr);
+  enter(2);
+  EXPECT_EQ(GetCurrentAppDomainID(), 2);
+  std::thread([&] {
+    EXPECT_EQ(GetCurrentAppDomainID(), 0);
+    enter(1);
+    EXPECT_EQ(GetCurrentAppDomainID(), 1);
+  }).join();
+  EXPECT_EQ(GetCurrentAppDomainID(), 2);
+  enter(-1);  // later tests run on a thread without a domain, as without Mono
+  EXPECT_EQ(GetCurrentAppDomainID(), 0);
 }
 
 struct FailureCase {
@@ -63,7 +89,7 @@ class AppDomainFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(AppDomainFailure, BecomesRuntimeErrorWithoutTrailingLineBreak) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   const auto& c = GetParam();
   (c.inAttach ? fake->attachFailure : fake->idFailure) = ClrCallFailure(c.call, c.systemText);
   try {

@@ -8,6 +8,7 @@
 
 #include "bridge/dotnet/Callbacks.h"
 #include "bridge/dotnet/Directors.h"
+#include "tests/bridge/dotnet/FakeRuntime.h"
 #include "tests/support/DotNetHarness.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using namespace Morvane::Orvix::Bridge;
 using Morvane::Test::DomainCallbacks;
 using Morvane::Test::DotNetHarness;
+using Morvane::Test::FakeRuntime;
 using Morvane::Test::Pending;
 
 constexpr const char* kAllZero =
@@ -45,7 +47,7 @@ TEST(Report, RegisteringAgainKeepsTheCount) {
 
 TEST(Report, DomainIdsInAscendingOrder) {
   DotNetHarness harness({5, 1});
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->defaultId = 1;
   void* text = nullptr;
   EXPECT_EQ(SWIGReportExceptionCallbacks_OrvixApi(&text), 2);
@@ -54,7 +56,8 @@ TEST(Report, DomainIdsInAscendingOrder) {
 
 TEST(Report, FakeDomainOne) {
   DotNetHarness harness({1});
-  harness.UseFakeRuntime()->defaultId = 1;
+  FakeRuntime fake;
+  fake->defaultId = 1;
   void* text = nullptr;
   EXPECT_EQ(SWIGReportExceptionCallbacks_OrvixApi(&text), 1);
   EXPECT_EQ(DotNetHarness::String(text).substr(0, 34), "SWIG_csharp_exceptions ( 1 [ 1] )\n");
@@ -156,7 +159,7 @@ TEST(DescribeException, DemangledTypeAndText) {
 
 TEST(Allocation, WithoutHelperNamesTheDomain) {
   DotNetHarness harness(std::vector<int>{});
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   for (int id : {0, 7}) {
     fake->defaultId = id;
     try {
@@ -196,7 +199,7 @@ TEST(Allocation, NullHelperIsRefusedAndReported) {
 
 TEST(Domains, EachDomainGetsOnlyItsOwnFailures) {
   DotNetHarness harness({0, 3});
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   fake->defaultId = 3;
   RaiseRuntimeError(std::runtime_error("x"));
   fake->defaultId = 0;
@@ -208,7 +211,7 @@ TEST(Domains, EachDomainGetsOnlyItsOwnFailures) {
 // Domain 5 registers and unregisters in a loop while domain 0 reports its failures.
 TEST(Domains, RegistrationWhileAnotherDomainReports) {
   DotNetHarness harness;
-  auto fake = harness.UseFakeRuntime();
+  FakeRuntime fake;
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     fake->SetThreadId(5);

@@ -13,6 +13,7 @@
 #include "bridge/dotnet/FlatCall.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/bridge/dotnet/FakeRuntime.h"
 #include "tests/support/DotNetHarness.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using namespace Morvane::Orvix::Bridge::Flat;
 using Morvane::Quenly::AnyVector;
 using Morvane::Test::DotNetHarness;
+using Morvane::Test::FakeRuntime;
 using Morvane::Test::Pending;
 using Seconds = std::chrono::duration<double>;
 using WarningArgs = Morvane::OstrelLibraries::IviWarningEventArgs;
@@ -137,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FlatCall, RuntimeErrorReachesOnlyTheCallingDomain) {
   DotNetHarness both({0, 3});
-  both.UseFakeRuntime()->defaultId = 3;
+  FakeRuntime fake;
+  fake->defaultId = 3;
   probe->failure = [] { throw std::runtime_error("x"); };
   Export<VoidResult, Shared<Probe>>::Run([](Probe& p) { p.Enter(); }, handle);
   EXPECT_EQ(both.Single(), (Pending{3, "runtime_error", "x", std::nullopt}));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/support/emulator/ScpiEmulator.h"
@@ -24,8 +24,9 @@ using Bytes = std::vector<unsigned char>;
 using ByteArray = Quenly::AnyVector<unsigned char>;
 using OstrelLibraries::OperationNotSupportedException;
 
-class ArbitraryDownloadTest : public NodeTest {
+class ArbitraryDownloadTest : public NodeCaseTest<ArbWaveform> {
  protected:
+  ArbWaveform& NodeOf(int n) override { return Made<ArbWaveform>(n); }
   std::shared_ptr<ArbWaveform> Arb(int n) { return Make<ArbWaveform>(n); }
   int ArrayFormat() { return session->GetFormattedIo()->mArrayFormat; }
   // A session over a real socket to `emulator` (no channel collection: nodes come from Make).
@@ -39,14 +40,14 @@ class ArbitraryDownloadTest : public NodeTest {
 
 std::string Call(const std::string& text) { return "OutputChannelOutputFunctionArbitraryWaveform." + text; }
 
-struct Case {
-  const char* model;
-  int channel;
-  std::function<void(ArbWaveform&)> call;
-  Texts commands;
-  std::string callLine;
-  int arrayFormat;
-};
+// A download with the session's array format set to the other value first; it leaves `arrayFormat`.
+std::function<void(ArbWaveform&)> Leaving(int arrayFormat, std::function<void(ArbWaveform&)> load) {
+  return [arrayFormat, load](ArbWaveform& a) {
+    a.GetSession()->GetFormattedIo()->mArrayFormat = 1 - arrayFormat;
+    load(a);
+    EXPECT_EQ(a.GetSession()->GetFormattedIo()->mArrayFormat, arrayFormat);
+  };
+}
 
 TEST_F(ArbitraryDownloadTest, DownloadsWriteTheirCommandsAndBlocks) {
   static Bytes ab{'A', 'B'};
@@ -54,54 +55,55 @@ TEST_F(ArbitraryDownloadTest, DownloadsWriteTheirCommandsAndBlocks) {
   static std::vector<float> values{0.5f, -1.0f};
   static Quenly::AnyVector<float> valueArray(values);
   static Bytes none;
-  const Case cases[] = {
-      {"71422B", 2, [](ArbWaveform& a) { a.LoadArbWaveform("wave1", abArray); }, {"FORM:BORD NORM", "SOUR2:DATA:ARB wave1,#12AB"},
-       Call("LoadArbWaveform(name=wave1, data=AnyVector(2){ A B })"), 1},
-      {"71422B", 1, [](ArbWaveform& a) { a.LoadArbWaveform("wave1", ab); }, {"FORM:BORD NORM", "SOUR1:DATA:ARB wave1,#12AB"},
-       Call("LoadArbWaveform(name=wave1, data=vector(2){ A B })"), 1},
-      {"71809A", 1, [](ArbWaveform& a) { a.LoadArbWaveformDAC("w", ab); }, {"FORM:BORD NORM", "SOUR1:DATA:ARB:DAC w,#12AB"},
-       Call("LoadArbWaveformDAC(name=w, data=vector(2){ A B })"), 1},
-      {"STU71311A", 2, [](ArbWaveform& a) { a.LoadArbWaveformDAC("w", abArray); },
-       {"FORM:BORD NORM", "SOUR2:DATA:ARB:DAC w,#12AB"}, Call("LoadArbWaveformDAC(name=w, data=AnyVector(2){ A B })"), 1},
-      {"71809A", 1, [](ArbWaveform& a) { a.LoadDualArbWaveform(DualArbFormat::Interleaved, "d1", ab); },
+  Run({
+      {"71422B", 2, Leaving(1, [](ArbWaveform& a) { a.LoadArbWaveform("wave1", abArray); }),
+       {"FORM:BORD NORM", "SOUR2:DATA:ARB wave1,#12AB"},
+       {{Info, Call("LoadArbWaveform(name=wave1, data=AnyVector(2){ A B })")}}},
+      {"71422B", 1, Leaving(1, [](ArbWaveform& a) { a.LoadArbWaveform("wave1", ab); }),
+       {"FORM:BORD NORM", "SOUR1:DATA:ARB wave1,#12AB"},
+       {{Info, Call("LoadArbWaveform(name=wave1, data=vector(2){ A B })")}}},
+      {"71809A", 1, Leaving(1, [](ArbWaveform& a) { a.LoadArbWaveformDAC("w", ab); }),
+       {"FORM:BORD NORM", "SOUR1:DATA:ARB:DAC w,#12AB"},
+       {{Info, Call("LoadArbWaveformDAC(name=w, data=vector(2){ A B })")}}},
+      {"STU71311A", 2, Leaving(1, [](ArbWaveform& a) { a.LoadArbWaveformDAC("w", abArray); }),
+       {"FORM:BORD NORM", "SOUR2:DATA:ARB:DAC w,#12AB"},
+       {{Info, Call("LoadArbWaveformDAC(name=w, data=AnyVector(2){ A B })")}}},
+      {"71809A", 1, Leaving(1, [](ArbWaveform& a) { a.LoadDualArbWaveform(DualArbFormat::Interleaved, "d1", ab); }),
        {"FORM:BORD NORM", "SOUR1:DATA:ARB2:FORM ABAB", "SOUR1:DATA:ARB2 d1,#12AB"},
-       Call("LoadDualArbWaveform(format=Interleaved, name=d1, data=vector(2){ A B })"), 1},
-      {"71809A", 2, [](ArbWaveform& a) { a.LoadDualArbWaveform(DualArbFormat::Sequential, "d1", abArray); },
+       {{Info, Call("LoadDualArbWaveform(format=Interleaved, name=d1, data=vector(2){ A B })")}}},
+      {"71809A", 2, Leaving(1, [](ArbWaveform& a) { a.LoadDualArbWaveform(DualArbFormat::Sequential, "d1", abArray); }),
        {"FORM:BORD NORM", "SOUR2:DATA:ARB2:FORM AABB", "SOUR2:DATA:ARB2 d1,#12AB"},
-       Call("LoadDualArbWaveform(format=Sequential, name=d1, data=AnyVector(2){ A B })"), 1},
-      {"71809A", 1, [](ArbWaveform& a) { a.LoadDualArbWaveformDAC(DualArbFormat::Sequential, "d1", ab); },
+       {{Info, Call("LoadDualArbWaveform(format=Sequential, name=d1, data=AnyVector(2){ A B })")}}},
+      {"71809A", 1, Leaving(1, [](ArbWaveform& a) { a.LoadDualArbWaveformDAC(DualArbFormat::Sequential, "d1", ab); }),
        {"FORM:BORD NORM", "SOUR1:DATA:ARB2:FORM AABB", "SOUR1:DATA:ARB2:DAC \"d1\",#12AB"},
-       Call("LoadDualArbWaveformDAC(format=Sequential, name=d1, data=vector(2){ A B })"), 1},
-      {"71422A", 2, [](ArbWaveform& a) { a.LoadDualArbWaveformDAC(DualArbFormat::Interleaved, "d\"1", abArray); },
+       {{Info, Call("LoadDualArbWaveformDAC(format=Sequential, name=d1, data=vector(2){ A B })")}}},
+      {"71422A", 2,
+       Leaving(1, [](ArbWaveform& a) { a.LoadDualArbWaveformDAC(DualArbFormat::Interleaved, "d\"1", abArray); }),
        {"FORM:BORD NORM", "SOUR2:DATA:ARB2:FORM ABAB", "SOUR2:DATA:ARB2:DAC \"d\"\"1\",#12AB"},
-       Call("LoadDualArbWaveformDAC(format=Interleaved, name=d\"1, data=AnyVector(2){ A B })"), 1},
-      {"71120A", 1, [](ArbWaveform& a) { a.LoadData(values); }, {"DATA VOLATILE,0.5,-1"},
-       Call("LoadData(data=vector(2){ 0.5 -1 })"), 0},
-      {"71110A", 2, [](ArbWaveform& a) { a.LoadData(valueArray); }, {"DATA VOLATILE,0.5,-1"},
-       Call("LoadData(data=AnyVector(2){ 0.5 -1 })"), 0},
-      {"71110A", 1, [](ArbWaveform& a) { a.LoadData(std::vector<float>{}); }, {"DATA VOLATILE,"},
-       Call("LoadData(data=vector(0){ })"), 0},
-      {"71110A", 1, [](ArbWaveform& a) { a.LoadDataDAC(ab); }, {"DATA:DAC VOLATILE,#12AB"},
-       Call("LoadDataDAC(data=vector(2){ A B })"), 1},
-      {"71120A", 2, [](ArbWaveform& a) { a.LoadDataDAC(abArray); }, {"DATA:DAC VOLATILE,#12AB"},
-       Call("LoadDataDAC(data=AnyVector(2){ A B })"), 1},
-      // Empty data and names; names with blanks and commas go out as they are.
-      {"71422B", 1, [](ArbWaveform& a) { a.LoadArbWaveform("wave1", none); }, {"FORM:BORD NORM", "SOUR1:DATA:ARB wave1,#10"},
-       Call("LoadArbWaveform(name=wave1, data=vector(0){ })"), 1},
-      {"71422B", 1, [](ArbWaveform& a) { a.LoadArbWaveform("", none); }, {"FORM:BORD NORM", "SOUR1:DATA:ARB ,#10"},
-       Call("LoadArbWaveform(name=, data=vector(0){ })"), 1},
-      {"71422B", 1, [](ArbWaveform& a) { a.LoadArbWaveform("a b,c", none); },
-       {"FORM:BORD NORM", "SOUR1:DATA:ARB a b,c,#10"}, Call("LoadArbWaveform(name=a b,c, data=vector(0){ })"), 1},
-  };
-  for (const auto& c : cases) {
-    Simulate(c.model);
-    session->GetFormattedIo()->mArrayFormat = 1 - c.arrayFormat;
-    c.call(*Arb(c.channel));
-    EXPECT_EQ(Commands(), c.commands) << c.callLine;
-    EXPECT_EQ(Calls(), (Lines{{Info, c.callLine}}));
-    EXPECT_EQ(ArrayFormat(), c.arrayFormat) << c.callLine;
-    TearDown();
-  }
+       {{Info, Call("LoadDualArbWaveformDAC(format=Interleaved, name=d\"1, data=AnyVector(2){ A B })")}}},
+      {"71120A", 1, Leaving(0, [](ArbWaveform& a) { a.LoadData(values); }),
+       {"DATA VOLATILE,0.5,-1"},
+       {{Info, Call("LoadData(data=vector(2){ 0.5 -1 })")}}},
+      {"71110A", 2, Leaving(0, [](ArbWaveform& a) { a.LoadData(valueArray); }),
+       {"DATA VOLATILE,0.5,-1"},
+       {{Info, Call("LoadData(data=AnyVector(2){ 0.5 -1 })")}}},
+      {"71110A", 1, Leaving(0, [](ArbWaveform& a) { a.LoadData(std::vector<float>{}); }),
+       {"DATA VOLATILE,"},
+       {{Info, Call("LoadData(data=vector(0){ })")}}},
+      {"71110A", 1, Leaving(1, [](ArbWaveform& a) { a.LoadDataDAC(ab); }),
+       {"DATA:DAC VOLATILE,#12AB"},
+       {{Info, Call("LoadDataDAC(data=vector(2){ A B })")}}},
+      {"71120A", 2, Leaving(1, [](ArbWaveform& a) { a.LoadDataDAC(abArray); }),
+       {"DATA:DAC VOLATILE,#12AB"},
+       {{Info, Call("LoadDataDAC(data=AnyVector(2){ A B })")}}},
+      // Empty data and names.
+      {"71422B", 1, Leaving(1, [](ArbWaveform& a) { a.LoadArbWaveform("wave1", none); }),
+       {"FORM:BORD NORM", "SOUR1:DATA:ARB wave1,#10"},
+       {{Info, Call("LoadArbWaveform(name=wave1, data=vector(0){ })")}}},
+      {"71422B", 1, Leaving(1, [](ArbWaveform& a) { a.LoadArbWaveform("", none); }),
+       {"FORM:BORD NORM", "SOUR1:DATA:ARB ,#10"},
+       {{Info, Call("LoadArbWaveform(name=, data=vector(0){ })")}}},
+  });
 }
 
 TEST_F(ArbitraryDownloadTest, BytesGoOutUnchangedAndTraceAsCharacters) {
@@ -136,8 +138,9 @@ TEST_F(ArbitraryDownloadTest, OnlyLoadDataChecksTheStatus) {
   Arb(1)->LoadDualArbWaveform(DualArbFormat::Interleaved, "d", Bytes{'A'});
   Arb(1)->LoadDualArbWaveformDAC(DualArbFormat::Interleaved, "d", Bytes{'A'});
   Arb(1)->LoadArbWaveformDAC("d", Bytes{'A'});
-  for (const auto& command : Commands()) EXPECT_NE(command, "*ESR?");
-  EXPECT_EQ(Commands().size(), 8u);
+  EXPECT_EQ(Commands(), (Texts{"FORM:BORD NORM", "SOUR1:DATA:ARB2:FORM ABAB", "SOUR1:DATA:ARB2 d,#11A",
+                              "FORM:BORD NORM", "SOUR1:DATA:ARB2:FORM ABAB", "SOUR1:DATA:ARB2:DAC \"d\",#11A",
+                              "FORM:BORD NORM", "SOUR1:DATA:ARB:DAC d,#11A"}));
 }
 
 struct Refusal {
@@ -231,6 +234,19 @@ TEST_F(ArbitraryDownloadTest, BlockBytesReachASocketInstrumentUnchanged) {
   EXPECT_EQ(Arb(1)->GetFrequency(), 1000.0);  // a query answered after the block: the block was taken whole
   EXPECT_EQ(emulator.Commands(), (Texts{"*IDN?", "FORM:BORD NORM", "SOUR1:DATA:ARB w,#17\x00\x0A\x0D\x3B\x22\x23\xFF"s,
                                         "SOUR1:FUNC:ARB:FREQ?"}));
+}
+
+// A name that opens a string would make the block's bytes a command of their own: refused, so
+// the waveform bytes cannot change a setting.
+TEST_F(ArbitraryDownloadTest, ANameCannotTurnWaveformBytesIntoACommand) {
+  Morvane::Test::ScpiEmulator emulator("Morvane Technologies,71422B,SN42,2.0");
+  Connect(emulator);
+  emulator.SetValue("SOUR1:FUNC:ARB:FREQ", "1000");
+  const std::string injected = "\";SOUR1:FUNC:ARB:FREQ 999";
+  const Bytes bytes(injected.begin(), injected.end());
+  EXPECT_EQ(ThrownText<std::invalid_argument>([&] { Arb(1)->LoadArbWaveform("Q\"", bytes); }), "Invalid Argument");
+  EXPECT_EQ(Arb(1)->GetFrequency(), 1000.0);  // answered after anything written before it
+  EXPECT_EQ(emulator.Commands(), (Texts{"*IDN?", "SOUR1:FUNC:ARB:FREQ?"}));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/features/arb/ArbTraceText.h"
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 

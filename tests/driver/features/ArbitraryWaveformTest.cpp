@@ -1,7 +1,7 @@
 // The arbitrary waveform node: settings of the arbitrary function, waveform memory, attributes
 // of stored waveforms and their model rules, the children, and the safe forms of caller names.
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
@@ -156,15 +155,17 @@ TEST_F(ArbitraryWaveformTest, RefusedArguments) {
   });
 }
 
-// A quoted name has its quotes doubled; an unquoted one goes out as it is, blanks and commas too.
+// A quoted name has its quotes doubled; the same name cannot go out unquoted (the bare form of
+// the single-channel models), where its quote would open a string.
 TEST_F(ArbitraryWaveformTest, CallerNamesInTheirSafeForms) {
   Simulate("71422B");
   Arb(1)->GetAverage("my\"wave");
   EXPECT_EQ(Commands(), (Texts{"SOUR1:DATA:ATTR:AVER? \"my\"\"wave\""}));
   TearDown();
   Simulate("71110A");
-  Arb(1)->CopyData("a b,c");
-  EXPECT_EQ(Commands(), (Texts{"DATA:COPY a b,c,VOLATILE"}));
+  EXPECT_EQ(ThrownText<std::invalid_argument>([&] { Arb(1)->GetAverage("my\"wave"); }), "Invalid Argument");
+  Arb(1)->CopyData("MY_WAVE1");
+  EXPECT_EQ(Commands(), (Texts{"DATA:COPY MY_WAVE1,VOLATILE"}));
 }
 
 TEST_F(ArbitraryWaveformTest, InstrumentAnswersAreParsed) {

@@ -1,7 +1,7 @@
 // Calibration: what each operation sends and traces, the simulated defaults, the low 32 bits of
 // integer answers, the quoted message, and the security code kept out of every trace.
 
-#include "driver/features/services/OrvixCalibrationImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 

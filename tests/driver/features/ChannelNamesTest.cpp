@@ -1,6 +1,6 @@
 // The driver-wide channel interface: fixed answers, no I/O, no refusal.
 
-#include "driver/features/services/OrvixChannelImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 

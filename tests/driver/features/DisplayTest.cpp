@@ -2,7 +2,7 @@
 // text, and the screen dump (block into the caller's array or a vector, the PNG refusal on the
 // STU models, the time-out during the transfer and a failed transfer).
 
-#include "driver/features/services/OrvixDisplayImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -182,9 +182,6 @@ TEST_F(DisplayTest, FailedScreenDumpPassesOn) {
   Instrument("71422B");
   auto display = Make<Display>();
   const int before = TimeoutMs();
-  EXPECT_THROW(display->GetScreenDump(HCopyDataFormat::PNG), std::runtime_error);  // no reply queued
-  EXPECT_EQ(TimeoutMs(), before);
-  EXPECT_EQ(FakeVisa::CallCount("viClear"), 1);
   // An array that cannot grow: the response was read whole, so there is nothing to clear.
   Answer("#15abcde");
   unsigned char fixed[2] = {'z', 'z'};
@@ -193,7 +190,26 @@ TEST_F(DisplayTest, FailedScreenDumpPassesOn) {
             "vector/memory is not resizable");
   EXPECT_EQ(std::string(fixed, fixed + 2), "zz");
   EXPECT_EQ(TimeoutMs(), before);
+  EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
+  EXPECT_THROW(display->GetScreenDump(HCopyDataFormat::PNG), std::runtime_error);  // no reply queued
+  EXPECT_EQ(TimeoutMs(), before);
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 1);
+}
+
+// A reply that is no block is an error, not an empty image; the caller's array keeps its bytes.
+TEST_F(DisplayTest, AScreenDumpReplyThatIsNoBlockIsAnError) {
+  Instrument("71422B");
+  auto display = Make<Display>();
+  const int before = TimeoutMs();
+  const std::string notABlock = "Reply from instrument is not a definite-length block.";
+  Answer("-222,\"Data out of range\"");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { display->GetScreenDump(HCopyDataFormat::BMP); }), notABlock);
+  Bytes caller{'k', 'e', 'e', 'p'};
+  Quenly::AnyVector<unsigned char> data(caller);
+  Answer("#9123");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { display->GetScreenDump(HCopyDataFormat::PNG, data); }), notABlock);
+  EXPECT_EQ(caller, (Bytes{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(TimeoutMs(), before);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The dual arbitrary waveform corrections: commands without channel prefix (but for the balance
 // offset), the one model gate, no refused value, and the default query emulation.
 
-#include "driver/features/arb/OrvixOutputChannelOutputFunctionArbitraryWaveformDualArbCorrectionsImpl.h"
+#include "driver/features/arb/ArbNodes.h"
 
 #include <gtest/gtest.h>
 

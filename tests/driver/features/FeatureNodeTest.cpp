@@ -58,6 +58,8 @@ constexpr OperationRow kCatalog{.node = kNode, .name = "Catalog", .command = "DA
 constexpr OperationRow kMask{.node = kNode, .name = "Mask", .command = "STAT:MASK", .flags = true};
 constexpr OperationRow kEvents{
     .node = kNode, .name = "ReadEvents", .command = "STAT:EVEN", .valueName = "ret", .flags = true, .checkStatus = false};
+constexpr OperationRow kRecall{
+    .node = kNode, .name = "Recall", .command = "*RCL", .valueName = "state", .checkStatus = false};
 
 class ProbeNode final : public FeatureNode<ProbeSuper> {
  public:
@@ -77,6 +79,7 @@ class ProbeNode final : public FeatureNode<ProbeSuper> {
   Seconds GetDwell() const { return Get<Seconds>(kDwell); }
   std::string GetCatalog() const { return Get<std::string>(kCatalog); }
   void Save(int state) { Act(kSave, state); }
+  void Recall(int state) { Act(kRecall, state); }
   int GetStates() const { return Get<int>(kStates); }
   void SetMask(StatusByteFlags value) { Set(kMask, value); }
   StatusByteFlags GetMask() const { return Get<StatusByteFlags>(kMask); }
@@ -177,6 +180,15 @@ TEST_F(FeatureNodeTest, RowWithoutStatusCheckSkipsIt) {
   probe->GetMask();
   EXPECT_EQ(Commands(), (Texts{"STAT:EVEN?", "STAT:MASK?", "*ESR?"}));
   EXPECT_EQ(Calls().at(1), (Line{Info, "  Returned: ret=None"}));
+}
+
+// The same for an action with an int argument; the row beside it keeps its check.
+TEST_F(FeatureNodeTest, ActWithAnIntArgumentWithoutStatusCheckSkipsIt) {
+  Simulate("71422B", ", QueryInstrStatus=true");
+  auto probe = Make<ProbeNode>(1);
+  probe->Recall(2);
+  probe->Save(3);
+  EXPECT_EQ(Commands(), (Texts{"*RCL 2", "*SAV 3", "*ESR?"}));
 }
 
 TEST_F(FeatureNodeTest, IntReadsTruncateAndTraceAsTheRowSays) {

@@ -6,7 +6,7 @@
 // "  Command: " / "  Response: " lines (Debug) land in one ordered list. The channel collection
 // is built under a stand-in root (logger, driver mutex, the session's model); Channel(n) is
 // "OutputChannel<n>". Make<Node>() builds a node right under the root (instrument services),
-// Make<Node>(n) one under a bare "OutputChannel<n>" for a node whose parent is not built yet.
+// Make<Node>(n) one under a bare "OutputChannel<n>", for a node tested apart from its parent.
 //
 // How to write a node test: one table of NodeCase rows per node (model, channel, call, literal
 // expected commands and call lines; scripted answers, which put the case on the instrument; the
@@ -41,10 +41,9 @@
 #include <utility>
 #include <vector>
 
-#include "driver/features/channel/OrvixOutputChannelCollectionImpl.h"
-#include "driver/features/channel/OrvixOutputChannelImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 #include "driver/framework/FrameworkExceptions.h"
-#include "driver/framework/IviInherentNodes.h"
+#include "driver/root/IviInherentNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "tests/support/ExpectThrow.h"
 #include "tests/support/RecordingLogger.h"
@@ -84,8 +83,8 @@ Refusal Refused(std::string text) {
 }
 
 // One case of a node's table: on a fresh session of `model` (simulated, or the scripted
-// instrument when it has answers), a call on the node of `channel`, the commands it sends, the
-// call lines it traces, and the refusal it meets.
+// instrument when it has answers or asks for it), a call on the node of `channel`, the commands it
+// sends, the call lines it traces, and the refusal it meets. A result is checked in the call.
 template <class Node>
 struct NodeCase {
   const char* model = nullptr;
@@ -95,6 +94,8 @@ struct NodeCase {
   Lines calls;
   Texts answers = {};
   Refusal refused = {};
+  bool instrument = false;  // on the scripted instrument also without answers
+  const char* options = "";  // appended to the session options (", QueryInstrStatus=true")
 };
 
 class NodeTest : public ::testing::Test {
@@ -162,11 +163,11 @@ class NodeTest : public ::testing::Test {
   // Opens the session a case names.
   template <class Node>
   void Open(const NodeCase<Node>& c) {
-    if (c.answers.empty()) {
-      Simulate(c.model);
+    if (c.answers.empty() && !c.instrument) {
+      Simulate(c.model, c.options);
       return;
     }
-    Instrument(c.model);
+    Instrument(c.model, c.options);
     for (const auto& answer : c.answers) Answer(answer);
   }
 

@@ -2,8 +2,9 @@
 // quoting of names, the catalogs and their parsing, and the transfers of whole files between a
 // scratch directory on the host and the instrument.
 
-#include "driver/features/services/OrvixMemoryImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
@@ -292,6 +295,87 @@ TEST_F(MemoryTest, UploadLeavesTheHostFileAloneOnAnInstrumentError) {
   Answer("0");
   memory->UploadFile("f.arb", "keep.bin");
   EXPECT_EQ(FileText("keep.bin"), "abcde");
+}
+
+// A reply that is no block is an error, not an empty file: the host file stays as it was.
+TEST_F(MemoryTest, UploadOfAReplyThatIsNoBlockLeavesTheHostFileAlone) {
+  Instrument("71422B");
+  auto memory = Make<Memory>();
+  WriteFile("keep.bin", "keep");
+  for (const char* reply : {"ERR", "-256,\"File name not found\"", "#2x1abc"}) {
+    Answer(reply);
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { memory->UploadFile("f.arb", "keep.bin"); }),
+              "Reply from instrument is not a definite-length block.")
+        << reply;
+    EXPECT_EQ(FileText("keep.bin"), "keep") << reply;
+    Answer(reply);
+    EXPECT_THROW(memory->UploadFile("f.arb", "new.bin"), std::runtime_error) << reply;
+    EXPECT_FALSE(fs::exists("new.bin")) << reply;
+  }
+  EXPECT_EQ(Calls().at(1), (Line{Error, "Reply from instrument is not a definite-length block."}));
+}
+
+// Only a regular file or a new name is written. A FIFO nobody reads is refused at once rather
+// than waited for (the call would hold the driver mutex meanwhile): the call runs on a thread,
+// and a call that has not returned within a generous bound fails the test, after the FIFO gets
+// a reader so that the thread can end.
+TEST_F(MemoryTest, UploadRefusesWhatIsNoRegularFile) {
+  Simulate("71422B");
+  auto memory = Make<Memory>();
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  std::promise<std::string> outcome;
+  std::thread call([&] {
+    try {
+      memory->UploadFile("f.arb", "fifo");
+      outcome.set_value("written");
+    } catch (const std::exception& e) {
+      outcome.set_value(e.what());
+    }
+  });
+  auto result = outcome.get_future();
+  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "UploadFile blocked on a FIFO nobody reads";
+    const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+    call.join();
+    ::close(reader);
+  } else {
+    call.join();
+    EXPECT_EQ(result.get(), "Unable to write file 'fifo'");
+  }
+  // With a reader the FIFO is refused as well; so are a device and a directory.
+  const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fs::create_directory("folder");
+  for (const std::string name : {"fifo", "/dev/null", "folder"}) {
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { memory->UploadFile("f.arb", name); }),
+              "Unable to write file '" + name + "'");
+  }
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0);  // nothing reached the FIFO
+  ::close(reader);
+  EXPECT_TRUE(fs::is_directory("folder"));
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+}
+
+// The size the system reports is no limit: a file under /proc says 0 and is read to its end.
+TEST_F(MemoryTest, DownloadReadsToTheEndOfTheFile) {
+  Simulate("71422B");
+  auto memory = Make<Memory>();
+  for (const char* source : {"/proc/self/status", "/proc/self/smaps"}) {
+    ASSERT_EQ(fs::file_size(source), 0u);
+    Clear();
+    memory->DownloadFile(source, "s.txt");
+    const std::string sent = Commands().back();
+    const std::string prefix = "MMEMory:DOWNload:DATA #";
+    ASSERT_EQ(sent.compare(0, prefix.size(), prefix), 0) << sent.substr(0, 40);
+    const std::size_t digits = static_cast<std::size_t>(sent[prefix.size()] - '0');
+    const std::size_t count = std::stoul(sent.substr(prefix.size() + 1, digits));
+    const std::string data = sent.substr(prefix.size() + 1 + digits);
+    EXPECT_EQ(data.size(), count) << source;
+    EXPECT_GT(count, 0u) << source;
+    if (std::string(source) == "/proc/self/status") EXPECT_EQ(data.compare(0, 5, "Name:"), 0);
+    else EXPECT_GT(count, 8192u);  // past the first guesses of the read
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/features/channel/OrvixOutputChannelImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {
@@ -19,135 +19,143 @@ namespace {
 using namespace FeatureTest;
 using Seconds = std::chrono::duration<double>;
 
-class ModulationOnInstrumentTest : public NodeTest {};
-
-struct InstrumentCase {
-  const char* model;
-  const char* options;  // appended to the session options
-  std::function<void(OrvixOutputChannelImpl& channel1, OrvixOutputChannelImpl& channel2)> call;
-  std::vector<const char*> answers;
-  Texts commands;
-  Lines calls;
-};
+class ModulationOnInstrumentTest : public ChannelCaseTest {};
 
 const char* const kStatus = ", QueryInstrStatus=true";
 
 TEST_F(ModulationOnInstrumentTest, DefaultEmulationSwitchAndAnswers) {
-  const InstrumentCase cases[] = {
+  Run({
       // Default emulation: the node's own setter with Default, then the query without argument.
-      {"STU71311A", "", [](auto& c1, auto&) { c1.GetAMNode()->GetDepth(MaxMinDef::Default); }, {"+8.0E+01"},
+      {"STU71311A", 1, [](Chan& c1) { c1.GetAMNode()->GetDepth(MaxMinDef::Default); },
        {"SOUR1:AM:DEPT DEF", "SOUR1:AM:DEPT?"},
        {{Info, "OutputChannelAM.GetDepth(depth=Default)"},
         {Info, "OutputChannelAM.SetDepth(depth=Default)"},
-        {Info, "  Returned: ret=80"}}},
-      {"71422B", "", [](auto& c1, auto&) { c1.GetAMNode()->GetInternalFrequency(MaxMinDef::Default); }, {"100"},
+        {Info, "  Returned: ret=80"}},
+       {"+8.0E+01"}},
+      {"71422B", 1, [](Chan& c1) { c1.GetAMNode()->GetInternalFrequency(MaxMinDef::Default); },
        {"SOUR1:AM:INT:FREQ DEF", "SOUR1:AM:INT:FREQ?"},
        {{Info, "OutputChannelAM.GetInternalFrequency(intFrequency=Default)"},
         {Info, "OutputChannelAM.SetInternalFrequency(intFrequency=Default)"},
-        {Info, "  Returned: ret=100"}}},
-      {"71809A", "", [](auto& c1, auto&) { c1.GetBPSKNode()->GetInternalRate(MaxMinDef::Default); }, {"10"},
+        {Info, "  Returned: ret=100"}},
+       {"100"}},
+      {"71809A", 1, [](Chan& c1) { c1.GetBPSKNode()->GetInternalRate(MaxMinDef::Default); },
        {"SOUR1:BPSK:INT:RATE DEF", "SOUR1:BPSK:INT:RATE?"},
        {{Info, "OutputChannelBPSK.GetInternalRate(intRate=Default)"},
         {Info, "OutputChannelBPSK.SetInternalRate(intRate=Default)"},
-        {Info, "  Returned: ret=10"}}},
-      {"71422B", "", [](auto&, auto& c2) { c2.GetFMNode()->GetDeviation(MaxMinDef::Default); }, {"+1.0E+02"},
+        {Info, "  Returned: ret=10"}},
+       {"10"}},
+      {"71422B", 2, [](Chan& c2) { c2.GetFMNode()->GetDeviation(MaxMinDef::Default); },
        {"SOUR2:FM:DEV DEF", "SOUR2:FM:DEV?"},
        {{Info, "OutputChannelFM.GetDeviation(deviation=Default)"},
         {Info, "OutputChannelFM.SetDeviation(deviation=Default)"},
-        {Info, "  Returned: ret=100"}}},
-      {"STU71312A", "", [](auto&, auto& c2) { c2.GetFSKNode()->GetInternalRate(MaxMinDef::Default); }, {"10"},
+        {Info, "  Returned: ret=100"}},
+       {"+1.0E+02"}},
+      {"STU71312A", 2, [](Chan& c2) { c2.GetFSKNode()->GetInternalRate(MaxMinDef::Default); },
        {"SOUR2:FSK:INT:RATE DEF", "SOUR2:FSK:INT:RATE?"},
        {{Info, "OutputChannelFSK.GetInternalRate(intRate=Default)"},
         {Info, "OutputChannelFSK.SetInternalRate(intRate=Default)"},
-        {Info, "  Returned: ret=10"}}},
-      {"71422B", "", [](auto& c1, auto&) { c1.GetFSKNode()->GetFrequency(MaxMinDef::Default); }, {"100"},
+        {Info, "  Returned: ret=10"}},
+       {"10"}},
+      {"71422B", 1, [](Chan& c1) { c1.GetFSKNode()->GetFrequency(MaxMinDef::Default); },
        {"SOUR1:FSK:FREQ DEF", "SOUR1:FSK:FREQ?"},
        {{Info, "OutputChannelFSK.GetFrequency(frequency=Default)"},
         {Info, "OutputChannelFSK.SetFrequency(frequency=Default)"},
-        {Info, "  Returned: ret=100"}}},
-      {"71422B", "", [](auto&, auto& c2) { c2.GetPMNode()->GetDeviation(MaxMinDef::Default); }, {"180"},
+        {Info, "  Returned: ret=100"}},
+       {"100"}},
+      {"71422B", 2, [](Chan& c2) { c2.GetPMNode()->GetDeviation(MaxMinDef::Default); },
        {"SOUR2:PM:DEV DEF", "SOUR2:PM:DEV?"},
        {{Info, "OutputChannelPM.GetDeviation(deviation=Default)"},
         {Info, "OutputChannelPM.SetDeviation(deviation=Default)"},
-        {Info, "  Returned: ret=180"}}},
-      {"71422B", "", [](auto&, auto& c2) { c2.GetPhaseLockNode()->GetPhase(MaxMinDef::Default); }, {"0"},
+        {Info, "  Returned: ret=180"}},
+       {"180"}},
+      {"71422B", 2, [](Chan& c2) { c2.GetPhaseLockNode()->GetPhase(MaxMinDef::Default); },
        {"SOUR2:PHAS DEF", "SOUR2:PHAS?"},
        {{Info, "OutputChannelPhaseLock.GetPhase(phase=Default)"},
         {Info, "OutputChannelPhaseLock.SetPhase(phase=Default)"},
-        {Info, "  Returned: ret=0e+00"}}},
-      {"71809A", "", [](auto& c1, auto&) { c1.GetPWMNode()->GetDeviationDutyCycle(MaxMinDef::Default); }, {"1"},
+        {Info, "  Returned: ret=0e+00"}},
+       {"0"}},
+      {"71809A", 1, [](Chan& c1) { c1.GetPWMNode()->GetDeviationDutyCycle(MaxMinDef::Default); },
        {"SOUR1:PWM:DEV:DCYC DEF", "SOUR1:PWM:DEV:DCYC?"},
        {{Info, "OutputChannelPWM.GetDeviationDutyCycle(deviationDCycle=Default)"},
         {Info, "OutputChannelPWM.SetDeviationDutyCycle(deviationDCycle=Default)"},
-        {Info, "  Returned: ret=1"}}},
-      {"71422B", "", [](auto& c1, auto&) { c1.GetPWMNode()->GetDeviation(MaxMinDef::Default); }, {"+1.000000000000000E-04"},
+        {Info, "  Returned: ret=1"}},
+       {"1"}},
+      {"71422B", 1, [](Chan& c1) { c1.GetPWMNode()->GetDeviation(MaxMinDef::Default); },
        {"SOUR1:PWM:DEV DEF", "SOUR1:PWM:DEV?"},
        {{Info, "OutputChannelPWM.GetDeviation(deviation=Default)"},
         {Info, "OutputChannelPWM.SetDeviation(deviation=Default)"},
-        {Info, "  Returned: ret=0.0001s"}}},
-      {"71809A", "", [](auto& c1, auto&) { c1.GetSumModulationNode()->GetInternalDepth(MaxMinDef::Default); }, {"20"},
+        {Info, "  Returned: ret=0.0001s"}},
+       {"+1.000000000000000E-04"}},
+      {"71809A", 1, [](Chan& c1) { c1.GetSumModulationNode()->GetInternalDepth(MaxMinDef::Default); },
        {"SOUR1:SUM:AMPL DEF", "SOUR1:SUM:AMPL?"},
        {{Info, "OutputChannelSumModulation.GetInternalDepth(intDepth=Default)"},
         {Info, "OutputChannelSumModulation.SetInternalDepth(intDepth=Default)"},
-        {Info, "  Returned: ret=20"}}},
+        {Info, "  Returned: ret=20"}},
+       {"20"}},
       // The sum node's Default frequency switches the source inside its nested set.
-      {"71809A", "", [](auto& c1, auto&) { c1.GetSumModulationNode()->GetInternalFrequency(MaxMinDef::Default); },
-       {"EXT", "100"},
+      {"71809A", 1, [](Chan& c1) { c1.GetSumModulationNode()->GetInternalFrequency(MaxMinDef::Default); },
        {"SOUR1:SUM:SOUR?", "SOUR1:SUM:SOUR INT", "SOUR1:SUM:INT:FREQ DEF", "SOUR1:SUM:INT:FREQ?"},
        {{Info, "OutputChannelSumModulation.GetInternalFrequency(intFrequency=Default)"},
         {Info, "OutputChannelSumModulation.SetInternalFrequency(intFrequency=Default)"},
         {Info, "OutputChannelSumModulation.GetSource()"},
         {Info, "  Returned: value=External"},
         {Info, "OutputChannelSumModulation.SetSource(value=Internal)"},
-        {Info, "  Returned: ret=100"}}},
+        {Info, "  Returned: ret=100"}},
+       {"EXT", "100"}},
       // The switch follows what the instrument reports; nothing is cached.
-      {"71822A", "", [](auto&, auto& c2) { c2.GetSumModulationNode()->SetInternalFrequency(1000.0); }, {"EXT"},
+      {"71822A", 2, [](Chan& c2) { c2.GetSumModulationNode()->SetInternalFrequency(1000.0); },
        {"SOUR2:SUM:SOUR?", "SOUR2:SUM:SOUR INT", "SOUR2:SUM:INT:FREQ 1000"},
        {{Info, "OutputChannelSumModulation.SetInternalFrequency(value=1000)"},
         {Info, "OutputChannelSumModulation.GetSource()"},
         {Info, "  Returned: value=External"},
-        {Info, "OutputChannelSumModulation.SetSource(value=Internal)"}}},
-      {"71822A", "", [](auto&, auto& c2) { c2.GetSumModulationNode()->SetInternalFrequency(1000.0); }, {"INT"},
+        {Info, "OutputChannelSumModulation.SetSource(value=Internal)"}},
+       {"EXT"}},
+      {"71822A", 2, [](Chan& c2) { c2.GetSumModulationNode()->SetInternalFrequency(1000.0); },
        {"SOUR2:SUM:SOUR?", "SOUR2:SUM:INT:FREQ 1000"},
        {{Info, "OutputChannelSumModulation.SetInternalFrequency(value=1000)"},
         {Info, "OutputChannelSumModulation.GetSource()"},
-        {Info, "  Returned: value=Internal"}}},
-      {"71822A", "", [](auto& c1, auto&) { c1.GetSumModulationNode()->SetInternalDepth(20.0); }, {},
-       {"SOUR1:SUM:AMPL 20"}, {{Info, "OutputChannelSumModulation.SetInternalDepth(value=20)"}}},
+        {Info, "  Returned: value=Internal"}},
+       {"INT"}},
+      {"71822A", 1, [](Chan& c1) { c1.GetSumModulationNode()->SetInternalDepth(20.0); },
+       {"SOUR1:SUM:AMPL 20"},
+       {{Info, "OutputChannelSumModulation.SetInternalDepth(value=20)"}},
+       {}, {}, true},
       // Status checks: after each exchange of the outer and of the nested operations.
-      {"STU71311A", kStatus, [](auto& c1, auto&) { c1.GetAMNode()->GetDepth(MaxMinDef::Default); }, {"0", "80", "0"},
+      {"STU71311A", 1, [](Chan& c1) { c1.GetAMNode()->GetDepth(MaxMinDef::Default); },
        {"SOUR1:AM:DEPT DEF", "*ESR?", "SOUR1:AM:DEPT?", "*ESR?"},
        {{Info, "OutputChannelAM.GetDepth(depth=Default)"},
         {Info, "OutputChannelAM.SetDepth(depth=Default)"},
-        {Info, "  Returned: ret=80"}}},
-      {"71409B", kStatus, [](auto& c1, auto&) { c1.GetSumModulationNode()->SetInternalFunction(Waveform::PRBS); },
-       {"CH2", "0", "0", "0"},
+        {Info, "  Returned: ret=80"}},
+       {"0", "80", "0"}, {}, false, kStatus},
+      {"71409B", 1, [](Chan& c1) { c1.GetSumModulationNode()->SetInternalFunction(Waveform::PRBS); },
        {"SOUR1:SUM:SOUR?", "*ESR?", "SOUR1:SUM:SOUR INT", "*ESR?", "SOUR1:SUM:INT:FUNC PRBS", "*ESR?"},
        {{Info, "OutputChannelSumModulation.SetInternalFunction(value=PRBS)"},
         {Info, "OutputChannelSumModulation.GetSource()"},
         {Info, "  Returned: value=Channel2"},
-        {Info, "OutputChannelSumModulation.SetSource(value=Internal)"}}},
+        {Info, "OutputChannelSumModulation.SetSource(value=Internal)"}},
+       {"CH2", "0", "0", "0"}, {}, false, kStatus},
       // Parsed answers.
-      {"71110A", "", [](auto& c1, auto&) { c1.GetPWMNode()->GetDeviation(); }, {"+1.000000000000000E-04"}, {"PWM:DEV?"},
-       {{Info, "OutputChannelPWM.GetDeviation()"}, {Info, "  Returned: value=0.0001s"}}},
-      {"71120A", "", [](auto& c1, auto&) { c1.GetPulseNode()->GetPeriod(MaxMinDef::Minimum); }, {"+2.5E-03"},
-       {"PULS:PER? MIN"}, {{Info, "OutputChannelPulse.GetPeriod(period=Minimum)"}, {Info, "  Returned: ret=0.0025s"}}},
-      {"71421A", "", [](auto&, auto& c2) { c2.GetPhaseLockNode()->GetPhaseUnit(); }, {"RAD"}, {"UNIT:ANGL?"},
-       {{Info, "OutputChannelPhaseLock.GetPhaseUnit()"}, {Info, "  Returned: value=Radian"}}},
-      {"71422B", "", [](auto& c1, auto&) { c1.GetSumModulationNode()->GetCombineChannels(); }, {"NONE"},
+      {"71110A", 1, [](Chan& c1) { c1.GetPWMNode()->GetDeviation(); },
+       {"PWM:DEV?"},
+       {{Info, "OutputChannelPWM.GetDeviation()"}, {Info, "  Returned: value=0.0001s"}},
+       {"+1.000000000000000E-04"}},
+      {"71120A", 1, [](Chan& c1) { c1.GetPulseNode()->GetPeriod(MaxMinDef::Minimum); },
+       {"PULS:PER? MIN"},
+       {{Info, "OutputChannelPulse.GetPeriod(period=Minimum)"}, {Info, "  Returned: ret=0.0025s"}},
+       {"+2.5E-03"}},
+      {"71421A", 2, [](Chan& c2) { c2.GetPhaseLockNode()->GetPhaseUnit(); },
+       {"UNIT:ANGL?"},
+       {{Info, "OutputChannelPhaseLock.GetPhaseUnit()"}, {Info, "  Returned: value=Radian"}},
+       {"RAD"}},
+      {"71422B", 1, [](Chan& c1) { c1.GetSumModulationNode()->GetCombineChannels(); },
        {"SOUR1:COMB:FEED?"},
-       {{Info, "OutputChannelSumModulation.GetCombineChannels()"}, {Info, "  Returned: value=None"}}},
-      {"71409B", "", [](auto& c1, auto&) { c1.GetFSKNode()->GetSource(); }, {"CH2"}, {"SOUR1:FSK:SOUR?"},
-       {{Info, "OutputChannelFSK.GetSource()"}, {Info, "  Returned: value=Channel2"}}},
-  };
-  for (const auto& c : cases) {
-    Instrument(c.model, c.options);
-    for (const char* answer : c.answers) Answer(answer);
-    c.call(Channel(1), Channel(2));
-    EXPECT_EQ(Commands(), c.commands) << c.model << ": " << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls) << c.model << ": " << c.calls.front().second;
-    TearDown();
-  }
+       {{Info, "OutputChannelSumModulation.GetCombineChannels()"}, {Info, "  Returned: value=None"}},
+       {"NONE"}},
+      {"71409B", 1, [](Chan& c1) { c1.GetFSKNode()->GetSource(); },
+       {"SOUR1:FSK:SOUR?"},
+       {{Info, "OutputChannelFSK.GetSource()"}, {Info, "  Returned: value=Channel2"}},
+       {"CH2"}},
+  });
 }
 
 // A failed nested operation ends the outer one before its own command; a switch already made stays.

@@ -1,7 +1,7 @@
 // The amplitude modulation node: bare and channel forms, the DSSC gate, the Default rules and
 // the value rules of the internal function and the source.
 
-#include "driver/features/modulation/OrvixOutputChannelAMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

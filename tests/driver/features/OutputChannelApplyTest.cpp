@@ -1,7 +1,7 @@
 // The apply node: the ten setters with their leading "DEF" places and gates, and the
 // configuration query with its answer split into keyword and three numbers.
 
-#include "driver/features/channel/OrvixOutputChannelApplyImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 

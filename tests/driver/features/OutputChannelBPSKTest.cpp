@@ -1,7 +1,7 @@
 // The binary phase-shift keying node: the gate of every operation, the keyword form of Default
 // in simulation and the source rule.
 
-#include "driver/features/modulation/OrvixOutputChannelBPSKImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A channel's burst: bare and channel forms, the angle unit shared by the instrument, the
 // per-model Default and unit rules, and the keyword form of the Default emulation.
 
-#include "driver/features/sweep/OrvixOutputChannelBurstImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 
 #include <gtest/gtest.h>
 

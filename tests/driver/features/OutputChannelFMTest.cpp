@@ -1,7 +1,7 @@
 // The frequency modulation node: bare and channel forms, Default refused on the single-channel
 // models, and the value rules of the internal function and the source.
 
-#include "driver/features/modulation/OrvixOutputChannelFMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The frequency-shift keying node: the gate of every operation, Default of the internal rate
 // only on the STU models, and the source rule.
 
-#include "driver/features/modulation/OrvixOutputChannelFSKImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

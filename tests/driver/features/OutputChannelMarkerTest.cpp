@@ -1,7 +1,7 @@
 // A channel's marker: the operations split between the models, the point read as a truncated
 // number, and the skip form of the Default emulation.
 
-#include "driver/features/sweep/OrvixOutputChannelMarkerImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 
 #include <gtest/gtest.h>
 

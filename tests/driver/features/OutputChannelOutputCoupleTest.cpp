@@ -1,14 +1,14 @@
 // The frequency coupling: every operation gated on the single-channel models, and the offset
 // limit that selects the offset mode first.
 
-#include "driver/features/sweep/OrvixOutputChannelOutputCoupleImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

@@ -1,7 +1,7 @@
 // The PRBS node and its transition: the gate on the single-channel models, the bit rate's
 // integer reads and traces, and the sequence types per model.
 
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPRBSImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // models, the period and the leading and trailing edge gates, the hold keyword, and the edge
 // time's one command.
 
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionPulseImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The output function node: the shape rules per model, the keyword read with its simulated
 // default, and the shape nodes it builds.
 
-#include "driver/features/channel/OrvixOutputChannelOutputFunctionImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A channel's frequency list: the list transfers in both directions, the dwell time and the
 // point counts.
 
-#include "driver/features/channel/OrvixOutputChannelOutputListImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

@@ -1,13 +1,12 @@
 // The sync output: instrument-wide enable and source, the channel's own mode and polarity.
 
-#include "driver/features/channel/OrvixOutputChannelOutputSyncImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

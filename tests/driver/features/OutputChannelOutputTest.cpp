@@ -2,7 +2,7 @@
 // gates, Default refusals and the default query emulation, bare and channel forms, typed reads,
 // the simulated-zero rule and the status check.
 
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,15 @@ namespace {
 using namespace FeatureTest;
 using Output = OrvixOutputChannelOutputImplSuper;
 
-class OutputChannelOutputTest : public NodeTest {
+class OutputChannelOutputTest : public NodeCaseTest<Output> {
  protected:
   Output& Stage(int n) { return *Channel(n).GetOutputNode(); }
-};
-
-struct Case {
-  const char* model;
-  int channel;
-  std::function<void(Output&)> call;
-  Texts commands;
-  Lines calls;
+  Output& NodeOf(int n) override { return Stage(n); }
 };
 
 // Simulated sessions: what each operation sends and traces.
 TEST_F(OutputChannelOutputTest, CommandsAndTraces) {
-  const Case cases[] = {
+  Run({
       {"71422B", 2, [](Output& o) { o.SetFrequency(1000.0); }, {"SOUR2:FREQ 1000"},
        {{Info, "OutputChannelOutput.SetFrequency(value=1000)"}}},
       {"71120A", 1, [](Output& o) { o.SetFrequency(1000.0); }, {"FREQ 1000"},
@@ -76,63 +69,33 @@ TEST_F(OutputChannelOutputTest, CommandsAndTraces) {
        {{Info, "OutputChannelOutput.SetMode(value=Gated)"}}},
       {"STU71311A", 1, [](Output& o) { o.SetFrequencyMode(FreqMode::List); }, {"SOUR1:FREQ:MODE LIST"},
        {{Info, "OutputChannelOutput.SetFrequencyMode(value=List)"}}},
-  };
-  for (const auto& c : cases) {
-    Simulate(c.model);
-    c.call(Stage(c.channel));
-    EXPECT_EQ(Commands(), c.commands) << c.model << " " << c.calls.front().second;
-    EXPECT_EQ(Calls(), c.calls) << c.model;
-    TearDown();
-  }
+  });
 }
-
-struct Refusal {
-  const char* model;
-  std::function<void(Output&)> call;
-  const char* message;
-  Lines calls;
-};
 
 // Refusals send nothing; a model gate traces the refusal at level 70, a Default refusal nothing.
 TEST_F(OutputChannelOutputTest, RefusalsSendNothing) {
-  const std::string gate = "Operation is not supported for model ";
-  const Refusal byModel[] = {
-      {"71120A", [](Output& o) { o.SetMode(OutputMode::Gated); }, "Operation is not supported for model 71120A in SetMode",
-       {{Info, "OutputChannelOutput.SetMode(value=Gated)"},
-        {Error, "  Operation is not supported for model 71120A in SetMode"}}},
-      {"71110A", [](Output& o) { o.GetMode(); }, "Operation is not supported for model 71110A in GetMode",
-       {{Info, "OutputChannelOutput.GetMode()"}, {Error, "  Operation is not supported for model 71110A in GetMode"}}},
-      {"71110A", [](Output& o) { o.GetFrequencyMode(); },
-       "Operation is not supported for model 71110A in GetFrequencyMode",
-       {{Info, "OutputChannelOutput.GetFrequencyMode()"},
-        {Error, "  Operation is not supported for model 71110A in GetFrequencyMode"}}},
-      {"71120A", [](Output& o) { o.SetFrequencyMode(FreqMode::CW); },
-       "Operation is not supported for model 71120A in SetFrequencyMode",
-       {{Info, "OutputChannelOutput.SetFrequencyMode(value=CW)"},
-        {Error, "  Operation is not supported for model 71120A in SetFrequencyMode"}}},
-  };
-  for (const auto& c : byModel) {
-    Simulate(c.model);
-    EXPECT_EQ(ThrownText<OstrelLibraries::OperationNotSupportedException>([&] { c.call(Stage(1)); }), c.message);
-    EXPECT_TRUE(Commands().empty()) << c.message;
-    EXPECT_EQ(Calls(), c.calls);
-    TearDown();
-  }
-  const Refusal byArgument[] = {
-      {"71110A", [](Output& o) { o.GetLoad(MaxMinDef::Default); }, "Invalid Argument",
-       {{Info, "OutputChannelOutput.GetLoad(load=Default)"}}},
-      {"71120A", [](Output& o) { o.SetLoad(MaxMinDef::Default); }, "Invalid Argument",
-       {{Info, "OutputChannelOutput.SetLoad(load=Default)"}}},
-      {"71110A", [](Output& o) { o.SetFrequency(MaxMinDef::Default); }, "Invalid Argument",
-       {{Info, "OutputChannelOutput.SetFrequency(frequency=Default)"}}},
-  };
-  for (const auto& c : byArgument) {
-    Simulate(c.model);
-    EXPECT_EQ(ThrownText<std::invalid_argument>([&] { c.call(Stage(2)); }), c.message);
-    EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(Calls(), c.calls);
-    TearDown();
-  }
+  Run({{"71120A", 1, [](Output& o) { o.SetMode(OutputMode::Gated); }, {},
+        {{Info, "OutputChannelOutput.SetMode(value=Gated)"},
+         {Error, "  Operation is not supported for model 71120A in SetMode"}},
+        {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetMode")},
+       {"71110A", 1, [](Output& o) { o.GetMode(); }, {},
+        {{Info, "OutputChannelOutput.GetMode()"}, {Error, "  Operation is not supported for model 71110A in GetMode"}},
+        {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetMode")},
+       {"71110A", 1, [](Output& o) { o.GetFrequencyMode(); }, {},
+        {{Info, "OutputChannelOutput.GetFrequencyMode()"},
+         {Error, "  Operation is not supported for model 71110A in GetFrequencyMode"}},
+        {}, Refused<NotSupported>("Operation is not supported for model 71110A in GetFrequencyMode")},
+       {"71120A", 1, [](Output& o) { o.SetFrequencyMode(FreqMode::CW); }, {},
+        {{Info, "OutputChannelOutput.SetFrequencyMode(value=CW)"},
+         {Error, "  Operation is not supported for model 71120A in SetFrequencyMode"}},
+        {}, Refused<NotSupported>("Operation is not supported for model 71120A in SetFrequencyMode")},
+       {"71110A", 2, [](Output& o) { o.GetLoad(MaxMinDef::Default); }, {},
+        {{Info, "OutputChannelOutput.GetLoad(load=Default)"}}, {}, Refused<InvalidArgument>("Invalid Argument")},
+       {"71120A", 2, [](Output& o) { o.SetLoad(MaxMinDef::Default); }, {},
+        {{Info, "OutputChannelOutput.SetLoad(load=Default)"}}, {}, Refused<InvalidArgument>("Invalid Argument")},
+       {"71110A", 2, [](Output& o) { o.SetFrequency(MaxMinDef::Default); }, {},
+        {{Info, "OutputChannelOutput.SetFrequency(frequency=Default)"}}, {},
+        Refused<InvalidArgument>("Invalid Argument")}});
   // Outside simulation the Default getter of a single-channel model fails in its inner set.
   Instrument("71110A");
   EXPECT_EQ(ThrownText<std::invalid_argument>([&] { Stage(1).GetFrequency(MaxMinDef::Default); }), "Invalid Argument");

@@ -1,7 +1,7 @@
 // The voltage node with its limit and offset children: commands and traces on the channel and
 // bare forms, model gates, Default refusals and the default query emulation.
 
-#include "driver/features/channel/OrvixOutputChannelOutputVoltageImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The phase modulation node: the gate of every operation, Default accepted everywhere past it,
 // User refused and External refused on the STU models.
 
-#include "driver/features/modulation/OrvixOutputChannelPMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pulse-width modulation node: the width deviation in seconds, bare and channel forms,
 // Default refused on the single-channel models, and the value rules.
 
-#include "driver/features/modulation/OrvixOutputChannelPWMImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The phase-lock node and its phase-lock modulation child: bare and channel forms, the
 // instrument-wide angle unit and its rules, the gates, and the child built with the node.
 
-#include "driver/features/modulation/OrvixOutputChannelPhaseLockImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

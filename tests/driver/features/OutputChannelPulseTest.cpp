@@ -1,7 +1,7 @@
 // The channel pulse node: the period in seconds on the single-channel models only, Default
 // refused.
 
-#include "driver/features/modulation/OrvixOutputChannelPulseImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

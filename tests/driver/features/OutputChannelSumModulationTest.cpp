@@ -1,7 +1,7 @@
 // The sum modulation node: the gate of every operation, the value rules, the channel combining,
 // and the switch of the source to Internal before the internal frequency or function is set.
 
-#include "driver/features/modulation/OrvixOutputChannelSumModulationImpl.h"
+#include "driver/features/modulation/ModulationNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A channel's sweep and its frequency range: bare and channel forms, the gated hold and return
 // times, the Default rules and the skip form of the Default emulation.
 
-#include "driver/features/sweep/OrvixOutputChannelSweepImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/features/sweep/OrvixOutputChannelSweepFrequencyImpl.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

@@ -1,7 +1,7 @@
 // The channel collection and the channel node, under the stand-in root and end to end through
 // the public Orvix object.
 
-#include "driver/features/channel/OrvixOutputChannelImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A channel's trigger: channel and fixed commands, the gates (level also on the STU models), the
 // source rules, the timer that selects its source, integer counts and the Default emulation.
 
-#include "driver/features/sweep/OrvixOutputChannelTriggerImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/features/sweep/OrvixOutputChannelTriggerOutputTriggerImpl.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

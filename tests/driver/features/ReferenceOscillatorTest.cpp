@@ -1,7 +1,7 @@
 // The reference oscillator: keywords sent and read, the simulated defaults, the refused models,
 // and a reply that is no keyword.
 
-#include "driver/features/services/OrvixReferenceOscillatorImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The stored states: what each operation sends and traces, the simulated defaults, the low 32
 // bits of the number of states, and the refusal of names that could start a command of their own.
 
-#include "driver/features/services/OrvixStateStorageImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 

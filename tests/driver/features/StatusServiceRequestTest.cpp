@@ -1,9 +1,12 @@
 // Service requests delivered on the test VISA library's own callback thread: subscribers that call
-// the driver, a driver destroyed while a subscriber runs or by a subscriber, and failing
-// subscribers. Every wait has a watchdog, so that a deadlock fails the test instead of hanging it.
+// the driver, a driver destroyed while a subscriber runs or by a subscriber (its own driver, or
+// another driver whose subscriber runs meanwhile), and failing subscribers. Every wait has a
+// watchdog, so that a deadlock fails the test instead of hanging it.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +15,11 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/api/Orvix.h"
-#include "driver/features/services/OrvixStatusImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/driver/features/ServiceRequestHandlers.h"
 
@@ -173,6 +177,101 @@ TEST_F(DriverTeardownTest, SubscriberDroppingTheLastDriverReference) {
   EXPECT_FALSE(driver);
   EXPECT_FALSE(FakeVisa::IsSessionOpen(instrument));
 }
+
+// A subscriber calls the driver through a status handle it kept while the application releases
+// its only driver object: a call that has begun finishes on the live tree (which may then go on
+// the VISA thread), a call begun after the tree has gone is refused. Timing differs from round to
+// round; freed memory used on either thread is a sanitizer report.
+TEST_F(DriverTeardownTest, SubscriberCallsThroughAKeptHandleWhileTheDriverIsReleased) {
+  driver.reset();
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    FakeVisa::Reset();
+    FakeVisa::QueueResponse("Morvane Technologies,71422B,MY0001,1.0.0\n");
+    driver = std::make_unique<Orvix>(kInstrumentResource, true, false, "");
+    const auto session = FakeVisa::LastInstrumentSession();
+    std::promise<void> entered;
+    std::string refusal;
+    driver->Status()->GetServiceRequestEvent() += OnRequest([&, status = driver->Status()](int) {
+      entered.set_value();
+      for (;;) {
+        try {
+          status->Clear();
+        } catch (const OstrelLibraries::NullPointerException& e) {
+          refusal = e.what();
+          return;
+        }
+      }
+    });
+    driver->Status()->EnableServiceRequestEvents();
+    auto delivery = RaiseOnVisaThread(session, 64);
+    auto started = entered.get_future();
+    Within(started, "the delivery");
+    std::this_thread::sleep_for(std::chrono::microseconds(37 * round));
+    driver.reset();
+    EXPECT_EQ(Within(delivery, "the delivery"), 1);
+    EXPECT_EQ(refusal, "mpParent expired in DriverNode::GetDriverMutex") << "round " << round;
+    EXPECT_FALSE(FakeVisa::IsSessionOpen(session));
+  }
+}
+
+// Subscribers of two drivers release the other driver while that driver's own subscriber runs
+// on another VISA thread. A release waits for the released driver's subscriber; when both
+// subscribers release each other at once, one of them cannot wait (each would wait for the
+// other) and goes on, so exactly one release waited in either case.
+class CrossReleaseTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { FakeVisa::Reset(); }
+  void TearDown() override {
+    drivers[0].reset();
+    drivers[1].reset();
+    FakeVisa::Reset();
+  }
+
+  std::unique_ptr<Orvix> drivers[2];
+};
+
+TEST_P(CrossReleaseTest, ReleaseWaitsForTheReleasedDriversSubscriber) {
+  const bool bothWays = GetParam();
+  Visa::ViSession sessions[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    FakeVisa::QueueResponse("Morvane Technologies,71422B,MY0001,1.0.0\n");
+    drivers[i] = std::make_unique<Orvix>(kInstrumentResource, true, false, "");
+    sessions[i] = FakeVisa::LastInstrumentSession();
+  }
+  std::promise<void> entered[2];
+  std::shared_future<void> hasEntered[2] = {entered[0].get_future().share(), entered[1].get_future().share()};
+  std::promise<void> releasing;
+  auto isReleasing = releasing.get_future().share();
+  std::atomic<bool> finished[2] = {false, false};
+  std::atomic<int> waitedReleases = 0;
+  for (int i = 0; i < 2; ++i) {
+    const int other = 1 - i;
+    const bool releases = i == 0 || bothWays;
+    drivers[i]->Status()->GetServiceRequestEvent() += OnRequest([&, i, other, releases](int) {
+      entered[i].set_value();
+      hasEntered[other].wait();
+      if (releases) {
+        if (i == 0) releasing.set_value();
+        drivers[other].reset();
+        if (finished[other]) ++waitedReleases;
+      } else {
+        isReleasing.wait();  // a release that does not wait returns before this subscriber ends
+        std::this_thread::sleep_for(100ms);
+      }
+      finished[i] = true;
+    });
+    drivers[i]->Status()->EnableServiceRequestEvents();
+  }
+  auto deliveries = std::array{RaiseOnVisaThread(sessions[0], 64), RaiseOnVisaThread(sessions[1], 64)};
+  EXPECT_EQ(Within(deliveries[0], "the first driver's delivery"), 1);
+  EXPECT_EQ(Within(deliveries[1], "the second driver's delivery"), 1);
+  EXPECT_EQ(waitedReleases, 1);
+  EXPECT_FALSE(FakeVisa::IsSessionOpen(sessions[1]));
+  EXPECT_EQ(FakeVisa::IsSessionOpen(sessions[0]), !bothWays);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrBothWays, CrossReleaseTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace Morvane::Orvix

@@ -2,20 +2,20 @@
 // gates, the status check of the event registers, the non-488.2 refusals, and the simulated
 // service request.
 
-#include "driver/features/services/OrvixStatusImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "driver/api/Orvix.h"
-#include "driver/features/services/OrvixStatusRegisterImpls.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/driver/features/ServiceRequestHandlers.h"
@@ -32,8 +32,22 @@ E Flags(int value) {
   return static_cast<E>(value);
 }
 
-class StatusTest : public NodeTest {
+using StatusNode = OrvixStatusImpl;
+
+// The register nodes under a status node.
+OrvixStatusStandardEventImplSuper& StandardEventOf(StatusNode& s) { return *s.GetStandardEventNode(); }
+OrvixStatusClassicOperationImplSuper& ClassicOperationOf(StatusNode& s) {
+  return *s.GetClassicNode()->GetOperationNode();
+}
+OrvixStatusClassicQuestionableImplSuper& ClassicQuestionableOf(StatusNode& s) {
+  return *s.GetClassicNode()->GetQuestionableNode();
+}
+OrvixStatusOperationImplSuper& OperationOf(StatusNode& s) { return *s.GetOperationNode(); }
+OrvixStatusQuestionableImplSuper& QuestionableOf(StatusNode& s) { return *s.GetQuestionableNode(); }
+
+class StatusTest : public NodeCaseTest<StatusNode> {
  public:
+  StatusNode& NodeOf(int) override { return Status(); }
   OrvixStatusImpl& Status() {
     if (!status) status = Make<OrvixStatusImpl>();
     return *status;
@@ -56,115 +70,127 @@ class StatusTest : public NodeTest {
   std::shared_ptr<OrvixStatusImpl> status;
 };
 
-struct Case {
-  const char* model;
-  std::function<int(StatusTest&)> call;  // the result as a number (0 for setters)
-  const char* answer;                    // the instrument's reply, or null
-  const char* command;
-  Lines calls;
-  int result;
-};
-
 TEST_F(StatusTest, RegisterRowsOnTheInstrument) {
-  const Case cases[] = {
-      {"71422B", [](StatusTest& t) { return (t.Status().Clear(), 0); }, nullptr, "*CLS", {{Info, "Status.Clear()"}}, 0},
-      {"STU71312A", [](StatusTest& t) { return (t.Status().Preset(), 0); }, nullptr, "STAT:PRES",
-       {{Info, "Status.Preset()"}}, 0},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.Status().ReadStatusByteRegister()); }, "+96", "*STB?",
-       {{Info, "Status.ReadStatusByteRegister()"}, {Info, "  Returned: ret=StandardEventSummary|RequestServiceSummary"}},
-       96},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.Status().GetServiceRequestEnableRegister()); }, "40",
-       "*SRE?",
+  Run({
+      {"71422B", 0, [](StatusNode& s) { s.Clear(); }, {"*CLS"}, {{Info, "Status.Clear()"}}, {}, {}, true},
+      {"STU71312A", 0, [](StatusNode& s) { s.Preset(); }, {"STAT:PRES"}, {{Info, "Status.Preset()"}}, {}, {}, true},
+      {"71422B", 0, [](StatusNode& s) { EXPECT_EQ(static_cast<int>(s.ReadStatusByteRegister()), 96); }, {"*STB?"},
+       {{Info, "Status.ReadStatusByteRegister()"},
+        {Info, "  Returned: ret=StandardEventSummary|RequestServiceSummary"}},
+       {"+96"}},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(s.GetServiceRequestEnableRegister()), 40); },
+       {"*SRE?"},
        {{Info, "Status.GetServiceRequestEnableRegister()"},
         {Info, "  Returned: value=QuestionableSummary|StandardEventSummary"}},
-       40},
-      {"71422B",
-       [](StatusTest& t) {
-         return (t.Status().SetServiceRequestEnableRegister(Flags<StatusByteFlags>(0x28)), 0);
-       },
-       nullptr, "*SRE 40", {{Info, "Status.SetServiceRequestEnableRegister(value=QuestionableSummary|StandardEventSummary)"}},
-       0},
+       {"40"}},
+      {"71422B", 0, [](StatusNode& s) { s.SetServiceRequestEnableRegister(Flags<StatusByteFlags>(0x28)); }, {"*SRE 40"},
+       {{Info, "Status.SetServiceRequestEnableRegister(value=QuestionableSummary|StandardEventSummary)"}},
+       {}, {}, true},
       // Bits that no member names go out and come back unchanged.
-      {"71422B", [](StatusTest& t) { return (t.Status().SetServiceRequestEnableRegister(Flags<StatusByteFlags>(0x300)), 0); },
-       nullptr, "*SRE 768", {{Info, "Status.SetServiceRequestEnableRegister(value=768)"}}, 0},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.StandardEvent().ReadEventRegister()); }, "+544", "*ESR?",
-       {{Info, "StatusStandardEvent.ReadEventRegister()"}, {Info, "  Returned: ret=CommandError|512"}}, 544},
-      {"STU71311A", [](StatusTest& t) { return static_cast<int>(t.StandardEvent().GetEnableRegister()); }, "1",
-       "*ESE?", {{Info, "StatusStandardEvent.GetEnableRegister()"}, {Info, "  Returned: value=OperationComplete"}}, 1},
-      {"71422B",
-       [](StatusTest& t) { return (t.StandardEvent().SetEnableRegister(Flags<StatusStandardEventFlags>(0x3C)), 0); },
-       nullptr, "*ESE 60",
+      {"71422B", 0,
+       [](StatusNode& s) { s.SetServiceRequestEnableRegister(Flags<StatusByteFlags>(0x300)); },
+       {"*SRE 768"},
+       {{Info, "Status.SetServiceRequestEnableRegister(value=768)"}},
+       {}, {}, true},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(StandardEventOf(s).ReadEventRegister()), 544); },
+       {"*ESR?"},
+       {{Info, "StatusStandardEvent.ReadEventRegister()"}, {Info, "  Returned: ret=CommandError|512"}},
+       {"+544"}},
+      {"STU71311A", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(StandardEventOf(s).GetEnableRegister()), 1); },
+       {"*ESE?"},
+       {{Info, "StatusStandardEvent.GetEnableRegister()"}, {Info, "  Returned: value=OperationComplete"}},
+       {"1"}},
+      {"71422B", 0,
+       [](StatusNode& s) { StandardEventOf(s).SetEnableRegister(Flags<StatusStandardEventFlags>(0x3C)); },
+       {"*ESE 60"},
        {{Info, "StatusStandardEvent.SetEnableRegister(value=QueryError|DeviceDependentError|ExecutionError|CommandError)"}},
-       0},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.ClassicOperation().ReadConditionRegister()); }, "8",
-       "STAT:OPER:COND?",
-       {{Info, "StatusClassicOperation.ReadConditionRegister()"}, {Info, "  Returned: ret=InitiateCh1"}}, 8},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.ClassicOperation().ReadEventRegister()); }, "0",
-       "STAT:OPER:EVEN?", {{Info, "StatusClassicOperation.ReadEventRegister()"}, {Info, "  Returned: ret=None"}}, 0},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.ClassicOperation().GetEnableRegister()); }, "8448",
-       "STAT:OPER:ENAB?",
+       {}, {}, true},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(ClassicOperationOf(s).ReadConditionRegister()), 8); },
+       {"STAT:OPER:COND?"},
+       {{Info, "StatusClassicOperation.ReadConditionRegister()"}, {Info, "  Returned: ret=InitiateCh1"}},
+       {"8"}},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(ClassicOperationOf(s).ReadEventRegister()), 0); },
+       {"STAT:OPER:EVEN?"},
+       {{Info, "StatusClassicOperation.ReadEventRegister()"}, {Info, "  Returned: ret=None"}},
+       {"0"}},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(ClassicOperationOf(s).GetEnableRegister()), 8448); },
+       {"STAT:OPER:ENAB?"},
        {{Info, "StatusClassicOperation.GetEnableRegister()"}, {Info, "  Returned: value=ConfigEvent|GlobalError"}},
-       8448},
-      {"71422B",
-       [](StatusTest& t) { return (t.ClassicOperation().SetEnableRegister(Flags<StatusOperationFlags>(0x2100)), 0); },
-       nullptr, "STAT:OPER:ENAB 8448", {{Info, "StatusClassicOperation.SetEnableRegister(value=ConfigEvent|GlobalError)"}},
-       0},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.ClassicQuestionable().ReadConditionRegister()); },
-       "544", "STAT:QUES:COND?",
-       {{Info, "StatusClassicQuestionable.ReadConditionRegister()"}, {Info, "  Returned: ret=UnlockedLoop|ExternalRef"}},
-       544},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.ClassicQuestionable().ReadEventRegister()); }, "2",
-       "STAT:QUES:EVEN?", {{Info, "StatusClassicQuestionable.ReadEventRegister()"}, {Info, "  Returned: ret=VoltCh2"}},
-       2},
-      {"71422B", [](StatusTest& t) { return static_cast<int>(t.ClassicQuestionable().GetEnableRegister()); }, "256",
-       "STAT:QUES:ENAB?",
-       {{Info, "StatusClassicQuestionable.GetEnableRegister()"}, {Info, "  Returned: value=CalibrationError"}}, 256},
-      {"71422B",
-       [](StatusTest& t) {
-         return (t.ClassicQuestionable().SetEnableRegister(Flags<StatusQuestionableFlags>(1)), 0);
-       },
-       nullptr, "STAT:QUES:ENAB 1", {{Info, "StatusClassicQuestionable.SetEnableRegister(value=VoltCh1)"}}, 0},
-      {"STU71312A", [](StatusTest& t) { return static_cast<int>(t.Operation().ReadConditionRegister()); }, "+256",
-       "STAT:OPER:COND?",
-       {{Info, "StatusOperation.ReadConditionRegister()"}, {Info, "  Returned: ret=ConfigurationChanged"}}, 256},
-      {"STU71312A", [](StatusTest& t) { return static_cast<int>(t.Operation().ReadEventRegister()); }, "96",
-       "STAT:OPER:EVEN?",
+       {"8448"}},
+      {"71422B", 0,
+       [](StatusNode& s) { ClassicOperationOf(s).SetEnableRegister(Flags<StatusOperationFlags>(0x2100)); },
+       {"STAT:OPER:ENAB 8448"},
+       {{Info, "StatusClassicOperation.SetEnableRegister(value=ConfigEvent|GlobalError)"}},
+       {}, {}, true},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(ClassicQuestionableOf(s).ReadConditionRegister()), 544); },
+       {"STAT:QUES:COND?"},
+       {{Info, "StatusClassicQuestionable.ReadConditionRegister()"},
+        {Info, "  Returned: ret=UnlockedLoop|ExternalRef"}},
+       {"544"}},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(ClassicQuestionableOf(s).ReadEventRegister()), 2); },
+       {"STAT:QUES:EVEN?"},
+       {{Info, "StatusClassicQuestionable.ReadEventRegister()"}, {Info, "  Returned: ret=VoltCh2"}},
+       {"2"}},
+      {"71422B", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(ClassicQuestionableOf(s).GetEnableRegister()), 256); },
+       {"STAT:QUES:ENAB?"},
+       {{Info, "StatusClassicQuestionable.GetEnableRegister()"}, {Info, "  Returned: value=CalibrationError"}},
+       {"256"}},
+      {"71422B", 0,
+       [](StatusNode& s) { ClassicQuestionableOf(s).SetEnableRegister(Flags<StatusQuestionableFlags>(1)); },
+       {"STAT:QUES:ENAB 1"},
+       {{Info, "StatusClassicQuestionable.SetEnableRegister(value=VoltCh1)"}},
+       {}, {}, true},
+      {"STU71312A", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(OperationOf(s).ReadConditionRegister()), 256); },
+       {"STAT:OPER:COND?"},
+       {{Info, "StatusOperation.ReadConditionRegister()"}, {Info, "  Returned: ret=ConfigurationChanged"}},
+       {"+256"}},
+      {"STU71312A", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(OperationOf(s).ReadEventRegister()), 96); },
+       {"STAT:OPER:EVEN?"},
        {{Info, "StatusOperation.ReadEventRegister()"},
         {Info, "  Returned: ret=WaitForTriggerChannel1|WaitForTriggerChannel2"}},
-       96},
-      {"STU71312A", [](StatusTest& t) { return static_cast<int>(t.Operation().GetEnableRegister()); }, "8192",
-       "STAT:OPER:ENAB?", {{Info, "StatusOperation.GetEnableRegister()"}, {Info, "  Returned: value=GlobalError"}},
-       8192},
-      {"STU71312A",
-       [](StatusTest& t) { return (t.Operation().SetEnableRegister(Flags<STUStatusOperationFlags>(3)), 0); }, nullptr,
-       "STAT:OPER:ENAB 3", {{Info, "StatusOperation.SetEnableRegister(value=Calibrating|SelfTest)"}}, 0},
-      {"STU71312A", [](StatusTest& t) { return static_cast<int>(t.Questionable().ReadConditionRegister()); }, "4",
-       "STAT:QUES:COND?",
+       {"96"}},
+      {"STU71312A", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(OperationOf(s).GetEnableRegister()), 8192); },
+       {"STAT:OPER:ENAB?"},
+       {{Info, "StatusOperation.GetEnableRegister()"}, {Info, "  Returned: value=GlobalError"}},
+       {"8192"}},
+      {"STU71312A", 0,
+       [](StatusNode& s) { OperationOf(s).SetEnableRegister(Flags<STUStatusOperationFlags>(3)); },
+       {"STAT:OPER:ENAB 3"},
+       {{Info, "StatusOperation.SetEnableRegister(value=Calibrating|SelfTest)"}},
+       {}, {}, true},
+      {"STU71312A", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(QuestionableOf(s).ReadConditionRegister()), 4); },
+       {"STAT:QUES:COND?"},
        {{Info, "StatusQuestionable.ReadConditionRegister()"}, {Info, "  Returned: ret=InputCurrentOverloadChannel1"}},
-       4},
-      {"STU71312A", [](StatusTest& t) { return static_cast<int>(t.Questionable().ReadEventRegister()); }, "2048",
-       "STAT:QUES:EVEN?",
-       {{Info, "StatusQuestionable.ReadEventRegister()"}, {Info, "  Returned: ret=CalibrationError"}}, 2048},
-      {"STU71311A", [](StatusTest& t) { return static_cast<int>(t.Questionable().GetEnableRegister()); }, "128",
-       "STAT:QUES:ENAB?",
+       {"4"}},
+      {"STU71312A", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(QuestionableOf(s).ReadEventRegister()), 2048); },
+       {"STAT:QUES:EVEN?"},
+       {{Info, "StatusQuestionable.ReadEventRegister()"}, {Info, "  Returned: ret=CalibrationError"}},
+       {"2048"}},
+      {"STU71311A", 0,
+       [](StatusNode& s) { EXPECT_EQ(static_cast<int>(QuestionableOf(s).GetEnableRegister()), 128); },
+       {"STAT:QUES:ENAB?"},
        {{Info, "StatusQuestionable.GetEnableRegister()"}, {Info, "  Returned: value=OutputCurrentOverloadChannel2"}},
-       128},
-      {"STU71312A",
-       [](StatusTest& t) {
-         return (t.Questionable().SetEnableRegister(Flags<STUStatusQuestionableFlags>(0x1400)), 0);
-       },
-       nullptr, "STAT:QUES:ENAB 5120",
-       {{Info, "StatusQuestionable.SetEnableRegister(value=LoopUnlocked|ExternalReference)"}}, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.command);
-    Instrument(c.model);
-    if (c.answer) Answer(c.answer);
-    EXPECT_EQ(c.call(*this), c.result);
-    EXPECT_EQ(Commands(), Texts{c.command});
-    EXPECT_EQ(Calls(), c.calls);
-    TearDown();
-  }
+       {"128"}},
+      {"STU71312A", 0,
+       [](StatusNode& s) { QuestionableOf(s).SetEnableRegister(Flags<STUStatusQuestionableFlags>(0x1400)); },
+       {"STAT:QUES:ENAB 5120"},
+       {{Info, "StatusQuestionable.SetEnableRegister(value=LoopUnlocked|ExternalReference)"}},
+       {}, {}, true},
+  });
 }
 
 struct Refusal {
@@ -339,6 +365,25 @@ TEST(StatusAfterRootTest, KeptHandleThrowsNullPointer) {
   EXPECT_EQ(ThrownText<NullPointerException>([&] { status->GetServiceRequestEvent(); }),
             "mpSession expired in OrvixStatusImpl::GetServiceRequestEvent");
   EXPECT_EQ(ThrownText<NullPointerException>([&] { status->Clear(); }),
+            "mpParent expired in DriverNode::GetDriverMutex");
+}
+
+// A subscriber of the simulated request drops the last driver object: the request is raised on
+// the enabling call's own thread, under its driver mutex and the event's, and both (with the
+// tree, which the subscriber can still call) stay until that call has returned; a later call on
+// a kept handle is refused.
+TEST(StatusAfterRootTest, SimulatedSubscriberDropsTheLastDriver) {
+  auto driver = std::make_unique<Orvix>("", false, false, "Simulate=true, Model=71422B");
+  const std::shared_ptr<OrvixStatus> status = driver->Status();
+  std::vector<StatusByteFlags> calls;
+  status->GetServiceRequestEvent() += OnRequest([&](int) {
+    driver.reset();
+    calls.push_back(status->GetServiceRequestEnableRegister());
+  });
+  status->EnableServiceRequestEvents();
+  EXPECT_EQ(calls, std::vector<StatusByteFlags>{StatusByteFlags::None});
+  EXPECT_FALSE(driver);
+  EXPECT_EQ(ThrownText<NullPointerException>([&] { status->EnableServiceRequestEvents(); }),
             "mpParent expired in DriverNode::GetDriverMutex");
 }
 

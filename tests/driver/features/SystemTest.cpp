@@ -1,7 +1,7 @@
 // System operations: stored states by number, direct I/O on the raw chain, time-outs, the serial
 // number, and the instrument's date and time under a fixed time zone with summer time.
 
-#include "driver/features/services/OrvixSystemImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "driver/features/services/OrvixSystemTracingImpl.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -170,7 +169,10 @@ TEST_F(SystemTest, DatesWithoutTimePointAreOutOfRange) {
     const char* date;
     const char* time;
   } cases[] = {{"0,1,1", "0,0,0"}, {"2300,1,1", "0,0,0"}, {"1600,1,1", "0,0,0"},
-               {"99999999999,1,1", "0,0,0"}, {"2024,1,1", "0,0,9e99"}};
+               {"99999999999,1,1", "0,0,0"}, {"2024,1,1", "0,0,9e99"},
+               // The lowest 64-bit numbers: no overflow on the way to the calendar fields.
+               {"-9223372036854775808,1,1", "0,0,0"}, {"2024,-9223372036854775808,1", "0,0,0"},
+               {"2024,1,-9223372036854775808", "-9223372036854775808,-9223372036854775808,0"}};
   for (const auto& c : cases) {
     Clear();
     Answer(c.date);

@@ -2,7 +2,7 @@
 // appended to the named file (layout, mode 0600, no symbolic link, failures reported), and the
 // calibration code never reaches the file.
 
-#include "driver/features/services/OrvixSystemTracingImpl.h"
+#include "driver/features/services/ServiceNodes.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "driver/api/Orvix.h"
+#include "driver/root/OrvixImpl.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 #include "tests/support/ScratchDirectory.h"
 

@@ -1,7 +1,7 @@
 // The instrument's trigger output, through the output stage's trigger and the channel trigger's
 // output trigger: the same commands, gate and source rule under two trace classes.
 
-#include "driver/features/channel/OrvixOutputChannelOutputTriggerImpl.h"
+#include "driver/features/channel/ChannelNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/features/channel/OrvixOutputChannelOutputImpl.h"
-#include "driver/features/sweep/OrvixOutputChannelTriggerOutputTriggerImpl.h"
+#include "driver/features/sweep/SweepNodes.h"
 #include "tests/driver/features/FeatureTestSupport.h"
 
 namespace Morvane::Orvix {

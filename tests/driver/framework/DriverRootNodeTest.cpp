@@ -1,7 +1,7 @@
 // The driver node and its inherent children on simulated sessions, under a stand-in for the
 // root node (which answers the logger, the mutex and the cached model as the root does).
 
-#include "driver/framework/OrvixImpl.h"
+#include "driver/root/OrvixImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -239,6 +239,35 @@ TEST_F(FormattedIoTest, ArrayReadsIntoCallerMemory) {
   ExpectThrowWithText<std::runtime_error>([&] { command.ReadDoubleArray(fixed); }, "vector/memory is not resizable");
 }
 
+// Where a reply must be a block, anything else is an error, never an empty array: an error
+// text, a bare number, a cut or unparsable header, data shorter than announced.
+TEST_F(FormattedIoTest, ByteBlockReadsRefuseWhatIsNoBlock) {
+  std::vector<unsigned char> bytes;
+  command.mArrayFormat = 0;  // a block read whatever the array format says
+  Respond("#15HELLO,rest");
+  command.ReadByteBlock(bytes);
+  EXPECT_EQ("HELLO", std::string(bytes.begin(), bytes.end()));
+  Respond("#10");
+  command.ReadByteBlock(bytes);
+  EXPECT_TRUE(bytes.empty());
+
+  std::vector<unsigned char> storage(3, 'z');
+  AnyVector<unsigned char> callers(storage);
+  for (const std::string reply : {"ERR", "-113,\"Undefined header\"", "0", "#", "#0", "#5", "#2x1abc", "#15ABC",
+                                  "#3-10abcdefghij", " X#13abc"}) {
+    bytes.assign(2, 'y');
+    Respond(reply);
+    ExpectThrowWithText<std::runtime_error>([&] { command.ReadByteBlock(bytes); },
+                                            "Reply from instrument is not a definite-length block.");
+    EXPECT_EQ("yy", std::string(bytes.begin(), bytes.end())) << reply;
+    Respond(reply);
+    EXPECT_THROW(command.ReadByteBlock(callers), std::runtime_error) << reply;
+    EXPECT_EQ("zzz", std::string(storage.begin(), storage.end())) << reply;
+  }
+  Respond("");
+  ExpectThrowWithText<std::runtime_error>([&] { command.ReadByteBlock(bytes); }, "No response read from instrument.");
+}
+
 TEST(FormattedIoCodecs, FactoryChoosesByFormatAndOrder) {
   auto list = ScpiFormattedIo::CreateArrayParserFormatter<double>(0, 1);
   auto little = ScpiFormattedIo::CreateArrayParserFormatter<double>(1, 0);

@@ -56,10 +56,17 @@ TEST(CallerText, QuotedStringsCannotEndTheMessage) {
     ExpectThrowWithText<std::invalid_argument>([&] { QuoteScpiString(bad); }, "Invalid Argument");
 }
 
-TEST(CallerText, NamesCannotAddACommand) {
-  EXPECT_EQ("WAVE_1", CheckScpiName("WAVE_1"));
-  for (const std::string& bad : {std::string("A;*RST"), std::string("A\n*RST"), std::string("A\r"), std::string("A\0", 2)})
-    ExpectThrowWithText<std::invalid_argument>([&] { CheckScpiName(bad); }, "Invalid Argument");
+// An unquoted name must stay one token: nothing that ends the message, starts another command,
+// argument, string or block, or splits the token may pass, wherever it stands in the name.
+TEST(CallerText, NamesCannotAddACommandOrSplitTheirToken) {
+  const std::string accepted[] = {"", "WAVE1", "wave1", "WAVE_1", "MySetup", "AB12", "d1", "EXP_RISE",
+                                  "INT:MY.WAV-2+x", "Welle\xc3\xa4"};
+  for (const auto& name : accepted) EXPECT_EQ(name, CheckScpiName(name));
+  const char hostile[] = {'"', '\'', ';', ',', '#', ' ', '\t', '\r', '\n', '\0', '\x01', '\v', '\f', '\x1b', '\x1f', '\x7f'};
+  for (const char c : hostile) {
+    for (const std::string& name : {std::string(1, c) + "A", "A" + std::string(1, c) + "B", "A" + std::string(1, c)})
+      ExpectThrowWithText<std::invalid_argument>([&] { CheckScpiName(name); }, "Invalid Argument");
+  }
 }
 
 }  // namespace

@@ -322,9 +322,11 @@ ViStatus viClose(ViObject vi) {
   s.closeCalls.push_back(vi);
   auto it = s.sessions.find(vi);
   if (it == s.sessions.end()) return VI_ERROR_INV_OBJECT;
-  // Closing a resource manager closes every session opened through it.
+  // Closing a resource manager closes every session opened through it. (The session itself is
+  // erased in the loop: what it is, is taken first.)
+  const bool manager = it->second->kind == Kind::ResourceManager;
   for (auto child = s.sessions.begin(); child != s.sessions.end();) {
-    if (child->first == vi || (it->second->kind == Kind::ResourceManager && child->second->owner == vi)) {
+    if (child->first == vi || (manager && child->second->owner == vi)) {
       closed.push_back(child->second);
       child = s.sessions.erase(child);
     } else {

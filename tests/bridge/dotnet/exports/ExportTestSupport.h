@@ -14,10 +14,6 @@
 
 #define FLAT(name) CSharp_MorvanefOrvixfBridge_##name##___
 
-// Skips the test while the node behind `handle` is not built (its accessor returned null).
-#define SKIP_WITHOUT(handle, area) \
-  if ((handle) == nullptr) GTEST_SKIP() << area << ": the node is not built yet"
-
 namespace Morvane::Test {
 
 inline Pending RuntimeError(const char* text) { return {0, "runtime_error", text, std::nullopt}; }
@@ -55,7 +51,7 @@ class Driver {
     if (handle != nullptr) handles.emplace_back(handle, release);
     return handle;
   }
-  // The named channel's handle, null while the channel nodes are not built.
+  // The named channel's handle; null when the driver has no channel of that name.
   void* Channel(const char* name = "OutputChannel1") {
     void* channels = Keep(FLAT(Orvix_OutputChannels)(root), &FLAT(delete_OrvixOutputChannelCollection));
     if (channels == nullptr) return nullptr;
@@ -65,7 +61,7 @@ class Driver {
     FLAT(delete_RepCapCollectionTOrvixOutputChannel)(collection);
     return channel;
   }
-  // A sub-interface of the first channel, null while its node is not built.
+  // A sub-interface of the first channel; null when there is none.
   void* ChannelFeature(void* (*accessor)(void*), void (*release)(void*)) {
     void* channel = Channel();
     return channel == nullptr ? nullptr : Keep(accessor(channel), release);

@@ -161,7 +161,7 @@ TEST_F(Exports, UnboundCollectionIsEmpty) {
 TEST_F(Exports, ChannelCollectionByNameAndInOrder) {
   Driver driver;
   void* channels = FLAT(Orvix_OutputChannels)(driver.root);
-  if (channels == nullptr) GTEST_SKIP() << "OrvixOutputChannelCollection: the channel nodes are not built yet";
+  ASSERT_NE(channels, nullptr);
   void* collection = FLAT(OrvixOutputChannelCollection_SWIGSmartPtrUpcast)(channels);
   EXPECT_EQ(FLAT(RepCapCollectionTOrvixOutputChannel_getitem)(collection, "OutputChannel3"), nullptr);
   EXPECT_EQ(harness.Single(), (Pending{0, "argument 2", std::nullopt, "key not found"}));

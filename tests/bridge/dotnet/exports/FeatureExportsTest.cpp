@@ -1,5 +1,4 @@
-// Exports of the feature areas, on simulated drivers or against the loopback instrument. A case
-// whose area has no node yet (its accessor returns null) is skipped and runs once the node lands.
+// Exports of the feature areas, on simulated drivers or against the loopback instrument.
 
 #include <gtest/gtest.h>
 
@@ -52,19 +51,20 @@ TEST_F(FeatureExports, AmLimitsCrossAsMaxMinDef) {
   Driver driver(instrument.SocketResource(), "");
   ASSERT_NE(driver.root, nullptr);
   void* am = driver.ChannelFeature(&FLAT(OrvixOutputChannel_AM), &FLAT(delete_OrvixOutputChannelAM));
-  SKIP_WITHOUT(am, "OrvixOutputChannelAM");
+  ASSERT_NE(am, nullptr) << "OrvixOutputChannelAM";
+  const std::size_t before = instrument.Commands().size();
   FLAT(OrvixOutputChannelAM_GetDepth__SWIG_0)(am, 1);
   FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
   FLAT(OrvixOutputChannelAM_GetEnabled)(am);  // answered after the set was taken
   const auto commands = instrument.Commands();
-  EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:DEPT? MIN"), commands.end());
-  EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:DEPT DEF"), commands.end());
+  EXPECT_EQ(std::vector<std::string>(commands.begin() + before, commands.end()),
+            (std::vector<std::string>{"SOUR1:AM:DEPT? MIN", "SOUR1:AM:DEPT DEF", "SOUR1:AM:STAT?"}));
 }
 
 TEST_F(FeatureExports, SystemDurationsAndTimePoints) {
   Driver driver;
   void* system = driver.Keep(FLAT(Orvix_System)(driver.root), &FLAT(delete_OrvixSystem));
-  SKIP_WITHOUT(system, "OrvixSystem");
+  ASSERT_NE(system, nullptr) << "OrvixSystem";
   auto in = DurationBlock(2.0, 0.5);
   FLAT(OrvixSystem_SetIOTimeout)(system, in.data());
   auto out = DurationBlock(9, 9);
@@ -77,9 +77,9 @@ TEST_F(FeatureExports, SystemDurationsAndTimePoints) {
 TEST_F(FeatureExports, StatusRefusalOnAClassicModel) {
   Driver driver("", "Simulate=true, Model=71422B");
   void* status = driver.Keep(FLAT(Orvix_Status)(driver.root), &FLAT(delete_OrvixStatus));
-  SKIP_WITHOUT(status, "OrvixStatus");
+  ASSERT_NE(status, nullptr) << "OrvixStatus";
   void* operation = driver.Keep(FLAT(OrvixStatus_Operation)(status), &FLAT(delete_OrvixStatusOperation));
-  SKIP_WITHOUT(operation, "OrvixStatusOperation");
+  ASSERT_NE(operation, nullptr) << "OrvixStatusOperation";
   FLAT(OrvixStatusOperation_ReadEventRegister)(operation);
   EXPECT_EQ(harness.Single(), RuntimeError("Operation is not supported for model 71422B in ReadEventRegister"));
 }
@@ -94,7 +94,7 @@ void OnServiceRequest(const Morvane::Orvix::ServiceRequestEventArgs* args) {
 TEST_F(FeatureExports, SimulatedServiceRequestReachesTheDirector) {
   Driver driver;
   void* status = driver.Keep(FLAT(Orvix_Status)(driver.root), &FLAT(delete_OrvixStatus));
-  SKIP_WITHOUT(status, "OrvixStatus");
+  ASSERT_NE(status, nullptr) << "OrvixStatus";
   statusBytes.clear();
   void* event = FLAT(OrvixStatus_GetServiceRequestEvent)(status);
   ASSERT_NE(event, nullptr);
@@ -111,7 +111,7 @@ TEST_F(FeatureExports, SimulatedServiceRequestReachesTheDirector) {
 TEST_F(FeatureExports, MemoryTextsAreCheckedBeforeTheCall) {
   Driver driver;
   void* memory = driver.Keep(FLAT(Orvix_Memory)(driver.root), &FLAT(delete_OrvixMemory));
-  SKIP_WITHOUT(memory, "OrvixMemory");
+  ASSERT_NE(memory, nullptr) << "OrvixMemory";
   FLAT(OrvixMemory_Copy)(memory, "a", nullptr);
   double used = -1;
   double free = -1;
@@ -124,7 +124,7 @@ TEST_F(FeatureExports, MemoryTextsAreCheckedBeforeTheCall) {
 TEST_F(FeatureExports, BurstPeriodIsTheSumOfBothParts) {
   Driver driver;
   void* burst = driver.ChannelFeature(&FLAT(OrvixOutputChannel_Burst), &FLAT(delete_OrvixOutputChannelBurst));
-  SKIP_WITHOUT(burst, "OrvixOutputChannelBurst");
+  ASSERT_NE(burst, nullptr) << "OrvixOutputChannelBurst";
   auto in = DurationBlock(0.25, 0.25);
   FLAT(OrvixOutputChannelBurst_SetInternalPeriod__SWIG_1)(burst, in.data());
   auto out = DurationBlock(9, 9);
@@ -138,7 +138,7 @@ TEST_F(FeatureExports, AmOnAClassicModel) {
   Driver driver(instrument.SocketResource(), "");
   ASSERT_NE(driver.root, nullptr);
   void* am = driver.ChannelFeature(&FLAT(OrvixOutputChannel_AM), &FLAT(delete_OrvixOutputChannelAM));
-  SKIP_WITHOUT(am, "OrvixOutputChannelAM");
+  ASSERT_NE(am, nullptr) << "OrvixOutputChannelAM";
   const std::size_t before = instrument.Commands().size();
   FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
   EXPECT_EQ(instrument.Commands().size(), before);
@@ -146,7 +146,8 @@ TEST_F(FeatureExports, AmOnAClassicModel) {
   FLAT(OrvixOutputChannelAM_SetEnabled)(am, 2);
   FLAT(OrvixOutputChannelAM_GetEnabled)(am);  // answered after the set was taken
   const auto commands = instrument.Commands();
-  EXPECT_NE(std::find(commands.begin(), commands.end(), "SOUR1:AM:STAT 1"), commands.end());
+  EXPECT_EQ(std::vector<std::string>(commands.begin() + before, commands.end()),
+            (std::vector<std::string>{"SOUR1:AM:STAT 1", "SOUR1:AM:STAT?"}));
 }
 
 TEST_F(FeatureExports, ServiceRequestEventRefusedOnASocket) {
@@ -154,7 +155,7 @@ TEST_F(FeatureExports, ServiceRequestEventRefusedOnASocket) {
   Driver driver(instrument.SocketResource(), "");
   ASSERT_NE(driver.root, nullptr);
   void* status = driver.Keep(FLAT(Orvix_Status)(driver.root), &FLAT(delete_OrvixStatus));
-  SKIP_WITHOUT(status, "OrvixStatus");
+  ASSERT_NE(status, nullptr) << "OrvixStatus";
   EXPECT_EQ(FLAT(OrvixStatus_GetServiceRequestEvent)(status), nullptr);
   EXPECT_EQ(harness.Single(), RuntimeError("GetServiceRequestEvent() - SRQs not supported on non-488.2 connections."));
 }
@@ -195,9 +196,9 @@ TEST_F(FeatureExports, FrequencyListGrowsOnlyThroughTheCallersFunction) {
   Driver driver(instrument.SocketResource(), "");
   ASSERT_NE(driver.root, nullptr);
   void* output = driver.ChannelFeature(&FLAT(OrvixOutputChannel_Output), &FLAT(delete_OrvixOutputChannelOutput));
-  SKIP_WITHOUT(output, "OrvixOutputChannelOutput");
+  ASSERT_NE(output, nullptr) << "OrvixOutputChannelOutput";
   void* list = driver.Keep(FLAT(OrvixOutputChannelOutput_List)(output), &FLAT(delete_OrvixOutputChannelOutputList));
-  SKIP_WITHOUT(list, "OrvixOutputChannelOutputList");
+  ASSERT_NE(list, nullptr) << "OrvixOutputChannelOutputList";
 
   std::vector<double> caller(8, 9.0);
   reallocations.clear();

@@ -131,6 +131,45 @@ TEST_F(VisaInstrumentIoTest, VisaFailureRaisesAndLogsVisasDescription) {
   EXPECT_NO_THROW(io->Clear());
 }
 
+// A failed read gave up on an answer that may still arrive. Before the next command the device
+// is cleared and what still arrives is dropped (here: a clear that leaves the queued bytes, as
+// bytes still on their way are), with the time-out put back, so that the next query reads its own
+// answer. An instrument that keeps sending longer than the time-out fails the write, and the
+// next write tries again. A session in step makes no VISA call but the transfers.
+TEST_F(VisaInstrumentIoTest, WriteAfterAFailedReadDropsTheLateAnswerFirst) {
+  auto io = Open();
+  io->SetTimeout(1234);
+  const auto calls = [] {
+    return std::vector<int>{FakeVisa::CallCount("viClear"), FakeVisa::CallCount("viGetAttribute"),
+                            FakeVisa::CallCount("viSetAttribute")};
+  };
+  const auto settled = calls();
+  io->WriteString("A?");
+  FakeVisa::QueueResponse("1\n");
+  EXPECT_EQ(io->ReadString(), "1");
+  EXPECT_EQ(calls(), settled);
+
+  io->WriteString("B?");
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  FakeVisa::QueueChunks({"2\n", "#13a\nb\n"});
+  FakeVisa::FailNext("viClear", VI_SUCCESS);
+  io->WriteString("C?");
+  FakeVisa::QueueResponse("3\n");
+  EXPECT_EQ(io->ReadString(), "3");
+  EXPECT_EQ(FakeVisa::CallCount("viClear"), settled[0] + 1);
+  EXPECT_EQ(io->GetTimeout(), 1234);
+
+  io->SetTimeout(0);
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  FakeVisa::QueueChunks({"4\n", "5\n"});
+  FakeVisa::FailNext("viClear", VI_SUCCESS);
+  ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("D?"); }, Describe(VI_ERROR_TMO));
+  io->WriteString("E?");
+  EXPECT_EQ(io->GetTimeout(), 0);
+  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "B?\n", "C?\n", "E?\n"}));
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>(3, Describe(VI_ERROR_TMO)));
+}
+
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {
   auto io = Open();
   io->SetTimeout(1234);

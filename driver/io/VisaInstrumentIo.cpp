@@ -359,8 +359,9 @@ void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
 // write would end the message at the end of the first of two. Empty data writes nothing at all.
 void VisaInstrumentIo::WriteAndTakeString(std::string& text) {
   if (text.empty()) return;
+  if (outOfStep) [[unlikely]] Resynchronise();
   if (text.size() == text.capacity()) {
-    WriteString(text);
+    WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return;
   }
   text.push_back(static_cast<char>(kNewline));  // within the capacity: nothing is moved

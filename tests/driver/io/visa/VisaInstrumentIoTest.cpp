@@ -166,8 +166,19 @@ TEST_F(VisaInstrumentIoTest, WriteAfterAFailedReadDropsTheLateAnswerFirst) {
   ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("D?"); }, Describe(VI_ERROR_TMO));
   io->WriteString("E?");
   EXPECT_EQ(io->GetTimeout(), 0);
-  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "B?\n", "C?\n", "E?\n"}));
-  EXPECT_EQ(FailureLines(*log), std::vector<std::string>(3, Describe(VI_ERROR_TMO)));
+
+  // A text handed over, as the formatted I/O writes its commands, is held back the same way.
+  io->SetTimeout(1234);
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  FakeVisa::QueueChunks({"6\n"});
+  FakeVisa::FailNext("viClear", VI_SUCCESS);
+  std::string handed = "F?";
+  handed.reserve(16);
+  io->WriteAndTakeString(handed);
+  FakeVisa::QueueResponse("7\n");
+  EXPECT_EQ(io->ReadString(), "7");
+  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "B?\n", "C?\n", "E?\n", "F?\n"}));
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>(4, Describe(VI_ERROR_TMO)));
 }
 
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {

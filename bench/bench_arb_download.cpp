@@ -1,8 +1,8 @@
 // Waveform downloads through the public handle, tracing off: the trace step (skipped), the gate,
-// "FORM:BORD NORM" and the command with the block, built in one command text. Three ways out of
-// the session: into a discarding I/O (the driver alone), through the session's own chain into
-// the simulation, and over VISA (the test VISA library's SOCKET resource) into the loopback SCPI
-// emulator. Compared with one memcpy of the same bytes, into a buffer allocated afresh each
+// "FORM:BORD NORM" and the command with the block, built in one command text. Three ways out: on
+// a session of the benchmark's own into a discarding I/O (the driver alone), and through the
+// public driver object into the simulation or over VISA (the test VISA library's SOCKET
+// resource) into the loopback SCPI emulator. Compared with one memcpy of the same bytes, into a buffer allocated afresh each
 // iteration (the download allocates its command text afresh too; also asked for huge pages, as
 // that text is) and into one allocated once.
 //
@@ -25,6 +25,7 @@
 #include "bench/BenchSize.h"
 #include "core/detail/LargeBlocks.h"
 #include "driver/api/Handles.h"
+#include "driver/api/Orvix.h"
 #include "driver/features/arb/ArbNodes.h"
 #include "driver/framework/OrvixZad.h"
 #include "driver/framework/DriverNode.h"
@@ -117,8 +118,8 @@ class NullIo final : public Test::RecordingScpiIo {
   void WriteBytes(const std::vector<uint8_t>& data) override { benchmark::DoNotOptimize(data.data()); }
 };
 
-// Until the output function node is in the tree: a stand-in for it that creates and binds the
-// arbitrary waveform node as the real one does.
+// For the discarding path, whose I/O is replaced on a session of the benchmark's own: an output
+// function node that creates and binds the arbitrary waveform node as the driver's own does.
 class StandInOutputFunction final : public Orvix::FeatureNode<Orvix::OrvixOutputChannelOutputFunctionImplSuper> {
  public:
   using FeatureNode::FeatureNode;
@@ -139,30 +140,41 @@ Test::ScpiEmulator& Emulator() {
 
 enum class Path { Discarding, Simulation, Visa };
 
-// Channel 1 of a 71422B with tracing off, its arbitrary waveform node behind its public handle.
+// Channel 1 of a 71422B with tracing off, its arbitrary waveform node behind its public handle:
+// through the public driver object into the simulation or over VISA, or on a session of its own
+// into the discarding I/O.
 struct Driver {
   explicit Driver(Path path) {
+    if (path == Path::Discarding) {
+      session = std::make_unique<Zad::OrvixZad>("", true, false, "Simulate=true, Model=71422B", nullptr);
+      session->GetFormattedIo()->ReplaceIoForTesting(std::make_shared<NullIo>());
+      root = std::make_shared<Test::StandInRoot>();
+      root->model = "71422B";
+      channel = std::make_shared<OstrelLibraries::RepCap>(root, "OutputChannel1", 0);
+      const std::shared_ptr<Zad::OrvixZad> unowned(session.get(), [](Zad::OrvixZad*) {});
+      function = std::make_shared<StandInOutputFunction>(channel, unowned);
+      function->Initialize(false);
+      arb = function->GetArbitraryWaveformHandle();
+      return;
+    }
     if (path == Path::Visa) {
       // Linking the test VISA library by a call of its own also makes the driver's dlopen find it.
       Test::FakeVisa::Reset();
-      session = std::make_unique<Zad::OrvixZad>(Emulator().SocketResource(), true, false, "", nullptr);
+      orvix = std::make_unique<Orvix::Orvix>(Emulator().SocketResource(), true, false);
     } else {
-      session = std::make_unique<Zad::OrvixZad>("", true, false, "Simulate=true, Model=71422B", nullptr);
+      orvix = std::make_unique<Orvix::Orvix>("", false, false, "Simulate=true, Model=71422B");
     }
-    if (path == Path::Discarding) session->GetFormattedIo()->ReplaceIoForTesting(std::make_shared<NullIo>());
-    root = std::make_shared<Test::StandInRoot>();
-    root->model = "71422B";
-    channel = std::make_shared<OstrelLibraries::RepCap>(root, "OutputChannel1", 0);
-    const std::shared_ptr<Zad::OrvixZad> unowned(session.get(), [](Zad::OrvixZad*) {});
-    function = std::make_shared<StandInOutputFunction>(channel, unowned);
-    function->Initialize(false);
+    orvix->System()->Tracing()->SetEnabled(false);
+    arb = (*orvix->OutputChannels())[0]->OutputFunction()->ArbitraryWaveform();
   }
-  const std::shared_ptr<ArbHandle>& Arb() const { return function->GetArbitraryWaveformHandle(); }
+  const std::shared_ptr<ArbHandle>& Arb() const { return arb; }
 
+  std::unique_ptr<Orvix::Orvix> orvix;
   std::unique_ptr<Zad::OrvixZad> session;
   std::shared_ptr<Test::StandInRoot> root;
   std::shared_ptr<OstrelLibraries::RepCap> channel;
   std::shared_ptr<StandInOutputFunction> function;
+  std::shared_ptr<ArbHandle> arb;
 };
 
 // The peak heap during one call above `base`, as a multiple of `dataSize`.

@@ -8,6 +8,24 @@
 
 namespace Morvane::Lumo::Internal {
 
+namespace {
+
+// The extent one huge page maps, and the alignment of blocks that are always fresh.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// glibc's largest dynamic mmap threshold. Once a block up to this size was given back, the
+// memory manager serves blocks of its size from the heap, where they are reused without faults;
+// larger blocks are fresh mappings on every allocation.
+constexpr std::size_t kAlwaysFreshBytes = std::size_t{32} << 20;
+
+// In front of every block: how it was obtained, so that releaseBlock can give it back the same
+// way. Its size keeps the block aligned as ::operator new's blocks are.
+struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) BlockHeader {
+  std::size_t hugeSpan;  // the bytes of a huge-page-aligned allocation; 0 for an ordinary one
+};
+
+}  // namespace
+
 void adviseLargeBlock(void* block, std::size_t bytes) noexcept {
 #if defined(MADV_HUGEPAGE)
   if (block == nullptr || bytes < kLargeBlockBytes) return;
@@ -22,12 +40,35 @@ void adviseLargeBlock(void* block, std::size_t bytes) noexcept {
 #endif
 }
 
+// A block that is always fresh spans whole huge pages from a huge page boundary on: only the
+// parts of a block that fill a 2 MiB extent of their own can be mapped in huge pages, and a
+// mapping placed at a page boundary by chance (as the memory manager places them) leaves its
+// first and last extents to 4 KiB pages, hundreds of separate faults each, depending on where
+// earlier blocks lay. The span's spare tail is written only by the huge page over the block's
+// end. Smaller blocks keep the memory manager's placement, which may reuse them.
 void* allocateBlock(std::size_t bytes) {
-  void* block = ::operator new(bytes);
-  adviseLargeBlock(block, bytes);
-  return block;
+  if (bytes <= kAlwaysFreshBytes) {
+    auto* header = static_cast<BlockHeader*>(::operator new(sizeof(BlockHeader) + bytes));
+    adviseLargeBlock(header, sizeof(BlockHeader) + bytes);
+    header->hugeSpan = 0;
+    return header + 1;
+  }
+  if (bytes > SIZE_MAX - sizeof(BlockHeader) - kHugePageBytes) throw std::bad_alloc();
+  const std::size_t span = (sizeof(BlockHeader) + bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  auto* header = static_cast<BlockHeader*>(::operator new(span, std::align_val_t{kHugePageBytes}));
+  adviseLargeBlock(header, span);
+  header->hugeSpan = span;
+  return header + 1;
 }
 
-void releaseBlock(void* block) noexcept { ::operator delete(block); }
+void releaseBlock(void* block) noexcept {
+  if (block == nullptr) return;
+  auto* header = static_cast<BlockHeader*>(block) - 1;
+  if (header->hugeSpan == 0) {
+    ::operator delete(header);
+  } else {
+    ::operator delete(header, std::align_val_t{kHugePageBytes});
+  }
+}
 
 }  // namespace Morvane::Lumo::Internal

@@ -19,7 +19,10 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{4} << 20;
 // kLargeBlockBytes; smaller blocks are left alone.
 LUMO_API void adviseLargeBlock(void* block, std::size_t bytes) noexcept;
 
-// ::operator new(bytes), advised as above, and its release.
+// A block of `bytes` from ::operator new, aligned as its blocks are and advised as above, and
+// its release (null is ignored). A block too large for the memory manager to keep for reuse
+// (above 32 MiB) lies in whole huge pages from a huge page boundary on, so that it faults once
+// per 2 MiB wherever the memory manager would have placed it.
 LUMO_API void* allocateBlock(std::size_t bytes);
 LUMO_API void releaseBlock(void* block) noexcept;
 

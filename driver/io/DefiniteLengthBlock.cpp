@@ -72,17 +72,27 @@ void decodeElements(const char* bytes, std::size_t count, T* out, bool bigEndian
   copyElements<T>(bytes, out, count, bigEndian);
 }
 
+// The text is sized once for the whole block and one byte more, where a writer can put its
+// terminator without moving the text (VisaInstrumentIo::WriteAndTakeString), in memory advised
+// for huge pages when large; data in the host's order is appended straight, without first
+// zeroing its room.
 template <class T>
 void appendBlock(std::string& out, const T* values, std::size_t count, bool bigEndian) {
   if (count > kMaxBlockBytes / sizeof(T)) ThrowBlockTooLong();
   const std::size_t byteCount = count * sizeof(T);
-  const std::size_t start = out.size();
-  out += "#0";  // the digit count follows once the byte count is written
-  appendDecimal(out, byteCount);
-  out[start + 1] = static_cast<char>('0' + (out.size() - start - 2));
-  const std::size_t dataStart = out.size();
-  out.resize(dataStart + byteCount);
-  encodeElements(values, count, out.data() + dataStart, bigEndian);
+  std::string header = "#0";  // the digit count follows once the byte count is written
+  appendDecimal(header, byteCount);
+  header[1] = static_cast<char>('0' + (header.size() - 2));
+  Lumo::Internal::reserveAdvised(out, out.size() + header.size() + byteCount + 1);
+  out += header;
+  const bool swap = sizeof(T) > 1 && bigEndian != (std::endian::native == std::endian::big);
+  if (!swap) {
+    if (byteCount != 0) out.append(reinterpret_cast<const char*>(values), byteCount);
+  } else {
+    const std::size_t dataStart = out.size();
+    out.resize(dataStart + byteCount);
+    encodeElements(values, count, out.data() + dataStart, bigEndian);
+  }
 }
 
 template <class T>

@@ -41,6 +41,11 @@ void LoggingInstrumentIo::WriteMaskedString(const std::string& text, const std::
   inner_->WriteMaskedString(text, masked);
 }
 
+void LoggingInstrumentIo::WriteAndTakeString(std::string& text) {
+  logger_->Log(LogLevel::Debug, "  Command: %1%", text);
+  inner_->WriteAndTakeString(text);
+}
+
 void LoggingInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
   TraceBytes("  Command Bytes: %1%", data);
   inner_->WriteBytes(data);

@@ -38,6 +38,8 @@ class ORVIX_API LoggingInstrumentIo final : public IScpiIo {
   void WriteString(const std::string& text) override;
   // "  Command: %1%" with the masked text; the inner I/O gets both.
   void WriteMaskedString(const std::string& text, const std::string& masked) override;
+  // "  Command: %1%" before the write; the inner I/O is handed the text.
+  void WriteAndTakeString(std::string& text) override;
   // "  Command Bytes: %1%" before the write.
   void WriteBytes(const std::vector<uint8_t>& data) override;
   void Clear() override { inner_->Clear(); }

@@ -163,7 +163,7 @@ void ScpiFormattedIo::SendCommand() {
     masked.replace(mSecretBegin, mSecretEnd - mSecretBegin, kSecretMask);
     mpIo->WriteMaskedString(mCommand, masked);
   } else {
-    mpIo->WriteString(mCommand);
+    mpIo->WriteAndTakeString(mCommand);  // the I/O may take the text over: it is done with here
   }
   mHasSecret = false;
   // Keep the buffer for the next message unless a large block made it big.

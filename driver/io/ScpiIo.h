@@ -44,6 +44,11 @@ class ORVIX_API IScpiIo {
     (void)masked;
     WriteString(text);
   }
+  // Sends `text` as WriteString does, for a caller that is done with the text once it has gone
+  // out, so that a large message is not copied again: the I/O may put its terminator into the
+  // text's spare capacity for the write, and may take the text over (leaving it empty) when the
+  // write succeeds. After a failed write the text is as it was given.
+  virtual void WriteAndTakeString(std::string& text) { WriteString(text); }
   virtual void WriteBytes(const std::vector<uint8_t>& data) = 0;
   virtual void Clear() = 0;
   virtual void Close() = 0;

@@ -31,6 +31,11 @@ std::size_t definiteBlockEnd(std::string_view text, std::size_t pos) noexcept {
 
 namespace {
 
+std::size_t skipCSpace(std::string_view text, std::size_t pos) noexcept {
+  while (pos < text.size() && isCSpace(text[pos])) ++pos;
+  return pos;
+}
+
 // The first c at or after from (npos when none); with opaqueBlocks, block data is skipped and
 // the end of the last skipped block is kept in lastBlockEnd.
 std::size_t findSkippingBlocks(std::string_view text, char c, std::size_t from, bool opaqueBlocks,
@@ -81,11 +86,19 @@ std::size_t findOutsideBlocks(std::string_view text, char c, std::size_t from, b
   return findSkippingBlocks(text, c, from, opaqueBlocks, unused);
 }
 
+std::optional<SoleCommand> soleCommand(std::string_view text, char delimiter) noexcept {
+  const std::size_t begin = skipCSpace(text, 0);
+  if (begin == text.size() || text[begin] == '"') return std::nullopt;
+  std::size_t blockEnd = 0;
+  if (findSkippingBlocks(text, delimiter, begin, true, blockEnd) != std::string_view::npos) return std::nullopt;
+  return SoleCommand{begin, blockEnd};
+}
+
 std::vector<SplitToken> splitTokens(std::string_view text, char delimiter, bool opaqueBlocks) {
   std::vector<SplitToken> tokens;
   std::size_t pos = 0;
   for (;;) {
-    while (pos < text.size() && isCSpace(text[pos])) ++pos;
+    pos = skipCSpace(text, pos);
     if (pos == text.size()) break;
     SplitToken token;
     std::size_t blockEnd = 0;

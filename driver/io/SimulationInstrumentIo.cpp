@@ -1,5 +1,6 @@
 #include "driver/io/SimulationInstrumentIo.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "driver/io/detail/MessageSplit.h"
@@ -11,7 +12,7 @@ std::string SimulationInstrumentIo::ReadString() {
   for (std::size_t i = 0; i < pendingQueries_.size(); ++i) {
     if (i != 0) answer += ';';
     const auto value = values_.find(pendingQueries_[i]);
-    if (value != values_.end()) answer += value->second;
+    if (value != values_.end()) answer += value->second.View();
   }
   pendingQueries_.clear();
   return answer;
@@ -24,7 +25,17 @@ std::vector<uint8_t> SimulationInstrumentIo::ReadBytes(int initialBufferSize) {
 
 void SimulationInstrumentIo::WriteString(const std::string& text) {
   for (detail::SplitToken& command : detail::splitTokens(text, ';', true))
-    Execute(std::move(command.text), command.opaqueEnd);
+    Execute(std::move(command.text), 0, command.opaqueEnd);
+}
+
+void SimulationInstrumentIo::WriteAndTakeString(std::string& text) {
+  const auto sole = detail::soleCommand(text, ';');
+  if (!sole) {
+    WriteString(text);
+    return;
+  }
+  Execute(std::move(text), sole->begin, sole->opaqueEnd);
+  text.clear();
 }
 
 void SimulationInstrumentIo::Clear() {
@@ -33,11 +44,11 @@ void SimulationInstrumentIo::Clear() {
 }
 
 // One command of a message, blanks trimmed from both ends except where block data ends it.
-void SimulationInstrumentIo::Execute(std::string command, std::size_t opaqueEnd) {
+void SimulationInstrumentIo::Execute(std::string command, std::size_t begin, std::size_t opaqueEnd) {
   std::size_t end = command.size();
-  while (end > opaqueEnd && command[end - 1] == ' ') --end;
+  while (end > std::max(begin, opaqueEnd) && command[end - 1] == ' ') --end;
   command.erase(end);
-  const std::size_t start = std::min(command.find_first_not_of(' '), command.size());
+  const std::size_t start = std::min(command.find_first_not_of(' ', begin), command.size());
 
   const std::size_t blank = detail::findOutsideBlocks(command, ' ', start, true);
   const std::size_t headerEnd = blank == std::string::npos ? command.size() : blank;
@@ -46,8 +57,8 @@ void SimulationInstrumentIo::Execute(std::string command, std::size_t opaqueEnd)
     pendingQueries_.push_back(command.substr(start, headerEnd - 1 - start));
   } else if (blank != std::string::npos && blank + 1 < command.size()) {
     std::string header = command.substr(start, headerEnd - start);
-    command.erase(0, blank + 1);  // the value in place: a waveform block is not copied again
-    values_.insert_or_assign(std::move(header), std::move(command));
+    // The value stays where it is: a waveform block is neither copied nor moved.
+    values_.insert_or_assign(std::move(header), StoredValue{std::move(command), blank + 1});
   }
   // A command without value ("*CLS", "*RST") changes nothing.
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
@@ -30,6 +31,9 @@ class ORVIX_API SimulationInstrumentIo final : public IScpiIo {
   void WriteString(const std::string& text) override;
   // Stores the masked text: a secret never comes back in an answer.
   void WriteMaskedString(const std::string&, const std::string& masked) override { WriteString(masked); }
+  // As WriteString; a message of one command is taken over, and the value it sets stays in it,
+  // so that a waveform block is neither copied nor moved.
+  void WriteAndTakeString(std::string& text) override;
   void WriteBytes(const std::vector<uint8_t>&) override {}
   void Clear() override;
   void Close() override { Clear(); }
@@ -45,10 +49,18 @@ class ORVIX_API SimulationInstrumentIo final : public IScpiIo {
   bool IsOpen() override { return false; }
 
  private:
-  void Execute(std::string command, std::size_t opaqueEnd);
+  // The command in command[begin, size()); the characters before opaqueEnd end in block data.
+  void Execute(std::string command, std::size_t begin, std::size_t opaqueEnd);
+
+  // A value set: the end of the text of the command that set it.
+  struct StoredValue {
+    std::string command;
+    std::size_t begin;
+    std::string_view View() const { return std::string_view(command).substr(begin); }
+  };
 
   uint32_t timeout_ = 0;
-  std::map<std::string, std::string> values_;  // byte-wise ordered, case-sensitive
+  std::map<std::string, StoredValue> values_;  // byte-wise ordered, case-sensitive
   std::vector<std::string> pendingQueries_;
 };
 

@@ -355,13 +355,36 @@ void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
   WriteWithNewline(data.data(), data.size());
 }
 
-// One viWrite of the data and a newline; empty data writes nothing at all.
+// The command and its newline go out in one viWrite: an instrument that sees the end of each
+// write would end the message at the end of the first of two. Empty data writes nothing at all.
+void VisaInstrumentIo::WriteAndTakeString(std::string& text) {
+  if (text.empty()) return;
+  if (outOfStep) [[unlikely]] Resynchronise();
+  if (text.size() == text.capacity()) {
+    WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return;
+  }
+  text.push_back(static_cast<char>(kNewline));  // within the capacity: nothing is moved
+  struct DropNewline {
+    std::string& text;
+    ~DropNewline() { text.pop_back(); }
+  } dropNewline{text};
+  WriteMessage(text.data(), text.size());
+}
+
+// A copy of the data with the newline, made in one allocation of its exact size.
 void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
   if (size == 0) return;
-  std::vector<uint8_t> message(data, data + size);
+  std::vector<uint8_t> message;
+  Lumo::Internal::reserveAdvised(message, size + 1);
+  message.assign(data, data + size);
   message.push_back(kNewline);
+  WriteMessage(message.data(), message.size());
+}
+
+void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   ViUInt32 written = 0;
-  CheckStatus(loader->viWrite(Session(), message.data(), static_cast<ViUInt32>(message.size()), &written));
+  CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
 }
 
 void VisaInstrumentIo::Clear() { CheckStatus(loader->viClear(Session())); }

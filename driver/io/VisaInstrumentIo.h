@@ -61,6 +61,9 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   std::vector<uint8_t> ReadBytes(int initialBufferSize) override;
   std::vector<uint8_t> ReadBytes() override;
   void WriteString(const std::string& text) override;
+  // Writes the text with the newline put into its spare capacity (removed again afterwards),
+  // without a copy; a text without spare capacity is copied as WriteString does.
+  void WriteAndTakeString(std::string& text) override;
   void WriteBytes(const std::vector<uint8_t>& data) override;
   void Clear() override;
   // Closes the instrument session, then the resource manager. The handles are never given to VISA
@@ -93,6 +96,7 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   std::string GetInterfaceTypeName();
   void SetTermCharEnabled(bool enabled);
   void WriteWithNewline(const uint8_t* data, std::size_t size);
+  void WriteMessage(const void* message, std::size_t size);
   void Resynchronise();
   bool DiscardPendingInput(Visa::ViUInt32 limitMs);
   std::size_t ReadResponse(int initialBufferSize);

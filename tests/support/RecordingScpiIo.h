@@ -15,10 +15,11 @@ namespace Morvane::Test {
 
 class RecordingScpiIo : public OstrelLibraries::ScpiIoSupport::IScpiIo {
  public:
-  std::vector<std::string> written;        // WriteString and WriteBytes, in order
+  std::vector<std::string> written;        // WriteString, WriteAndTakeString and WriteBytes, in order
+  int taken = 0;                           // texts WriteAndTakeString took over
   std::deque<std::string> responses;       // answers of the next reads
   int timeoutMs = 0;
-  bool failWrites = false;                 // WriteString throws std::runtime_error "write failed"
+  bool failWrites = false;                 // writes of text throw std::runtime_error "write failed"
 
   OstrelLibraries::ScpiIoSupport::ResourceInfo GetResourceInfo() override { return {}; }
   void SetTimeout(int ms) override { timeoutMs = ms; }
@@ -37,6 +38,13 @@ class RecordingScpiIo : public OstrelLibraries::ScpiIoSupport::IScpiIo {
   void WriteString(const std::string& text) override {
     if (failWrites) throw std::runtime_error("write failed");
     written.push_back(text);
+  }
+  // Takes the text over, as the simulation does.
+  void WriteAndTakeString(std::string& text) override {
+    if (failWrites) throw std::runtime_error("write failed");
+    written.push_back(std::move(text));
+    text.clear();
+    ++taken;
   }
   void WriteBytes(const std::vector<uint8_t>& data) override { written.emplace_back(data.begin(), data.end()); }
   void Clear() override {}

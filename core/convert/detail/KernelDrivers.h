@@ -16,6 +16,7 @@
 #include "core/convert/detail/ElementRules.h"
 #include "core/convert/detail/RealBlockForms.h"
 #include "core/convert/detail/SourceTests.h"
+#include "core/convert/detail/TruncateBlocks.h"
 
 namespace Morvane::Lumo::Internal::Detail {
 
@@ -37,14 +38,13 @@ template <class S, class D>
 inline constexpr bool bitwiseCopy = std::is_same_v<S, D> && std::is_trivially_copyable_v<S>;
 
 // target[j] = Rule::Call(source[j]) for the kBlock elements of one block. Floating values
-// into the targets reached through the int32_t truncation take the processor's truncation of
-// a whole block, which vectorises where the element rule's range test does not.
+// into integers take the block forms on the processor's own conversions (TruncateBlocks.h),
+// where the element rules' range tests keep g++ from vectorising or leave it scalar code with
+// selects.
 template <class Rule, class S, class D>
 inline void convertBlock(const S* source, D* target) {
-  if constexpr (std::is_same_v<Rule, Convert<S, D>> && truncatesThroughInt32<S, D>) {
-    int32_t truncated[kBlock];
-    truncateToInt32Block<kBlock>(source, truncated);
-    for (std::size_t j = 0; j < kBlock; ++j) target[j] = static_cast<D>(truncated[j]);
+  if constexpr (std::is_same_v<Rule, Convert<S, D>> && FloatingScalar<S> && IntegerScalar<D>) {
+    truncateBlock<kBlock>(source, target);
   } else {
     for (std::size_t j = 0; j < kBlock; ++j) target[j] = Rule::Call(source[j]);
   }
@@ -83,6 +83,9 @@ inline void convertEach(const S* source, D* target, std::size_t count) {
     std::memcpy(target, source, count * sizeof(S));
   } else {
     std::size_t i = 0;
+    if constexpr (std::is_same_v<Rule, Convert<S, D>> && streamsLargeResults<S, D>) {
+      if (count * sizeof(D) >= kStreamedTargetBytes) i = truncateStreamed(source, target, count);
+    }
     if constexpr (std::is_trivially_copyable_v<D>) {
       for (; i + kBlock <= count; i += kBlock) convertBlock<Rule>(source + i, target + i);
     }

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "core/convert/detail/ScalarCast.h"
+#include "core/convert/detail/TruncateBlocks.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,37 +34,6 @@ inline constexpr bool roundsFloating = FloatingScalar<P> && FloatingScalar<Q> &&
 template <class P, class Q>
 inline constexpr bool hasRealRunTest =
     truncatesThroughInt32<P, Q> || truncatesThroughSplitUint32<P, Q> || roundsFloating<P, Q>;
-
-#if defined(__SSE2__)
-// Stores 16 int32_t values (four vectors), each of which fits Q, as Q: with the saturating
-// packs, which keep every value that fits; uint16_t values are moved onto int16_t's range
-// around the signed pack.
-template <class Q>
-inline void storeFitting(const __m128i (&values)[4], Q* out) {
-  if constexpr (sizeof(Q) == 4) {
-    for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), values[k]);
-  } else {
-    __m128i halves[2];
-    for (int k = 0; k < 2; ++k) {
-      if constexpr (std::is_same_v<Q, uint16_t>) {
-        const __m128i bias = _mm_set1_epi32(32768);
-        halves[k] = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(values[2 * k], bias), _mm_sub_epi32(values[2 * k + 1], bias)),
-                                  _mm_set1_epi16(INT16_MIN));
-      } else {
-        halves[k] = _mm_packs_epi32(values[2 * k], values[2 * k + 1]);
-      }
-    }
-    if constexpr (sizeof(Q) == 2) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), halves[0]);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), halves[1]);
-    } else if constexpr (std::is_signed_v<Q>) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi16(halves[0], halves[1]));
-    } else {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(halves[0], halves[1]));
-    }
-  }
-}
-#endif
 
 // N floating values (a multiple of 16) of a truncatesThroughInt32 pair converted into Q,
 // telling whether every one comes back: exactly when its int32_t truncation fits Q and
@@ -143,41 +113,11 @@ inline bool splitUint32RunTested(const F* source, uint32_t* run) {
   static_assert(N % 4 == 0);
 #if defined(__SSE2__)
   int comesBack = 0xF;
-  const __m128i topBit = _mm_set1_epi32(INT32_MIN);
   #pragma GCC unroll 2
   for (std::size_t j = 0; j < N; j += 4) {
-    __m128i truncated;
-    __m128i shifted;
-    if constexpr (sizeof(F) == 4) {
-      const __m128 values = _mm_loadu_ps(source + j);
-      const __m128 twoTo31 = _mm_set1_ps(2147483648.0f);
-      const __m128 high = _mm_cmpge_ps(values, twoTo31);
-      const __m128 shift = _mm_and_ps(high, twoTo31);
-      truncated = _mm_cvttps_epi32(_mm_sub_ps(values, shift));
-      shifted = _mm_castps_si128(high);
-      const __m128 back = _mm_add_ps(_mm_cvtepi32_ps(truncated), shift);
-      const __m128 aboveMinusOne = _mm_cmpgt_ps(values, _mm_set1_ps(-1.0f));
-      comesBack &= _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(back, values), aboveMinusOne));
-    } else {
-      const __m128d low = _mm_loadu_pd(source + j);
-      const __m128d high = _mm_loadu_pd(source + j + 2);
-      const __m128d twoTo31 = _mm_set1_pd(2147483648.0);
-      const __m128d lowIsHigh = _mm_cmpge_pd(low, twoTo31);
-      const __m128d highIsHigh = _mm_cmpge_pd(high, twoTo31);
-      const __m128d lowShift = _mm_and_pd(lowIsHigh, twoTo31);
-      const __m128d highShift = _mm_and_pd(highIsHigh, twoTo31);
-      truncated = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_sub_pd(low, lowShift)),
-                                     _mm_cvttpd_epi32(_mm_sub_pd(high, highShift)));
-      // The 64-bit masks packed into 32-bit lanes, as the truncations are.
-      shifted = _mm_castps_si128(_mm_shuffle_ps(_mm_castpd_ps(lowIsHigh), _mm_castpd_ps(highIsHigh),
-                                                _MM_SHUFFLE(2, 0, 2, 0)));
-      const __m128d minusOne = _mm_set1_pd(-1.0);
-      const __m128d lowBack = _mm_add_pd(_mm_cvtepi32_pd(truncated), lowShift);
-      const __m128d highBack = _mm_add_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(truncated, truncated)), highShift);
-      comesBack &= _mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(lowBack, low), _mm_cmpgt_pd(low, minusOne))) |
-                   (_mm_movemask_pd(_mm_and_pd(_mm_cmpeq_pd(highBack, high), _mm_cmpgt_pd(high, minusOne))) << 2);
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(run + j), _mm_xor_si128(truncated, _mm_and_si128(shifted, topBit)));
+    const SplitTruncation<F> four(source + j);
+    comesBack &= four.comesBack();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(run + j), four.stored);
   }
   return comesBack == 0xF;
 #else

@@ -10,8 +10,8 @@
 // 32-bit signed integer (8- and 16-bit targets and int32_t) or a 64-bit signed integer
 // (uint32_t and int64_t), where NaN, the infinities and values out of range give the most
 // negative value, then keep the low bits. uint64_t takes a three-step path. The range tests
-// are written as selects, so that loops over them still vectorise; the int32_t truncation
-// also has a block form on the processor's own conversions.
+// are written as selects, so that loops over them still vectorise; every truncation also has a
+// block form on the processor's own conversions (TruncateBlocks.h).
 
 #include <algorithm>
 #include <bit>
@@ -20,10 +20,6 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Morvane::Lumo::Internal::Detail {
 
@@ -70,28 +66,6 @@ inline int32_t truncateToInt32(F value) {
 template <FloatingScalar F>
 inline int64_t truncateToInt64(F value) {
   return truncateOrMinimum<int64_t>(value);
-}
-
-// The processor's own truncation (cvttps2dq, cvttpd2dq) answers exactly as truncateToInt32:
-// the truncated value where it fits, otherwise (NaN included) 0x80000000, the minimum. Blocks
-// of N values (a multiple of 4) are converted with it; without SSE2, element by element.
-template <std::size_t N, FloatingScalar F>
-inline void truncateToInt32Block(const F* values, int32_t* out) {
-  static_assert(N % 4 == 0);
-#if defined(__SSE2__)
-  for (std::size_t j = 0; j < N; j += 4) {
-    __m128i truncated;
-    if constexpr (sizeof(F) == 4) {
-      truncated = _mm_cvttps_epi32(_mm_loadu_ps(values + j));
-    } else {
-      truncated = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_loadu_pd(values + j)),
-                                     _mm_cvttpd_epi32(_mm_loadu_pd(values + j + 2)));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), truncated);
-  }
-#else
-  for (std::size_t j = 0; j < N; ++j) out[j] = truncateToInt32(values[j]);
-#endif
 }
 
 // Below 2^63 (NaN included, by the ordered comparison): the int64_t truncation read as

@@ -5,6 +5,7 @@
 // split a command nor be unquoted or trimmed away.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,15 @@ struct SplitToken {
 
 // SplitList's rules (see ScpiText.h); with opaqueBlocks, block data is copied as it stands.
 std::vector<SplitToken> splitTokens(std::string_view text, char delimiter, bool opaqueBlocks);
+
+// A message that is one unquoted command: where it starts (past leading whitespace) and where its
+// last block ends (0 when it has none), as splitTokens with opaque blocks would split it into
+// that one token. Empty for a message of several commands, a quoted one or one of whitespace.
+struct SoleCommand {
+  std::size_t begin = 0;
+  std::size_t opaqueEnd = 0;
+};
+std::optional<SoleCommand> soleCommand(std::string_view text, char delimiter) noexcept;
 
 // The first c at or after from, skipping block data when opaqueBlocks; npos when none.
 std::size_t findOutsideBlocks(std::string_view text, char c, std::size_t from, bool opaqueBlocks) noexcept;

@@ -6,12 +6,14 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "core/convert/detail/TruncateBlocks.h"
 #include "tests/support/ConvertChecks.h"
 
 namespace {
@@ -93,20 +95,35 @@ std::vector<F> edgeValues() {
   } else {
     constexpr F inf = std::numeric_limits<F>::infinity();
     constexpr F nan = std::numeric_limits<F>::quiet_NaN();
-    return {F(-0.0), F(0), F(2), F(0.75), F(-0.75), F(-1), F(127.5), F(-128.5), F(-129), F(255.75), F(256),
-            F(32767.5), F(-32768.5), F(65535.5), F(65536), F(16777217.0), F(2147483647.5),
-            std::nextafter(F(2147483648.0), F(0)), F(2147483648.0), F(3000000000.0), F(3000000000.5),
-            std::nextafter(F(4294967296.0), F(0)), F(4294967296.0), F(4294967297.0), F(-2147483648.0),
-            F(-2147483648.5), std::nextafter(F(-2147483648.0), -inf), F(-2147483649.0), F(1e30), inf, -inf, nan,
+    constexpr F twoTo63 = F(9223372036854775808.0);
+    constexpr F twoTo64 = F(18446744073709551616.0);
+    return {F(-0.0), F(0), F(2), F(0.75), F(-0.75), F(-1), F(127.5), F(128), F(-128), F(-128.5), F(-129), F(255),
+            F(255.75), F(256), F(32767.5), F(-32768.5), F(-32769), F(65535), F(65535.5), F(65536), F(16777217.0),
+            F(2147483647.5), std::nextafter(F(2147483648.0), F(0)), F(2147483648.0), F(3000000000.0),
+            F(3000000000.5), std::nextafter(F(4294967296.0), F(0)), F(4294967296.0), F(4294967297.0),
+            F(-2147483648.0), F(-2147483648.5), std::nextafter(F(-2147483648.0), -inf), F(-2147483649.0),
+            F(9007199254740993.0), std::nextafter(twoTo63, F(0)), twoTo63, std::nextafter(twoTo63, inf),
+            -twoTo63, std::nextafter(-twoTo63, -inf), std::nextafter(twoTo64, F(0)), twoTo64, F(1e30), inf, -inf, nan,
             -nan, std::numeric_limits<F>::denorm_min()};
   }
 }
 
-// Each edge value at places across a run of ones long enough for every block and run form
-// (their starts, middles and ends, the one after a passed run, the tail), through a kernel or
-// through its element rule (convertElementChecked or convertElementUnchecked).
-constexpr std::size_t kPlaces[] = {0, 9, 15, 16, 20, 63, 64, 100, 127, 128, 255, 256, 511, 512, 1030, 1099};
-constexpr std::size_t kRunLength = 1100;
+// Where each edge value goes in a run of ones.
+struct Placement {
+  std::vector<std::size_t> places;
+  std::size_t runLength;
+};
+
+// Places across a run long enough for every block and run form: their starts, middles and
+// ends, the one after a passed run, the tail.
+const Placement kAcrossRuns{{0, 9, 15, 16, 20, 63, 64, 100, 127, 128, 255, 256, 511, 512, 1030, 1099}, 1100};
+
+// Every lane of two blocks of 16 and every place of a tail after them.
+const Placement kEveryLane = [] {
+  Placement placement{{}, 2 * 16 + 7};
+  for (std::size_t place = 0; place < placement.runLength; ++place) placement.places.push_back(place);
+  return placement;
+}();
 
 template <class D>
 struct EdgeOutcome {
@@ -115,27 +132,32 @@ struct EdgeOutcome {
   std::vector<D> slots;
 };
 
+bool isChecked(Kernel kernel) { return kernel == Kernel::Mode0 || kernel == Kernel::Fixed0; }
+
+// Each edge value at each place, through a kernel or through its element rule
+// (convertElementChecked or convertElementUnchecked).
 template <class F, class D>
-std::vector<EdgeOutcome<D>> edgeOutcomes(Kernel kernel, bool elementByElement) {
-  const bool checked = kernel == Kernel::Mode0 || kernel == Kernel::Fixed0;
+std::vector<EdgeOutcome<D>> edgeOutcomes(const Placement& where, Kernel kernel, bool elementByElement) {
+  const bool checked = isChecked(kernel);
+  const std::size_t length = where.runLength;
   std::vector<EdgeOutcome<D>> outcomes;
   for (F value : edgeValues<F>()) {
-    for (std::size_t place : kPlaces) {
-      std::vector<F> values(kRunLength, F(1));
+    for (std::size_t place : where.places) {
+      std::vector<F> values(length, F(1));
       values[place] = value;
       const auto run = toArray(values);
-      const auto slots = toArray(std::vector<D>(kRunLength, untouched<D>()));
+      const auto slots = toArray(std::vector<D>(length, untouched<D>()));
       bool passed = true;
       if (!elementByElement) {
-        passed = runKernel(kernel, run.get(), slots.get(), kRunLength);
+        passed = runKernel(kernel, run.get(), slots.get(), length);
       } else {
-        for (std::size_t i = 0; passed && i < kRunLength; ++i) {
+        for (std::size_t i = 0; passed && i < length; ++i) {
           passed = checked ? Conv::convertElementChecked(&run[i], &slots[i])
                            : Conv::convertElementUnchecked(&run[i], &slots[i]);
         }
       }
       outcomes.push_back({show(value) + " at " + std::to_string(place), passed,
-                          std::vector<D>(slots.get(), slots.get() + kRunLength)});
+                          std::vector<D>(slots.get(), slots.get() + length)});
     }
   }
   return outcomes;
@@ -151,10 +173,15 @@ std::string firstDifference(const std::vector<D>& a, const std::vector<D>& b) {
 }
 
 template <class F, class D>
-void expectBlocksMatchElements() {
-  for (Kernel kernel : {Kernel::Mode0, Kernel::Mode1, Kernel::Fixed0, Kernel::Fixed1}) {
-    const std::vector<EdgeOutcome<D>> kernelOutcomes = edgeOutcomes<F, D>(kernel, false);
-    const std::vector<EdgeOutcome<D>> elementOutcomes = edgeOutcomes<F, D>(kernel, true);
+void expectBlocksMatchElements(const Placement& where = kAcrossRuns,
+                               std::initializer_list<Kernel> kernels = {Kernel::Mode0, Kernel::Mode1, Kernel::Fixed0,
+                                                                        Kernel::Fixed1}) {
+  // The element rules' outcomes depend only on the mode.
+  const std::vector<EdgeOutcome<D>> checkedElements = edgeOutcomes<F, D>(where, Kernel::Fixed0, true);
+  const std::vector<EdgeOutcome<D>> uncheckedElements = edgeOutcomes<F, D>(where, Kernel::Fixed1, true);
+  for (Kernel kernel : kernels) {
+    const std::vector<EdgeOutcome<D>> kernelOutcomes = edgeOutcomes<F, D>(where, kernel, false);
+    const std::vector<EdgeOutcome<D>>& elementOutcomes = isChecked(kernel) ? checkedElements : uncheckedElements;
     for (std::size_t i = 0; i < kernelOutcomes.size(); ++i) {
       const EdgeOutcome<D>& got = kernelOutcomes[i];
       const EdgeOutcome<D>& expected = elementOutcomes[i];
@@ -167,12 +194,51 @@ void expectBlocksMatchElements() {
 }
 
 TEST(RealKernels, BlockTruncationMatchesTheElementRules) {
-  using Targets = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, bool>;
+  using Targets = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, bool>;
   Morvane::Lumo::forEachType(Targets{}, []<class D>() {
     expectBlocksMatchElements<float, D>();
     expectBlocksMatchElements<double, D>();
   });
   expectBlocksMatchElements<double, float>();
+}
+
+// The unchecked blocks of floating values into integers work lane by lane (four floats or two
+// doubles a conversion, packs of four vectors, pairs into uint64_t, a block redone by the
+// element rules): each edge value in every lane.
+TEST(RealKernels, EveryLaneOfTheTruncationBlocksMatchesTheElementRules) {
+  using Integers = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t>;
+  Morvane::Lumo::forEachType(Integers{}, []<class D>() {
+    expectBlocksMatchElements<float, D>(kEveryLane, {Kernel::Mode1, Kernel::Fixed1});
+    expectBlocksMatchElements<double, D>(kEveryLane, {Kernel::Mode1, Kernel::Fixed1});
+  });
+}
+
+// Large results of 8- and 16-bit integers are streamed from the target's first 16-byte boundary
+// on: a run that long, starting off that boundary, of the edge values over and over (47 of them
+// in turn, so that each comes in every lane, before the boundary and in the tail).
+TEST(RealKernels, StreamedResultsMatchTheElementRules) {
+  using Targets = Morvane::Lumo::TypeList<int8_t, uint8_t, int16_t, uint16_t>;
+  const auto expectStreamedLikeElements = []<class F, class D>() {
+    const std::vector<F> edges = edgeValues<F>();
+    ASSERT_GE(edges.size(), 47u);
+    const std::size_t count = ConvDetail::kStreamedTargetBytes / sizeof(D) + 21;
+    std::vector<F> values(count);
+    for (std::size_t i = 0; i < count; ++i) values[i] = edges[i % 47];
+    std::vector<D> expected(count);
+    for (std::size_t i = 0; i < count; ++i) Conv::convertElementUnchecked(&values[i], &expected[i]);
+    std::vector<D> slots(count + 1);  // the target starts one element past an aligned block
+    for (Kernel kernel : {Kernel::Mode1, Kernel::Fixed1}) {
+      std::fill(slots.begin(), slots.end(), untouched<D>());
+      EXPECT_TRUE(runKernel(kernel, values.data(), slots.data() + 1, count));
+      const std::vector<D> got(slots.begin() + 1, slots.end());
+      EXPECT_TRUE(sameElements(got, expected))
+          << pairName<F, D>() << " " << kernelName(kernel) << ", first difference at " << firstDifference(got, expected);
+    }
+  };
+  Morvane::Lumo::forEachType(Targets{}, [&]<class D>() {
+    expectStreamedLikeElements.template operator()<float, D>();
+    expectStreamedLikeElements.template operator()<double, D>();
+  });
 }
 
 TEST(RealKernels, BlockNarrowingMatchesTheElementRules) {

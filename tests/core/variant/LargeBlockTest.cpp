@@ -22,9 +22,12 @@ namespace {
 template <class T>
 constexpr std::uint64_t kLargeCount = kLargeBlockBytes / sizeof(T) + 1000;
 
+// Elements enough for a block that is never kept for reuse: it spans whole huge pages.
 template <class T>
-void expectLargeArrayLayout() {
-  const std::uint64_t extent = kLargeCount<T>;
+constexpr std::uint64_t kHugeSpanCount = (std::uint64_t{33} << 20) / sizeof(T);
+
+template <class T>
+void expectLargeArrayLayout(std::uint64_t extent = kLargeCount<T>) {
   auto* array = VectorVariantData<T>::create(ArrayDimensionsView(&extent, 1), DataOrdering::RowMajor);
   const T* elements = static_cast<const T*>(array->constStoredData());
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(elements) % alignof(T), 0u);
@@ -48,6 +51,8 @@ TEST(LargeBlocks, ArraysKeepLayoutAndZeroFill) {
   expectLargeArrayLayout<std::int8_t>();
   expectLargeArrayLayout<Complex<std::int16_t>>();
   expectLargeArrayLayout<ZString>();
+  expectLargeArrayLayout<double>(kHugeSpanCount<double>);
+  expectLargeArrayLayout<std::int8_t>(kHugeSpanCount<std::int8_t> + 1);
 }
 
 TEST(LargeBlocks, LargeCopiesAndConversionResultsHoldTheirValues) {
@@ -75,8 +80,8 @@ TEST(LargeBlocks, AdvisedReservationKeepsContents) {
   reserveAdvised(text, kLargeBlockBytes + 1);
   EXPECT_GE(text.capacity(), kLargeBlockBytes + 1);
   EXPECT_EQ(text, "ab");
-  void* block = allocateBlock(kLargeBlockBytes);
-  releaseBlock(block);
+  for (std::size_t bytes : {std::size_t{1}, kLargeBlockBytes, std::size_t{33} << 20}) releaseBlock(allocateBlock(bytes));
+  releaseBlock(nullptr);
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ TEST(LoggingIo, TracesTransfersAtDebug) {
   EXPECT_EQ((Texts{"*RST", ""}), traced.inner->written);
 }
 
+TEST(LoggingIo, AHandedOverTextIsTracedAndHandedOn) {
+  TracedIo traced;
+  std::string text = "DATA #13abc";
+  traced.io.WriteAndTakeString(text);
+  EXPECT_EQ(Texts{"  Command: DATA #13abc"}, traced.logger->Texts());
+  EXPECT_EQ(1, traced.inner->taken);
+  EXPECT_EQ(Texts{"DATA #13abc"}, traced.inner->written);
+}
+
 TEST(LoggingIo, ByteListsAreCutAtTheLimit) {
   const struct { uint32_t limit; std::string data; std::string text; } cases[] = {
       {100, "ABC", "  Command Bytes: 3 A,B,C"},

@@ -278,6 +278,45 @@ TEST(FormattedIoCodecs, FactoryChoosesByFormatAndOrder) {
   EXPECT_EQ(nullptr, (ScpiFormattedIo::CreateArrayParserFormatter<double>(2, 1)));
 }
 
+// The command object hands its text over (the I/O may take it): a block's text comes with room
+// for one byte more, where the VISA write puts the newline without moving the text, and the
+// next message starts afresh.
+TEST(FormattedIoHandover, BlockTextsComeWithRoomForTheTerminator) {
+  class RoomIo final : public RecordingScpiIo {
+   public:
+    std::vector<bool> roomAfter;
+    void WriteAndTakeString(std::string& text) override {
+      roomAfter.push_back(text.capacity() > text.size());
+      RecordingScpiIo::WriteAndTakeString(text);
+    }
+  };
+  auto io = std::make_shared<RoomIo>();
+  ScpiFormattedIo command(io, ScpiIoSettings(false, 2000, nullptr, 100));
+  const std::vector<unsigned char> bytes(100, 'x');
+  const std::vector<unsigned char> many(100000, 'y');
+  const std::vector<double> doubles(30, 1.0);
+  command.SetCommand("DATA");
+  command.AddArgument(bytes);
+  command.SendCommand();
+  command.SetCommand("DATA");
+  command.AddArgument("w");
+  command.AddArgument(many);
+  command.SendCommand();
+  command.SetCommand("DATA");
+  command.AddArgument(doubles);  // big-endian: the swapped copy
+  command.SendCommand();
+  command.SetCommand("FREQ");
+  command.AddArgument(1LL);
+  command.SendCommand();
+  std::string swapped;
+  for (int i = 0; i < 30; ++i) swapped += Bytes("\x3F\xF0\0\0\0\0\0\0", 8);
+  EXPECT_EQ((std::vector<std::string>{"DATA #3100" + std::string(100, 'x'), "DATA w,#6100000" + std::string(100000, 'y'),
+                                      "DATA #3240" + swapped, "FREQ 1"}),
+            io->written);
+  EXPECT_EQ((std::vector<bool>{true, true, true, true}), io->roomAfter);
+  EXPECT_EQ(4, io->taken);
+}
+
 TEST(FormattedIoSimulated, SettingsAreAnsweredAndMissingValuesReadAsDefaults) {
   auto simulation = std::make_shared<SimulationInstrumentIo>();
   ScpiFormattedIo command(simulation, ScpiIoSettings(true, 2000, nullptr, 100));

@@ -11,9 +11,26 @@ using namespace Morvane::OstrelLibraries::ScpiIoSupport;
 
 namespace {
 
+// The two ways a message is written: as given (WriteString), or handed over
+// (WriteAndTakeString, which takes a message of one command over); both store the same.
+enum class Write { Given, HandedOver };
+constexpr Write kWrites[] = {Write::Given, Write::HandedOver};
+
+// Returns what is left of a handed-over message.
+std::string WriteMessage(SimulationInstrumentIo& io, const std::string& message, Write write) {
+  std::string text = message;
+  if (write == Write::Given) {
+    io.WriteString(text);
+  } else {
+    io.WriteAndTakeString(text);
+  }
+  return text;
+}
+
 // Writes each message in turn, then returns what ReadString answers.
-std::string Answer(SimulationInstrumentIo& io, std::initializer_list<std::string> messages) {
-  for (const auto& message : messages) io.WriteString(message);
+std::string Answer(SimulationInstrumentIo& io, std::initializer_list<std::string> messages,
+                   Write write = Write::Given) {
+  for (const auto& message : messages) WriteMessage(io, message, write);
   return io.ReadString();
 }
 
@@ -28,6 +45,7 @@ TEST(SimulationIo, AnswersQueriesFromSettings) {
       {{"*CLS", "*CLS?"}, ""},
       {{"APPL:SIN 1000, 2, 0", "APPL:SIN?"}, "1000, 2, 0"},
       {{"FREQ  5 ", "FREQ?"}, " 5"},
+      {{"\t FREQ 5", "FREQ?"}, "5"},
       {{"FREQ 5", "FREQ? MAX"}, "5"},
       {{"FREQ 5", "FREQ?", "FREQ?"}, "5;5"},
       {{"NAME \"a b\"", "NAME?"}, "\"a b\""},
@@ -36,12 +54,13 @@ TEST(SimulationIo, AnswersQueriesFromSettings) {
       {{""}, ""},
       {{"A 1;;  ;", "A?"}, "1"},
   };
-  for (const auto& c : cases) {
-    SimulationInstrumentIo io;
-    std::string answer;
-    for (const auto& message : c.messages) io.WriteString(message);
-    EXPECT_EQ(c.answer, io.ReadString()) << c.messages.back();
-    EXPECT_EQ("", io.ReadString()) << "the queue is emptied";
+  for (Write write : kWrites) {
+    for (const auto& c : cases) {
+      SimulationInstrumentIo io;
+      for (const auto& message : c.messages) WriteMessage(io, message, write);
+      EXPECT_EQ(c.answer, io.ReadString()) << c.messages.back();
+      EXPECT_EQ("", io.ReadString()) << "the queue is emptied";
+    }
   }
 }
 
@@ -66,10 +85,16 @@ TEST(SimulationIo, BlockDataIsStoredByteForByte) {
       {"D #3", "D?", "#3"},           // no block: an incomplete header is plain text
       {"D #19ab;E 1", "D?;E?", "#19ab;E 1;"},  // data running past the end is taken whole
   };
-  for (const auto& c : cases) {
-    SimulationInstrumentIo io;
-    EXPECT_EQ(c.answer, Answer(io, {c.message, c.query})) << c.message;
+  for (Write write : kWrites) {
+    for (const auto& c : cases) {
+      SimulationInstrumentIo io;
+      EXPECT_EQ(c.answer, Answer(io, {c.message, c.query}, write)) << c.message;
+    }
   }
+  // A waveform's command is taken over, not copied.
+  SimulationInstrumentIo io;
+  EXPECT_EQ("", WriteMessage(io, "DATA:ARB w," + block, Write::HandedOver));
+  EXPECT_EQ("w," + block, Answer(io, {"DATA:ARB?"}));
 }
 
 TEST(SimulationIo, ReadBytesAndFixedAnswers) {

@@ -208,7 +208,7 @@ std::string ScpiEmulator::Execute(const std::string& message) {
   std::vector<std::string> answers;
   for (const std::string& command : SplitCommands(message)) {
     std::lock_guard guard(lock);
-    commands.push_back(command);
+    if (keepCommands) commands.push_back(command);
     std::size_t blank = command.find(' ');
     std::string header = command.substr(0, blank);
     std::string value = blank == std::string::npos ? std::string() : Trim(command.substr(blank + 1));
@@ -274,6 +274,11 @@ void ScpiEmulator::PushError(const std::string& error) {
 std::vector<std::string> ScpiEmulator::Commands() const {
   std::lock_guard guard(lock);
   return commands;
+}
+
+void ScpiEmulator::KeepCommands(bool keep) {
+  std::lock_guard guard(lock);
+  keepCommands = keep;
 }
 
 }  // namespace Morvane::Test

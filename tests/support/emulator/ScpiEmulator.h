@@ -39,8 +39,11 @@ class ScpiEmulator {
   std::string Value(const std::string& header) const;
   // Queues an entry of the error queue, such as «-222,"Data out of range"».
   void PushError(const std::string& error);
-  // Every command received, in order, as sent (blocks included).
+  // Every command received, in order, as sent (blocks included), while they are kept (the
+  // default). A benchmark that sends large blocks turns keeping off, so that memory does not
+  // grow with every message.
   std::vector<std::string> Commands() const;
+  void KeepCommands(bool keep);
 
  private:
   void AcceptLoop();
@@ -62,6 +65,7 @@ class ScpiEmulator {
   std::deque<std::string> errors;
   int eventStatus = 0;
   std::vector<std::string> commands;
+  bool keepCommands = true;
 };
 
 // Where the program message that starts at `begin` ends: the index of its newline, or npos when

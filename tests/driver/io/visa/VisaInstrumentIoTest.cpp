@@ -100,6 +100,26 @@ TEST_F(VisaInstrumentIoTest, WritesAddOneNewlineAndEmptyWritesNothing) {
   EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"*RST\n", std::string("\x01\n\x02\n", 4)}));
 }
 
+// A handed-over text goes out with its newline in one viWrite, whether or not it has room for
+// the newline; it is left as it was given, also after a failed write.
+TEST_F(VisaInstrumentIoTest, HandedOverTextGoesOutInOneWrite) {
+  auto io = Open();
+  std::string roomy = "DATA #13abc";
+  roomy.reserve(64);
+  std::string tight = "DATA #216abcdefghijklmnop";
+  ASSERT_EQ(tight.size(), tight.capacity());
+  std::string empty;
+  for (std::string* text : {&roomy, &tight, &empty}) {
+    const std::string given = *text;
+    io->WriteAndTakeString(*text);
+    EXPECT_EQ(given, *text);
+  }
+  EXPECT_EQ((std::vector<std::string>{"DATA #13abc\n", "DATA #216abcdefghijklmnop\n"}), FakeVisa::Written());
+  FakeVisa::FailNext("viWrite", VI_ERROR_IO);
+  ExpectThrowWithText<std::runtime_error>([&] { io->WriteAndTakeString(roomy); }, Describe(VI_ERROR_IO));
+  EXPECT_EQ("DATA #13abc", roomy);
+}
+
 TEST_F(VisaInstrumentIoTest, VisaFailureRaisesAndLogsVisasDescription) {
   auto io = Open();
   FakeVisa::FailNext("viWrite", VI_ERROR_IO);
@@ -146,8 +166,19 @@ TEST_F(VisaInstrumentIoTest, WriteAfterAFailedReadDropsTheLateAnswerFirst) {
   ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("D?"); }, Describe(VI_ERROR_TMO));
   io->WriteString("E?");
   EXPECT_EQ(io->GetTimeout(), 0);
-  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "B?\n", "C?\n", "E?\n"}));
-  EXPECT_EQ(FailureLines(*log), std::vector<std::string>(3, Describe(VI_ERROR_TMO)));
+
+  // A text handed over, as the formatted I/O writes its commands, is held back the same way.
+  io->SetTimeout(1234);
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  FakeVisa::QueueChunks({"6\n"});
+  FakeVisa::FailNext("viClear", VI_SUCCESS);
+  std::string handed = "F?";
+  handed.reserve(16);
+  io->WriteAndTakeString(handed);
+  FakeVisa::QueueResponse("7\n");
+  EXPECT_EQ(io->ReadString(), "7");
+  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "B?\n", "C?\n", "E?\n", "F?\n"}));
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>(4, Describe(VI_ERROR_TMO)));
 }
 
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {

@@ -346,20 +346,15 @@ bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::siz
 // --- Writing and control ---------------------------------------------------------------------
 
 void VisaInstrumentIo::WriteString(const std::string& text) {
-  if (outOfStep && !text.empty()) [[unlikely]] Resynchronise();
   WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
-  if (outOfStep && !data.empty()) [[unlikely]] Resynchronise();
-  WriteWithNewline(data.data(), data.size());
-}
+void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) { WriteWithNewline(data.data(), data.size()); }
 
 // The command and its newline go out in one viWrite: an instrument that sees the end of each
 // write would end the message at the end of the first of two. Empty data writes nothing at all.
 void VisaInstrumentIo::WriteAndTakeString(std::string& text) {
   if (text.empty()) return;
-  if (outOfStep) [[unlikely]] Resynchronise();
   if (text.size() == text.capacity()) {
     WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return;
@@ -382,7 +377,9 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
   WriteMessage(message.data(), message.size());
 }
 
+// Every write of a command ends here, so a late answer is dropped before any of them goes out.
 void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
+  if (outOfStep) [[unlikely]] Resynchronise();
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
 }

@@ -30,8 +30,12 @@ std::string ScpiDriverSupport::Query(ScpiIoSupport::IScpiIo& io, const std::stri
   return io.ReadString();
 }
 
+// The answer also marks, should the session fall out of step, where stale answers end.
 void ScpiDriverSupport::QueryIdentity() {
-  const auto pieces = SplitAtCommas(Query(*ioSupport->GetIo(), "*IDN?"));
+  auto& io = *ioSupport->GetIo();
+  const std::string identity = Query(io, "*IDN?");
+  io.SetIdentityResponse(identity);
+  const auto pieces = SplitAtCommas(identity);
   std::string* fields[] = {&manufacturer, &model, &serialNumber, &firmwareRevision};
   for (std::size_t i = 0; i < pieces.size() && i < std::size(fields); ++i)
     if (!pieces[i].empty()) *fields[i] = pieces[i];
@@ -53,8 +57,9 @@ std::string ScpiDriverSupport::GetInstrumentFirmwareRevision() const {
 
 IviErrorQueryResult ScpiDriverSupport::QueryError() {
   if (settings.simulate) return {0, "No error"};
-  const auto pieces = SplitAtCommas(Query(*ioSupport->GetIo(), "SYST:ERR?"));
-  return {StolInt32(pieces[0]), pieces.size() >= 2 ? pieces[1] : std::string()};
+  auto& io = *ioSupport->GetIo();
+  const auto pieces = SplitAtCommas(Query(io, "SYST:ERR?"));
+  return {ParseReply(io, [&] { return StolInt32(pieces[0]); }), pieces.size() >= 2 ? pieces[1] : std::string()};
 }
 
 int ScpiDriverSupport::RaiseTimeout(ScpiIoSupport::IScpiIo& io, int timeoutMs) {
@@ -78,7 +83,7 @@ IviSelfTestResult ScpiDriverSupport::QuerySelfTest(int timeoutMs) {
   auto io = ioSupport->GetIo();
   const int previous = RaiseTimeout(*io, timeoutMs);
   const auto pieces = SplitAtCommas(Query(*io, "*TST?"));
-  IviSelfTestResult result{StolInt32(pieces[0]), {}};
+  IviSelfTestResult result{ParseReply(*io, [&] { return StolInt32(pieces[0]); }), {}};
   if (pieces.size() >= 2)
     result.Message = pieces[1];
   else

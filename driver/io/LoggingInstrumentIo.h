@@ -3,7 +3,8 @@
 // Wraps another instrument I/O and traces each command and each response at level 40, one line
 // per transfer, so that the trace shows under each traced driver call the exact text that went
 // to the instrument and came back. The logger's level decides whether a line is kept; the
-// wrapper always forwards. Time-outs, clears, closing and service requests pass untraced.
+// wrapper always forwards. Time-outs, clears, closing, service requests and the calls that keep
+// queries and answers in step pass untraced.
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,8 @@ class ORVIX_API LoggingInstrumentIo final : public IScpiIo {
   bool IsIeee4882Protocol() override { return inner_->IsIeee4882Protocol(); }
   uint32_t GetSessionHandle() override { return inner_->GetSessionHandle(); }
   bool IsOpen() override { return inner_->IsOpen(); }
+  void SetIdentityResponse(const std::string& response) override { inner_->SetIdentityResponse(response); }
+  void MarkOutOfStep() override { inner_->MarkOutOfStep(); }
 
  private:
   // "3 A,B,C": the count, a blank, then at most traceArraySizeMax bytes as characters joined by

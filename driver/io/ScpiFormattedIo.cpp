@@ -193,37 +193,45 @@ bool ScpiFormattedIo::NextResponseToken() {
   throw std::runtime_error(kNoResponse);
 }
 
+// Every typed read parses through ParseReply: a reply that fails to parse (or is not there)
+// most likely answers another query, and the I/O is told so before the failure passes on.
 long long ScpiFormattedIo::ReadInt64() {
-  if (!NextResponseToken()) return 0;
-  if (mResponse[0] == '#') return NoneDecimalParserFormatter().Parse(mResponse);
-  return DecimalIntegerParserFormatter().Parse(mResponse);
+  return ParseReply(*mpIo, [&]() -> long long {
+    if (!NextResponseToken()) return 0;
+    if (mResponse[0] == '#') return NoneDecimalParserFormatter().Parse(mResponse);
+    return DecimalIntegerParserFormatter().Parse(mResponse);
+  });
 }
 
 void ScpiFormattedIo::ReadDouble(double& value) {
-  value = NextResponseToken() ? DoubleParserFormatter().Parse(mResponse) : 0.0;
+  value = ParseReply(*mpIo, [&] { return NextResponseToken() ? DoubleParserFormatter().Parse(mResponse) : 0.0; });
 }
 
 void ScpiFormattedIo::ReadString(std::string& value) {
-  value = NextResponseToken() ? StringParserFormatter().Parse(mResponse) : std::string("0");
+  value = ParseReply(*mpIo, [&] {
+    return NextResponseToken() ? StringParserFormatter().Parse(mResponse) : std::string("0");
+  });
 }
 
 bool ScpiFormattedIo::ReadBool() {
-  return NextResponseToken() && DecimalIntegerParserFormatter().Parse(mResponse) == 1;
+  return ParseReply(*mpIo, [&] { return NextResponseToken() && DecimalIntegerParserFormatter().Parse(mResponse) == 1; });
 }
 
 template <class T>
 void ScpiFormattedIo::ReadArray(std::vector<T>& out) {
-  if (!NextResponseToken()) {
-    out.assign(kSimulatedArraySize, T{});
-    return;
-  }
-  const ArrayCodec codec = selectArrayCodec(mArrayFormat, mByteOrder);
-  if (codec == ArrayCodec::List) {
-    out = detail::parseList<T>(mResponse);
-    mResponse.clear();
-  } else {
-    out = detail::parseBlock<T>(mResponse, codec == ArrayCodec::BigEndianBlock);
-  }
+  ParseReply(*mpIo, [&] {
+    if (!NextResponseToken()) {
+      out.assign(kSimulatedArraySize, T{});
+      return;
+    }
+    const ArrayCodec codec = selectArrayCodec(mArrayFormat, mByteOrder);
+    if (codec == ArrayCodec::List) {
+      out = detail::parseList<T>(mResponse);
+      mResponse.clear();
+    } else {
+      out = detail::parseBlock<T>(mResponse, codec == ArrayCodec::BigEndianBlock);
+    }
+  });
 }
 
 // Grows the caller's array when it is too small; a larger one keeps its size and its tail.
@@ -247,15 +255,17 @@ void ScpiFormattedIo::ReadDoubleArray(std::vector<double>& out) { ReadArray(out)
 void ScpiFormattedIo::ReadDoubleArray(Quenly::AnyVector<double>& out) { ReadArray(out); }
 
 void ScpiFormattedIo::ReadByteBlock(std::vector<unsigned char>& out) {
-  if (!NextResponseToken()) {
-    out.assign(kSimulatedArraySize, 0);
-    return;
-  }
-  if (!startsWithWholeBlock(mResponse)) {
-    if (mSettings.logger) mSettings.logger->Log(Quenly::LogLevel::Error, kNotABlock);
-    throw std::runtime_error(kNotABlock);
-  }
-  out = detail::parseBlock<unsigned char>(mResponse, true);  // bytes: the order does not matter
+  ParseReply(*mpIo, [&] {
+    if (!NextResponseToken()) {
+      out.assign(kSimulatedArraySize, 0);
+      return;
+    }
+    if (!startsWithWholeBlock(mResponse)) {
+      if (mSettings.logger) mSettings.logger->Log(Quenly::LogLevel::Error, kNotABlock);
+      throw std::runtime_error(kNotABlock);
+    }
+    out = detail::parseBlock<unsigned char>(mResponse, true);  // bytes: the order does not matter
+  });
 }
 
 void ScpiFormattedIo::ReadByteBlock(Quenly::AnyVector<unsigned char>& out) {

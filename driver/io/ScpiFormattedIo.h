@@ -70,6 +70,8 @@ class ORVIX_API ScpiFormattedIo {
   // Each read takes one value off the front of the response, after one "," or ";" and blanks.
   // An exhausted response fails with std::runtime_error "No response read from instrument."
   // on an instrument; in simulation the read returns its default (0, 0.0, "0", false, ten zeros).
+  // A value that does not parse, or is not there, tells the I/O that the reply was unusable
+  // (IScpiIo::MarkOutOfStep) before the failure passes on.
   long long ReadInt64();
   void ReadDouble(double& value);
   void ReadString(std::string& value);
@@ -96,7 +98,7 @@ class ORVIX_API ScpiFormattedIo {
     std::string token;
     ReadString(token);
     if (mSettings.simulate && token == "0") token = result.GetStringToEnumMap().begin()->first;
-    result.FromString(token);
+    ParseReply(*mpIo, [&] { result.FromString(token); });
   }
 
   // For tests and benchmarks only: the I/O that this command object writes to and reads from

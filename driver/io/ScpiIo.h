@@ -70,7 +70,32 @@ class ORVIX_API IScpiIo {
   virtual bool IsIeee4882Protocol() = 0;
   virtual uint32_t GetSessionHandle() = 0;  // 0 when there is none
   virtual bool IsOpen() = 0;
+
+  // Keeping queries and answers in step. An answer that comes after its query gave up (or a
+  // second answer to one query) would answer the next query, and every later query the one
+  // before. A connection that can fall out of step so finds its step again before its next
+  // command; the others ignore both calls.
+  //
+  // The instrument's whole answer to "*IDN?", as read when the session opened: an answer known
+  // in advance that marks where stale answers end.
+  virtual void SetIdentityResponse(const std::string& response) { (void)response; }
+  // The reply just read cannot be used (no block where one is required, a value that does not
+  // parse, nothing at all): it most likely belongs to another query. The session counts as out
+  // of step, as after a failed read.
+  virtual void MarkOutOfStep() {}
 };
+
+// Runs parse() on a reply just read from io; whatever it throws passes on after io was told that
+// the reply could not be used.
+template <class Parse>
+decltype(auto) ParseReply(IScpiIo& io, Parse&& parse) {
+  try {
+    return parse();
+  } catch (...) {
+    io.MarkOutOfStep();
+    throw;
+  }
+}
 
 // The buffer size of ReadBytes() without argument.
 inline constexpr int kDefaultReadBufferSize = 4096;

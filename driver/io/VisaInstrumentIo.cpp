@@ -6,11 +6,13 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
 #include "core/detail/LargeBlocks.h"
+#include "driver/io/detail/MessageSplit.h"
 #include "logging/ILogger.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
@@ -39,8 +41,6 @@ constexpr uint8_t kNewline = 0x0A;
 
 // Names of VI_ATTR_INTF_TYPE codes, indexed by code; other codes have no name.
 constexpr const char* kInterfaceTypeNames[] = {"", "GPIB", "VXI", "GPIB_VXI", "ASRL", "PXI", "TCPIP", "USB"};
-
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // The I/O objects that may receive service requests, by the number VISA hands back to the
 // callback. Never destroyed: VISA's thread may still look an object up while the process exits.
@@ -250,53 +250,78 @@ int VisaInstrumentIo::ReadRaw(uint8_t* buffer, int offset, std::size_t count) {
   return static_cast<int>(got);
 }
 
+// VISA reports the bytes it transferred also when the read fails (a time-out part-way through a
+// response): they are kept, so that a later read can go on where this one stopped.
+void VisaInstrumentIo::ReadInto(std::size_t& total, std::size_t count) {
+  ViUInt32 got = 0;
+  const auto request = static_cast<ViUInt32>(std::min<std::size_t>(count, UINT32_MAX));
+  const ViStatus status = loader->viRead(Session(), readBuffer.data() + total, request, &got);
+  total += std::min(got, request);
+  CheckStatus(status);
+}
+
 // Reads one response into readBuffer and returns its length without the final newline. A response
-// ends only at a newline that ends a read and lies outside every definite-length block. A read
-// that fails leaves the session out of step (see Resynchronise).
+// ends only at a newline that ends a read and lies outside every definite-length block.
 std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
   if (initialBufferSize < 1) {
     LogError(kBadInitialBufferSize);
     throw std::invalid_argument(kBadInitialBufferSize);
   }
-  if (readBuffer.size() < static_cast<std::size_t>(initialBufferSize)) readBuffer.assign(initialBufferSize, 0);
+  // Grown, not replaced: the front may hold a response whose read failed part-way.
+  if (readBuffer.size() < static_cast<std::size_t>(initialBufferSize)) readBuffer.resize(initialBufferSize, 0);
+  auto read = [this](std::size_t& total, std::size_t count) { ReadInto(total, count); };
+  return ReadOneResponse(read);
+}
+
+// A read that fails leaves the session out of step; the bytes it got stay for the next read. A
+// caller's "*IDN?" that got nothing back is still owed its answer, which the step search must not
+// take for its own. An identity answer read while some are owed is one of them.
+template <class Read>
+std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read) {
+  ResponseRead response = std::exchange(interrupted, ResponseRead{});
+  const bool askedIdentity = std::exchange(lastWriteAskedIdentity, false);
   try {
-    return ReadWholeResponse();
+    const std::size_t length = ReadWholeResponse(response, read);
+    if (owedIdentityAnswers > 0 && IsIdentityResponse(length)) --owedIdentityAnswers;
+    return length;
   } catch (...) {
+    interrupted = response;
     outOfStep = true;
+    if (askedIdentity && response.total == 0) ++owedIdentityAnswers;
     throw;
   }
 }
 
-std::size_t VisaInstrumentIo::ReadWholeResponse() {
-  std::size_t total = 0;
-  std::size_t searchStart = 0;
+template <class Read>
+std::size_t VisaInstrumentIo::ReadWholeResponse(ResponseRead& response, Read& read) {
+  std::size_t& total = response.total;
   std::size_t step = 0;
   for (;;) {
-    int got = 0;
-    while (got == 0) got = ReadRaw(readBuffer.data(), static_cast<int>(total), readBuffer.size() - total);
-    total += static_cast<std::size_t>(got);
-    if (readBuffer[total - 1] == kNewline) {
-      std::int64_t blockEnd = -1;
-      bool pending = IsBlockPending(readBuffer, searchStart, total, blockEnd);
-      if (blockEnd >= 1) searchStart = static_cast<std::size_t>(blockEnd);
-      if (!pending) return total - 1;
-      ReadBlockData(total, static_cast<std::size_t>(blockEnd), step);
-    }
     if (total == readBuffer.size()) GrowReadBuffer(step);
+    const std::size_t before = total;
+    do {
+      read(total, readBuffer.size() - total);
+    } while (total == before);  // an empty read is retried
+    if (readBuffer[total - 1] != kNewline) continue;
+    std::int64_t blockEnd = -1;
+    if (!IsBlockPending(readBuffer, response.searchStart, total, blockEnd)) return total - 1;
+    ReadBlockData(total, static_cast<std::size_t>(blockEnd), step, read);
+    // Only past a whole block: a read that failed inside it goes on by finding its header again.
+    response.searchStart = static_cast<std::size_t>(blockEnd);
   }
 }
 
 // Reads the rest of a block whose data held the newline that ended the last read, with exactly the
 // bytes that remain. The buffer grows as the data arrives, never by what the header claims, so a
 // header announcing a gigabyte costs memory only for bytes actually received.
-void VisaInstrumentIo::ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step) {
+template <class Read>
+void VisaInstrumentIo::ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step, Read& read) {
   const bool switchTermChar = !IsIeee4882Protocol();
   if (switchTermChar) SetTermCharEnabled(false);
   try {
     while (total < blockEnd) {
       if (total == readBuffer.size()) GrowReadBuffer(step);
-      std::size_t count = std::min(readBuffer.size(), blockEnd) - total;
-      total += static_cast<std::size_t>(ReadRaw(readBuffer.data(), static_cast<int>(total), count));
+      read(total, std::min(readBuffer.size(), blockEnd) - total);
     }
   } catch (...) {
     // A failed block read must not leave later responses without their termination character.
@@ -318,29 +343,43 @@ void VisaInstrumentIo::GrowReadBuffer(std::size_t& step) {
   readBuffer.resize(readBuffer.size() + step, 0);
 }
 
-// Whether the newline ending data[0, end) lies inside a definite-length block: the last "#" at or
-// after searchStart must start a complete, well-formed header outside a quoted string. blockEnd is
-// then the index just past the block's data, else -1. "#0" (indefinite length) is no block.
+// Whether the newline ending data[0, end) lies inside a definite-length block. The data from
+// searchStart is read from the front, as the instrument wrote it: outside double quotes, a "#"
+// that starts a whole header ("#", a digit 1-9, that many decimal digits) starts a block whose
+// data is skipped whole, so a quote or "#" inside it means nothing; any other "#" ("#H1F", "#0",
+// a "#" in text) is ordinary text. blockEnd is the index just past the data of the last block
+// found (the pending one when true), else -1.
 bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
                                       std::int64_t& blockEnd) {
   blockEnd = -1;
-  if (searchStart >= end) return false;
-  auto first = data.begin() + static_cast<std::ptrdiff_t>(searchStart);
-  auto last = data.begin() + static_cast<std::ptrdiff_t>(end);
-  auto hash = std::find(std::make_reverse_iterator(last), std::make_reverse_iterator(first), '#');
-  if (hash == std::make_reverse_iterator(first)) return false;
-  std::size_t p = static_cast<std::size_t>(hash.base() - data.begin()) - 1;
-  if (p + 1 >= end || data[p + 1] < '1' || data[p + 1] > '9') return false;
-  std::size_t digits = data[p + 1] - '0';
-  if (p + 1 + digits >= end) return false;
-  std::int64_t length = 0;
-  for (std::size_t i = p + 2; i <= p + 1 + digits; ++i) {
-    if (!IsDigit(data[i])) return false;
-    length = length * 10 + (data[i] - '0');
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), std::min(end, data.size()));
+  std::size_t at = searchStart;
+  while (at < text.size()) {
+    const std::size_t special = text.find_first_of("#\"", at);
+    if (special == std::string_view::npos) return false;
+    if (text[special] == '"') {  // a quoted string: skipped to its closing quote
+      const std::size_t closing = text.find('"', special + 1);
+      if (closing == std::string_view::npos) return false;
+      at = closing + 1;
+      continue;
+    }
+    std::size_t dataStart = 0;
+    std::size_t count = 0;
+    if (!detail::definiteBlockHeader(text, special, dataStart, count)) {
+      at = special + 1;
+      continue;
+    }
+    const std::size_t dataEnd = dataStart + count;
+    blockEnd = static_cast<std::int64_t>(dataEnd);
+    if (text.size() <= dataEnd) return true;
+    at = dataEnd;
   }
-  if (std::count(first, data.begin() + static_cast<std::ptrdiff_t>(p), '"') % 2 != 0) return false;
-  blockEnd = static_cast<std::int64_t>(p + 2 + digits) + length;
-  return static_cast<std::int64_t>(end) <= blockEnd;
+  return false;
+}
+
+bool VisaInstrumentIo::IsIdentityResponse(std::size_t length) const {
+  return length == identityResponse.size() &&
+         std::memcmp(readBuffer.data(), identityResponse.data(), length) == 0;
 }
 
 // --- Writing and control ---------------------------------------------------------------------
@@ -377,43 +416,152 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
   WriteMessage(message.data(), message.size());
 }
 
-// Every write of a command ends here, so a late answer is dropped before any of them goes out.
+namespace {
+
+constexpr char kIdentityQuery[] = "*IDN?\n";
+constexpr std::size_t kIdentityQuerySize = sizeof kIdentityQuery - 1;
+
+// "*IDN?" with its newline, in any letter case.
+bool IsIdentityQuery(const void* message, std::size_t size) {
+  if (size != kIdentityQuerySize) return false;
+  const auto* bytes = static_cast<const unsigned char*>(message);
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = bytes[i] >= 'a' && bytes[i] <= 'z' ? bytes[i] - 'a' + 'A' : bytes[i];
+    if (c != static_cast<unsigned char>(kIdentityQuery[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Every write of a command ends here, so the step is found before any of them goes out.
 void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   if (outOfStep) [[unlikely]] Resynchronise();
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
+  lastWriteAskedIdentity = IsIdentityQuery(message, size);
 }
 
-void VisaInstrumentIo::Clear() { CheckStatus(loader->viClear(Session())); }
+// On a raw socket that knows its identity, a device clear cannot reach the instrument and would
+// only drop bytes VISA holds, cutting a stale answer at an unknown place: the next command finds
+// the step instead. On an IEEE 488.2 connection the clear also empties the instrument's output
+// queue, so nothing stale is owed any more.
+void VisaInstrumentIo::Clear() {
+  const bool socket = !IsIeee4882Protocol();
+  if (socket && !identityResponse.empty()) {
+    Session();
+    outOfStep = true;
+    return;
+  }
+  CheckStatus(loader->viClear(Session()));
+  interrupted = ResponseRead{};
+  if (!socket) owedIdentityAnswers = 0;
+}
 
-// A failed read gave up on an answer that may still come, in full or in part; read by the next
-// query, it would answer that query, and every later query the one before. So before the next
-// command: a device clear, then whatever still arrives is read and dropped until a read waits
-// kQuietMs in vain. Nothing is retried. An instrument still sending after the session's own
-// time-out fails the write with VISA's time-out description, and the next write tries again.
+void VisaInstrumentIo::SetIdentityResponse(const std::string& response) { identityResponse = response; }
+
+void VisaInstrumentIo::MarkOutOfStep() { outOfStep = true; }
+
+// The time a resynchronisation may take: the session's time-out for the whole of it. Before each
+// read the session's time-out is set to what is left (at most `cap`), so that neither a slow
+// sender nor a string of reads outlasts it; the first read may take place however little is left.
+class VisaInstrumentIo::ResyncClock {
+ public:
+  ResyncClock(VisaInstrumentIo& io, ViSession session) : io(io), session(session) {
+    io.CheckStatus(io.loader->viGetAttribute(session, VI_ATTR_TMO_VALUE, &timeoutMs));
+    current = timeoutMs;
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  }
+
+  // Sets the time-out for the next read; VISA's time-out error when the time is up.
+  void BeforeRead(ViUInt32 cap = VI_TMO_INFINITE) {
+    ViUInt32 wanted = timeoutMs;
+    if (timeoutMs != VI_TMO_INFINITE) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 && reads > 0) io.CheckStatus(VI_ERROR_TMO);
+      wanted = static_cast<ViUInt32>(std::max<std::int64_t>(left.count(), 0));
+    }
+    wanted = std::min(wanted, cap);
+    ++reads;
+    if (wanted != current) Set(wanted);
+  }
+
+  // Puts the session's own time-out back (failures are the caller's to report or not).
+  void Restore() {
+    if (current != timeoutMs) Set(timeoutMs);
+  }
+
+ private:
+  void Set(ViUInt32 value) {
+    io.CheckStatus(io.loader->viSetAttribute(session, VI_ATTR_TMO_VALUE, value));
+    current = value;
+  }
+
+  VisaInstrumentIo& io;
+  ViSession session;
+  ViUInt32 timeoutMs = 0;
+  ViUInt32 current = 0;
+  std::chrono::steady_clock::time_point deadline;
+  int reads = 0;
+};
+
+// A failed read gave up on an answer that may still come; read by the next query, it would
+// answer that query, and every later query the one before. So before the next command: on a
+// raw socket that knows its identity the step is found (FindStep); elsewhere the device is
+// cleared, which on an IEEE 488.2 connection also empties the instrument's output queue, and
+// whatever still arrives is dropped. Nothing is retried: when the time is up the command fails
+// with VISA's time-out description, the session stays out of step and the next command tries
+// again.
 void VisaInstrumentIo::Resynchronise() {
   const ViSession session = Session();
-  CheckStatus(loader->viClear(session));
-  ViUInt32 timeoutMs = 0;
-  CheckStatus(loader->viGetAttribute(session, VI_ATTR_TMO_VALUE, &timeoutMs));
-  CheckStatus(loader->viSetAttribute(session, VI_ATTR_TMO_VALUE, kQuietMs));
-  const bool quiet = DiscardPendingInput(timeoutMs);
-  CheckStatus(loader->viSetAttribute(session, VI_ATTR_TMO_VALUE, timeoutMs));
-  if (!quiet) CheckStatus(VI_ERROR_TMO);
+  // A caller's "*IDN?" left unread (a clear came between) is owed its answer as well.
+  if (std::exchange(lastWriteAskedIdentity, false)) ++owedIdentityAnswers;
+  const bool findStep = !IsIeee4882Protocol() && !identityResponse.empty();
+  if (!findStep) Clear();
+  ResyncClock clock(*this, session);
+  try {
+    if (findStep) {
+      FindStep(clock);
+    } else {
+      DiscardPendingInput(clock);
+    }
+  } catch (...) {
+    try {
+      clock.Restore();
+    } catch (...) {  // the first failure is the one to report
+    }
+    throw;
+  }
+  clock.Restore();
   outOfStep = false;
 }
 
-// Reads until a read fails (VISA's time-out: nothing more came; any other failure is the next
-// write's to report) or until `limitMs` have passed while bytes kept coming (false).
-bool VisaInstrumentIo::DiscardPendingInput(ViUInt32 limitMs) {
+// Asks "*IDN?" and reads whole responses, a block's data skipped whole, until every identity
+// answer owed has come: the instrument answers in order, so the last of them is the answer to
+// this query and nothing stale is left behind it. Each query sent is counted until its answer
+// comes, so that one whose answer is late (the time ran out) leaves nothing behind either.
+void VisaInstrumentIo::FindStep(ResyncClock& clock) {
+  ViUInt32 written = 0;
+  CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(kIdentityQuery),
+                              static_cast<ViUInt32>(kIdentityQuerySize), &written));
+  ++owedIdentityAnswers;
+  if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.resize(kDefaultReadBufferSize, 0);
+  auto read = [&](std::size_t& total, std::size_t count) {
+    clock.BeforeRead();
+    ReadInto(total, count);
+  };
+  while (owedIdentityAnswers > 0) ReadOneResponse(read);
+}
+
+// Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out; any
+// other failure is the next write's to report). Input still arriving when the time is up fails.
+void VisaInstrumentIo::DiscardPendingInput(ResyncClock& clock) {
   if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.assign(kDefaultReadBufferSize, 0);
-  const auto start = std::chrono::steady_clock::now();
   for (;;) {
+    clock.BeforeRead(kQuietMs);
     ViUInt32 got = 0;
     const auto count = static_cast<ViUInt32>(std::min<std::size_t>(readBuffer.size(), UINT32_MAX));
-    if (loader->viRead(instrumentSession, readBuffer.data(), count, &got) < VI_SUCCESS) return true;
-    if (limitMs != VI_TMO_INFINITE && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(limitMs))
-      return false;
+    if (loader->viRead(instrumentSession, readBuffer.data(), count, &got) < VI_SUCCESS) return;
   }
 }
 

@@ -16,10 +16,15 @@
 // releasing each other's); Close stops new deliveries without waiting. A last release on VISA's
 // thread leaves the VISA library loaded.
 //
-// A read that fails (time-out, lost connection) leaves the session out of step: the answer it
-// gave up on may still arrive. The next write that sends something first clears the device and
-// drops the input still arriving, so that every query reads its own answer or fails; a session
-// in step pays one test of a flag per write.
+// Queries and answers in step. A read that fails (time-out, lost connection) or a reply that
+// cannot be used leaves the session out of step: the answer it gave up on may still arrive, in
+// full or in part, and answers still owed to earlier queries may follow it. The next write that
+// sends something first finds the step again (Resynchronise). On a raw socket it asks "*IDN?"
+// and reads and drops whole responses until the identity read at start-up comes back: the
+// instrument answers in order, so everything before that answer is stale. Bytes of a response
+// whose read failed part-way are kept, so that the stream is always cut at response boundaries;
+// a block's data is skipped whole. On an IEEE 488.2 connection a device clear empties the
+// instrument's output queue. A session in step pays one test of a flag per write.
 
 #include <atomic>
 #include <cstddef>
@@ -81,6 +86,8 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   bool IsIeee4882Protocol() override;
   uint32_t GetSessionHandle() override;
   bool IsOpen() override;
+  void SetIdentityResponse(const std::string& response) override;
+  void MarkOutOfStep() override;
 
   // One viRead into buffer + offset of at most count bytes; the count read.
   int ReadRaw(uint8_t* buffer, int offset, std::size_t count);
@@ -97,11 +104,28 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   void SetTermCharEnabled(bool enabled);
   void WriteWithNewline(const uint8_t* data, std::size_t size);
   void WriteMessage(const void* message, std::size_t size);
+  class ResyncClock;
   void Resynchronise();
-  bool DiscardPendingInput(Visa::ViUInt32 limitMs);
+  void FindStep(ResyncClock& clock);
+  void DiscardPendingInput(ResyncClock& clock);
+  bool IsIdentityResponse(std::size_t length) const;
+
+  // Where the read of one response stands: the bytes at the front of readBuffer, and where the
+  // search for definite-length blocks goes on (past the last whole block).
+  struct ResponseRead {
+    std::size_t total = 0;
+    std::size_t searchStart = 0;
+  };
   std::size_t ReadResponse(int initialBufferSize);
-  std::size_t ReadWholeResponse();
-  void ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step);
+  // One whole response, continuing the one whose read failed part-way; read(total, count) makes
+  // one viRead into readBuffer + total and adds what arrived to total, also when it fails.
+  template <class Read>
+  std::size_t ReadOneResponse(Read&& read);
+  template <class Read>
+  std::size_t ReadWholeResponse(ResponseRead& response, Read& read);
+  template <class Read>
+  void ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step, Read& read);
+  void ReadInto(std::size_t& total, std::size_t count);
   void GrowReadBuffer(std::size_t& step);
   static bool IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
                              std::int64_t& blockEnd);
@@ -117,7 +141,17 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   // The handles were given to viClose; never use them again. Read on VISA's callback thread too.
   std::atomic<bool> closed{false};
   bool srqEnabled = false;
-  bool outOfStep = false;  // a read failed; cleared by Resynchronise
+  bool outOfStep = false;  // a read failed or a reply was unusable; cleared by Resynchronise
+  // The identity answer that marks where stale answers end; empty: unknown (the I/O used on its
+  // own), and the step is found by a device clear and dropping what still arrives.
+  std::string identityResponse;
+  // Identity answers the instrument still owes: the session's own "*IDN?" queries sent to find
+  // the step, and a caller's "*IDN?" whose read failed before any byte of it arrived.
+  int owedIdentityAnswers = 0;
+  bool lastWriteAskedIdentity = false;  // the last message written was "*IDN?"
+  // A response whose read failed part-way; its bytes stay at the front of readBuffer and the
+  // next read of a response continues it.
+  ResponseRead interrupted;
   std::vector<uint8_t> readBuffer;
   std::string resourceName;
   std::string resourceClass;

@@ -20,6 +20,7 @@ class RecordingScpiIo : public OstrelLibraries::ScpiIoSupport::IScpiIo {
   std::deque<std::string> responses;       // answers of the next reads
   int timeoutMs = 0;
   bool failWrites = false;                 // writes of text throw std::runtime_error "write failed"
+  int unusableReplies = 0;                 // MarkOutOfStep calls
 
   OstrelLibraries::ScpiIoSupport::ResourceInfo GetResourceInfo() override { return {}; }
   void SetTimeout(int ms) override { timeoutMs = ms; }
@@ -59,6 +60,7 @@ class RecordingScpiIo : public OstrelLibraries::ScpiIoSupport::IScpiIo {
   bool IsIeee4882Protocol() override { return true; }
   uint32_t GetSessionHandle() override { return 0; }
   bool IsOpen() override { return true; }
+  void MarkOutOfStep() override { ++unusableReplies; }
 };
 
 }  // namespace Morvane::Test

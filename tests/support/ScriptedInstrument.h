@@ -1,9 +1,13 @@
 #pragma once
 
-// A loopback TCP instrument that follows a script, for the real I/O path with an instrument that
-// answers late or never: the n-th line it receives is answered with the n-th step's text after
-// the step's delay (an empty text: no answer). Its SOCKET resource is opened through the test
-// VISA library.
+// A loopback TCP instrument that answers as a script says, for the real I/O path with an
+// instrument that answers late, twice or never. It handles the lines it receives one after
+// another, as an instrument does: each line's answers are sent after their delays, before the
+// next line is looked at. Its SOCKET resource is opened through the test VISA library.
+//
+// Two ways to script it: a list of steps, the n-th line other than "*IDN?" answered by the n-th
+// step ("*IDN?" always answered at once with the identity), or a function from each line to
+// its answers.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,6 +17,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -24,24 +30,28 @@ namespace Morvane::Test {
 
 class ScriptedInstrument {
  public:
+  static constexpr const char* kIdentity = "Morvane Technologies,71422B,MY0001,1.0.0";
+
+  // One answer: its bytes (and a newline, unless `unfinished`) after a delay counted from the
+  // previous answer of the same line, or from the line's arrival.
+  struct Answer {
+    std::string text;
+    std::chrono::milliseconds delay{0};
+    bool unfinished = false;
+  };
+  using Responder = std::function<std::vector<Answer>(const std::string& line)>;
+
+  // One line's answer: none when empty; `twice` sends it a second time right after.
   struct Step {
     std::string answer;
     std::chrono::milliseconds delay{0};
+    bool twice = false;
   };
 
-  explicit ScriptedInstrument(std::vector<Step> steps) : script(std::move(steps)) {
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      if (listener >= 0) ::close(listener);
-      throw std::runtime_error("no loopback port");
-    }
-    port = ntohs(address.sin_port);
-    server = std::thread([this] { Serve(); });
+  explicit ScriptedInstrument(Responder responder) : respond(std::move(responder)) { Listen(); }
+  explicit ScriptedInstrument(std::vector<Step> steps, std::string identity = kIdentity)
+      : respond(FromSteps(std::move(steps), std::move(identity))) {
+    Listen();
   }
   ~ScriptedInstrument() {
     ::shutdown(listener, SHUT_RDWR);
@@ -58,13 +68,13 @@ class ScriptedInstrument {
 
   [[nodiscard]] std::string SocketResource() const { return "TCPIP0::127.0.0.1::" + std::to_string(port) + "::SOCKET"; }
 
-  // Waits until `count` lines have been received; until step `index` has been answered (its
-  // answer sent).
+  // Waits until `count` lines have been received; until the answers of the first `count` lines
+  // have been sent.
   void WaitUntilReceived(std::size_t count) {
     Wait([&] { return received.size() >= count; });
   }
-  void WaitUntilAnswered(std::size_t index) {
-    Wait([&] { return answered > index; });
+  void WaitUntilAnswered(std::size_t count) {
+    Wait([&] { return answered >= count; });
   }
 
   [[nodiscard]] std::vector<std::string> Received() {
@@ -73,6 +83,34 @@ class ScriptedInstrument {
   }
 
  private:
+  static Responder FromSteps(std::vector<Step> steps, std::string identity) {
+    auto next = std::make_shared<std::size_t>(0);
+    return [steps = std::move(steps), identity = std::move(identity), next](const std::string& line) {
+      if (line == "*IDN?") return std::vector<Answer>{{identity}};
+      const std::size_t index = (*next)++;
+      if (index >= steps.size() || steps[index].answer.empty()) return std::vector<Answer>{};
+      const Step& step = steps[index];
+      std::vector<Answer> answers{{step.answer, step.delay}};
+      if (step.twice) answers.push_back({step.answer});
+      return answers;
+    };
+  }
+
+  void Listen() {
+    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      if (listener >= 0) ::close(listener);
+      throw std::runtime_error("no loopback port");
+    }
+    port = ntohs(address.sin_port);
+    server = std::thread([this] { Serve(); });
+  }
+
   template <class Done>
   void Wait(Done done) {
     std::unique_lock lock(mutex);
@@ -88,31 +126,32 @@ class ScriptedInstrument {
     }
     std::string pending;
     char buffer[4096];
-    for (std::size_t step = 0;; ++step) {
+    for (;;) {
       std::size_t newline;
       while ((newline = pending.find('\n')) == std::string::npos) {
         const ssize_t n = ::recv(accepted, buffer, sizeof buffer, 0);
         if (n <= 0) return;
         pending.append(buffer, static_cast<std::size_t>(n));
       }
+      const std::string line = pending.substr(0, newline);
+      pending.erase(0, newline + 1);
       {
         const std::lock_guard lock(mutex);
-        received.push_back(pending.substr(0, newline));
+        received.push_back(line);
         changed.notify_all();
       }
-      pending.erase(0, newline + 1);
-      if (step < script.size() && !script[step].answer.empty()) {
-        std::this_thread::sleep_for(script[step].delay);
-        const std::string answer = script[step].answer + "\n";
-        if (::send(accepted, answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size())) return;
+      for (const Answer& answer : respond(line)) {
+        std::this_thread::sleep_for(answer.delay);
+        const std::string bytes = answer.unfinished ? answer.text : answer.text + "\n";
+        if (::send(accepted, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) return;
       }
       const std::lock_guard lock(mutex);
-      answered = step + 1;
+      ++answered;
       changed.notify_all();
     }
   }
 
-  std::vector<Step> script;
+  Responder respond;
   int listener = -1;
   int connection = -1;
   std::uint16_t port = 0;

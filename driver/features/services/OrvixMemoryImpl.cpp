@@ -122,7 +122,9 @@ void OrvixMemoryImpl::ReadCatalog(const NameOperation& operation, const std::str
                                   double& memoryFree, std::string& listOfFiles) {
   TraceAndGate(operation, folderName, nullptr);
   StartQuoted(operation.command, true, folderName)->SendCommand();
-  CatalogReply reply = ParseCatalogReply(RawIo()->ReadString());
+  const auto raw = RawIo();
+  const std::string text = raw->ReadString();
+  CatalogReply reply = OstrelLibraries::ScpiIoSupport::ParseReply(*raw, [&] { return ParseCatalogReply(text); });
   memoryUsed = reply.memoryUsed;
   memoryFree = reply.memoryFree;
   listOfFiles = std::move(reply.listOfFiles);

@@ -153,8 +153,11 @@ system_clock::time_point OrvixSystemImpl::GetDateTime() {
   double second = 0;
   io->ReadDouble(second);
   CheckStatus();
-  const auto result =
-      year == 0 && Simulating() ? system_clock::now() : LocalTimePoint(year, month, day, hour, minute, second);
+  // A date without time point is no date the instrument would give: most likely another answer.
+  const auto result = year == 0 && Simulating()
+                          ? system_clock::now()
+                          : OstrelLibraries::ScpiIoSupport::ParseReply(
+                                *RawIo(), [&] { return LocalTimePoint(year, month, day, hour, minute, second); });
   return Returned("value", result);
 }
 

@@ -206,6 +206,7 @@ TEST_F(DisplayTest, AScreenDumpReplyThatIsNoBlockIsAnError) {
   EXPECT_EQ(ThrownText<std::runtime_error>([&] { display->GetScreenDump(HCopyDataFormat::BMP); }), notABlock);
   Bytes caller{'k', 'e', 'e', 'p'};
   Quenly::AnyVector<unsigned char> data(caller);
+  Settle();
   Answer("#9123");
   EXPECT_EQ(ThrownText<std::runtime_error>([&] { display->GetScreenDump(HCopyDataFormat::PNG, data); }), notABlock);
   EXPECT_EQ(caller, (Bytes{'k', 'e', 'e', 'p'}));

@@ -187,6 +187,9 @@ class NodeTest : public ::testing::Test {
 
   // Queues one response line of the scripted instrument.
   static void Answer(const std::string& text) { FakeVisa::QueueResponse(text + "\n"); }
+  // After a failed read or an unusable reply the next command first clears the device, which
+  // drops the answers queued so far: this sends "*CLS" to have that done before queueing more.
+  void Settle() { session->GetDriverSupport()->GetIoSupport()->GetIo()->WriteString("*CLS"); }
 
   // Everything traced since the session was opened (or since Clear), in order.
   Lines& AllLines() { return log->lines; }

@@ -303,11 +303,13 @@ TEST_F(MemoryTest, UploadOfAReplyThatIsNoBlockLeavesTheHostFileAlone) {
   auto memory = Make<Memory>();
   WriteFile("keep.bin", "keep");
   for (const char* reply : {"ERR", "-256,\"File name not found\"", "#2x1abc"}) {
+    Settle();
     Answer(reply);
     EXPECT_EQ(ThrownText<std::runtime_error>([&] { memory->UploadFile("f.arb", "keep.bin"); }),
               "Reply from instrument is not a definite-length block.")
         << reply;
     EXPECT_EQ(FileText("keep.bin"), "keep") << reply;
+    Settle();
     Answer(reply);
     EXPECT_THROW(memory->UploadFile("f.arb", "new.bin"), std::runtime_error) << reply;
     EXPECT_FALSE(fs::exists("new.bin")) << reply;

@@ -149,17 +149,21 @@ TEST_F(OutputChannelOutputTest, DefaultEmulationOnAnInstrumentSetsThenQueries) {
 TEST_F(OutputChannelOutputTest, InstrumentAnswersAreParsed) {
   Instrument("71422B");
   auto& stage = Stage(2);
-  for (const char* answer : {"1", "2", "NORM", "FOO", "GAT", "+5.0E+01"}) Answer(answer);
+  for (const char* answer : {"1", "2", "NORM", "GAT", "+5.0E+01", "FOO"}) Answer(answer);
   EXPECT_TRUE(stage.GetEnabled());
   EXPECT_FALSE(stage.GetEnabled());  // true exactly for 1
   EXPECT_EQ(stage.GetPolarity(), OutputPolarity::Normal);
   Clear();
-  EXPECT_EQ(ThrownText<std::runtime_error>([&] { stage.GetPolarity(); }),
-            "Invalid string value 'FOO' for enumeration 'enum Morvane::Orvix::OutputPolarity'");
-  EXPECT_EQ(Calls(), (Lines{{Info, "OutputChannelOutput.GetPolarity()"}}));  // no Returned line
   EXPECT_EQ(stage.GetMode(), OutputMode::Gated);
   EXPECT_EQ(stage.GetLoad(MaxMinDef::Maximum), 50.0);
-  EXPECT_EQ(Commands(), (Texts{"OUTP2:POL?", "OUTP2:MODE?", "OUTP2:LOAD? MAX"}));
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { stage.GetPolarity(); }),
+            "Invalid string value 'FOO' for enumeration 'enum Morvane::Orvix::OutputPolarity'");
+  EXPECT_EQ(Commands(), (Texts{"OUTP2:MODE?", "OUTP2:LOAD? MAX", "OUTP2:POL?"}));
+  EXPECT_EQ(Calls().back(), (Line{Info, "OutputChannelOutput.GetPolarity()"}));  // no Returned line
+  // A keyword the enumeration lacks is no answer to this query: the next command clears first.
+  const int clears = FakeVisa::CallCount("viClear");
+  stage.SetEnabled(true);
+  EXPECT_EQ(FakeVisa::CallCount("viClear"), clears + 1);
 }
 
 TEST_F(OutputChannelOutputTest, StatusCheckAfterEachExchangeWhenSwitchedOn) {

@@ -56,17 +56,17 @@ TEST(LateAnswerTest, NextQueryReadsItsOwnAnswer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeVisa::Reset();
-    ScriptedInstrument instrument({{"Morvane Technologies,71422B,MY0001,1.0.0"}, {c.lateAnswer, kLate}, {c.ownAnswer}});
+    ScriptedInstrument instrument({{c.lateAnswer, kLate}, {c.ownAnswer}});
     {
       Orvix driver(instrument.SocketResource(), true, false, "");
       driver.System()->SetIOTimeout(kTimeout);
       EXPECT_EQ(ThrownText<std::runtime_error>([&] { c.query(driver); }),
                 "VI_ERROR_TMO: The operation did not complete within the time-out.");
-      instrument.WaitUntilAnswered(1);
+      instrument.WaitUntilAnswered(2);
       driver.System()->SetIOTimeout(20s);  // generous for the loaded sanitizer build
       EXPECT_EQ(c.query(driver), c.expected);
     }
-    EXPECT_EQ(instrument.Received(), (std::vector<std::string>{"*IDN?", c.command, c.command}));
+    EXPECT_EQ(instrument.Received(), (std::vector<std::string>{"*IDN?", c.command, "*IDN?", c.command}));
   }
   FakeVisa::Reset();
 }
@@ -76,7 +76,7 @@ TEST(LateAnswerTest, NextQueryReadsItsOwnAnswer) {
 // live tree, which goes when the call ends; a later call on the kept handle is refused.
 TEST(ReleaseDuringCallTest, CallUnderWayFinishesOnTheLiveTree) {
   FakeVisa::Reset();
-  ScriptedInstrument instrument({{"Morvane Technologies,71422B,MY0001,1.0.0"}, {"+16", 300ms}});
+  ScriptedInstrument instrument({{"+16", 300ms}});
   auto driver = std::make_unique<Orvix>(instrument.SocketResource(), true, false, "");
   const std::shared_ptr<OrvixStatus> status = driver->Status();
   auto call = std::async(std::launch::async, [&] { return static_cast<int>(status->ReadStatusByteRegister()); });

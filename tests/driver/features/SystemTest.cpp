@@ -162,9 +162,8 @@ TEST_F(SystemTest, GetDateTimeFromInstrumentReplies) {
 }
 
 // No time point for the date: thrown after the status check, with no Returned line.
+// Such a date is no answer the instrument would give: the next command clears the device first.
 TEST_F(SystemTest, DatesWithoutTimePointAreOutOfRange) {
-  Instrument("71422B", ", QueryInstrStatus=true");
-  auto system = Make<OrvixSystemImpl>();
   const struct {
     const char* date;
     const char* time;
@@ -174,6 +173,9 @@ TEST_F(SystemTest, DatesWithoutTimePointAreOutOfRange) {
                {"-9223372036854775808,1,1", "0,0,0"}, {"2024,-9223372036854775808,1", "0,0,0"},
                {"2024,1,-9223372036854775808", "-9223372036854775808,-9223372036854775808,0"}};
   for (const auto& c : cases) {
+    TearDown();
+    Instrument("71422B", ", QueryInstrStatus=true");
+    auto system = Make<OrvixSystemImpl>();
     Clear();
     Answer(c.date);
     Answer(c.time);
@@ -181,6 +183,9 @@ TEST_F(SystemTest, DatesWithoutTimePointAreOutOfRange) {
     EXPECT_EQ(ThrownText<std::out_of_range>([&] { system->GetDateTime(); }), "Date and time out of range") << c.date;
     EXPECT_EQ(Commands(), (Texts{"SYST:DATE?", "SYST:TIME?", "*ESR?"}));
     EXPECT_EQ(Calls(), (Lines{{Info, "System.GetDateTime()"}}));
+    const int clears = FakeVisa::CallCount("viClear");
+    system->WriteString("*CLS");
+    EXPECT_EQ(FakeVisa::CallCount("viClear"), clears + 1) << c.date;
   }
 }
 

@@ -185,6 +185,53 @@ TEST_F(FormattedIoTest, TypedReadsWalkThroughTheResponse) {
   ExpectThrowWithText<std::invalid_argument>([&] { command.ReadDouble(value); }, "invalid stod argument");
 }
 
+// A reply that does not parse, or is not there, most likely answers another query: the I/O is
+// told so, and the failure passes on unchanged. A reply that parses is taken as it is.
+TEST_F(FormattedIoTest, UnusableRepliesAreReported) {
+  std::vector<unsigned char> bytes;
+  std::vector<double> doubles;
+  const auto readDouble = [&] {
+    double value = 0;
+    command.ReadDouble(value);
+  };
+  const auto readList = [&] {
+    command.mArrayFormat = 0;
+    command.ReadDoubleArray(doubles);
+  };
+  const auto readString = [&] {
+    std::string text;
+    command.ReadString(text);
+  };
+  const struct {
+    const char* reply;
+    std::function<void()> read;
+    bool usable;
+  } cases[] = {
+      {"+1.5E+03", readDouble, true},
+      {"#HFF", [&] { command.ReadInt64(); }, true},
+      {"1", [&] { command.ReadBool(); }, true},
+      {"'x'", readString, true},
+      {"#13abc", [&] { command.ReadByteBlock(bytes); }, true},
+      {"1,2", readList, true},
+      {"ABC", readDouble, false},
+      {"", readDouble, false},
+      {"", readString, false},
+      {"ON", [&] { command.ReadBool(); }, false},
+      {"+1.0E+03", [&] { command.ReadByteBlock(bytes); }, false},
+      {"1,x", readList, false},
+  };
+  for (const auto& c : cases) {
+    io->unusableReplies = 0;
+    Respond(c.reply);
+    if (c.usable) {
+      c.read();
+    } else {
+      EXPECT_ANY_THROW(c.read()) << c.reply;
+    }
+    EXPECT_EQ(io->unusableReplies, c.usable ? 0 : 1) << c.reply;
+  }
+}
+
 TEST_F(FormattedIoTest, ReadResponseDiscardsTheUnreadRest) {
   Respond("1,2,3");
   EXPECT_EQ(1, command.ReadInt64());

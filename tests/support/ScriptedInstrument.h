@@ -1,9 +1,9 @@
 #pragma once
 
 // A loopback TCP instrument that follows a script, for the real I/O path with an instrument that
-// answers late or never: the n-th line it receives is answered with the n-th step's text after
-// the step's delay (an empty text: no answer). Its SOCKET resource is opened through the test
-// VISA library.
+// answers late, slowly or never: the n-th line it receives is answered with the n-th step's text
+// after the step's delay (an empty text: no answer), all at once or, with a pace, one byte at a
+// time with the pace between bytes. Its SOCKET resource is opened through the test VISA library.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,6 +27,7 @@ class ScriptedInstrument {
   struct Step {
     std::string answer;
     std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds pace{0};
   };
 
   explicit ScriptedInstrument(std::vector<Step> steps) : script(std::move(steps)) {
@@ -103,13 +104,23 @@ class ScriptedInstrument {
       pending.erase(0, newline + 1);
       if (step < script.size() && !script[step].answer.empty()) {
         std::this_thread::sleep_for(script[step].delay);
-        const std::string answer = script[step].answer + "\n";
-        if (::send(accepted, answer.data(), answer.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size())) return;
+        if (!Send(accepted, script[step].answer + "\n", script[step].pace)) return;
       }
       const std::lock_guard lock(mutex);
       answered = step + 1;
       changed.notify_all();
     }
+  }
+
+  // False once the connection is gone (the client closed it, or the destructor shut it down).
+  static bool Send(int socket, const std::string& answer, std::chrono::milliseconds pace) {
+    if (pace == std::chrono::milliseconds::zero())
+      return ::send(socket, answer.data(), answer.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(answer.size());
+    for (std::size_t at = 0; at < answer.size(); ++at) {
+      if (at > 0) std::this_thread::sleep_for(pace);
+      if (::send(socket, answer.data() + at, 1, MSG_NOSIGNAL) != 1) return false;
+    }
+    return true;
   }
 
   std::vector<Step> script;

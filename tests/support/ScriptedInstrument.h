@@ -1,7 +1,7 @@
 #pragma once
 
 // A loopback TCP instrument that answers as a script says, for the real I/O path with an
-// instrument that answers late, twice or never. It handles the lines it receives one after
+// instrument that answers late, slowly, twice or never. It handles the lines it receives one after
 // another, as an instrument does: each line's answers are sent after their delays, before the
 // next line is looked at. Its SOCKET resource is opened through the test VISA library.
 //
@@ -32,12 +32,13 @@ class ScriptedInstrument {
  public:
   static constexpr const char* kIdentity = "Morvane Technologies,71422B,MY0001,1.0.0";
 
-  // One answer: its bytes (and a newline, unless `unfinished`) after a delay counted from the
-  // previous answer of the same line, or from the line's arrival.
+  // One answer and its newline, after a delay counted from the previous answer of the same line,
+  // or from the line's arrival; all at once or, with a pace, one byte at a time with the pace
+  // between bytes.
   struct Answer {
     std::string text;
     std::chrono::milliseconds delay{0};
-    bool unfinished = false;
+    std::chrono::milliseconds pace{0};
   };
   using Responder = std::function<std::vector<Answer>(const std::string& line)>;
 
@@ -45,6 +46,7 @@ class ScriptedInstrument {
   struct Step {
     std::string answer;
     std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds pace{0};
     bool twice = false;
   };
 
@@ -90,8 +92,8 @@ class ScriptedInstrument {
       const std::size_t index = (*next)++;
       if (index >= steps.size() || steps[index].answer.empty()) return std::vector<Answer>{};
       const Step& step = steps[index];
-      std::vector<Answer> answers{{step.answer, step.delay}};
-      if (step.twice) answers.push_back({step.answer});
+      std::vector<Answer> answers{{step.answer, step.delay, step.pace}};
+      if (step.twice) answers.push_back({step.answer, {}, step.pace});
       return answers;
     };
   }
@@ -142,13 +144,23 @@ class ScriptedInstrument {
       }
       for (const Answer& answer : respond(line)) {
         std::this_thread::sleep_for(answer.delay);
-        const std::string bytes = answer.unfinished ? answer.text : answer.text + "\n";
-        if (::send(accepted, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) return;
+        if (!Send(accepted, answer.text + "\n", answer.pace)) return;
       }
       const std::lock_guard lock(mutex);
       ++answered;
       changed.notify_all();
     }
+  }
+
+  // False once the connection is gone (the client closed it, or the destructor shut it down).
+  static bool Send(int socket, const std::string& bytes, std::chrono::milliseconds pace) {
+    if (pace == std::chrono::milliseconds::zero())
+      return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      if (at > 0) std::this_thread::sleep_for(pace);
+      if (::send(socket, bytes.data() + at, 1, MSG_NOSIGNAL) != 1) return false;
+    }
+    return true;
   }
 
   Responder respond;

@@ -7,12 +7,16 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -38,7 +42,7 @@ struct Session {
   ViSession owner = 0;  // the resource manager of an instrument session
   std::string resourceClass;
   ViUInt16 interfaceType = 0;
-  ViUInt32 timeoutMs = 2000;
+  std::atomic<ViUInt32> timeoutMs = 2000;  // read by viRead without the library lock
   bool termCharEnabled = false;
   ViByte termChar = '\n';
   bool srqHandlersEnabled = false;
@@ -153,26 +157,59 @@ int connectTo(const std::string& host, const std::string& port) {
   return fd;
 }
 
-// The session's time-out becomes the socket's receive time-out, so that a read is one blocking
-// recv, as cheap as a plain client's. VI_TMO_INFINITE: no time-out; 0: reads never wait.
+// The session's time-out becomes the socket's receive time-out, which bounds the first receive
+// of a read: a read that one receive completes stays one blocking recv, as cheap as a plain
+// client's. VI_TMO_INFINITE: no time-out; 0: reads never wait.
 void applyTimeout(Session& session) {
   if (session.fd < 0) return;
+  const ViUInt32 timeoutMs = session.timeoutMs;
   timeval wait{};
-  if (session.timeoutMs != 0xFFFFFFFFu) {
-    wait.tv_sec = session.timeoutMs / 1000;
-    wait.tv_usec = static_cast<suseconds_t>(session.timeoutMs % 1000) * 1000;
+  if (timeoutMs != VI_TMO_INFINITE) {
+    wait.tv_sec = timeoutMs / 1000;
+    wait.tv_usec = static_cast<suseconds_t>(timeoutMs % 1000) * 1000;
   }
   ::setsockopt(session.fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until the socket has something to receive (bytes, the peer's close or an error, which the
+// next recv reports) within what is left of a read's time-out, counted from `start`.
+ViStatus waitReadable(int fd, ViUInt32 timeoutMs, Clock::time_point start) {
+  for (;;) {
+    int waitMs = -1;
+    if (timeoutMs != VI_TMO_INFINITE) {
+      const auto left = start + std::chrono::milliseconds(timeoutMs) - Clock::now();
+      if (left <= Clock::duration::zero()) return VI_ERROR_TMO;
+      // Rounded up, so that the wait never ends before the deadline and the loop never spins.
+      const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+      waitMs = static_cast<int>(std::min<std::int64_t>(leftMs, INT_MAX));
+    }
+    pollfd ready{fd, POLLIN, 0};
+    const int n = ::poll(&ready, 1, waitMs);
+    if (n > 0) return VI_SUCCESS;
+    if (n < 0 && errno != EINTR) return VI_ERROR_IO;
+  }
 }
 
 constexpr std::size_t kReceiveBufferSize = 1 << 20;
 constexpr std::size_t kDirectReadMin = 64 * 1024;
 
 // A socket read ends at the termination character (when enabled), at `count` bytes, or with
-// VI_ERROR_TMO when no byte arrives within the time-out; large reads without a termination character go straight into the caller's buffer.
+// VI_ERROR_TMO when the session's time-out has passed since the read began; `got` then holds the
+// bytes it did transfer. Large reads without a termination character go straight into the
+// caller's buffer.
+//
+// The first receive blocks in the kernel under the socket's receive time-out (SO_RCVTIMEO). Every
+// further one tries a non-blocking recv first, which bulk data in flight usually satisfies, and
+// otherwise polls for what is left of the time-out: a sender that trickles bytes cannot stretch
+// one read past it.
 ViStatus socketRead(Session& session, ViBuf buffer, ViUInt32 count, ViUInt32& got) {
   std::lock_guard guard(session.io);
   if (session.received.empty()) session.received.resize(kReceiveBufferSize);
+  const ViUInt32 timeoutMs = session.timeoutMs;
+  const Clock::time_point start = Clock::now();
+  bool firstReceive = true;
   got = 0;
   while (got < count) {
     std::size_t available = session.receivedEnd - session.receivedBegin;
@@ -190,11 +227,17 @@ ViStatus socketRead(Session& session, ViBuf buffer, ViUInt32 count, ViUInt32& go
     const bool direct = !session.termCharEnabled && count - got >= kDirectReadMin;
     char* into = direct ? reinterpret_cast<char*>(buffer + got) : session.received.data();
     std::size_t room = direct ? count - got : session.received.size();
-    ssize_t n = ::recv(session.fd, into, room, session.timeoutMs == 0 ? MSG_DONTWAIT : 0);
+    const bool blocking = firstReceive && timeoutMs != 0;
+    firstReceive = false;
+    ssize_t n = ::recv(session.fd, into, room, blocking ? 0 : MSG_DONTWAIT);
     if (n == 0) return VI_ERROR_CONN_LOST;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == EAGAIN || errno == EWOULDBLOCK ? VI_ERROR_TMO : VI_ERROR_IO;
+      const bool empty = errno == EAGAIN || errno == EWOULDBLOCK;
+      if (errno != EINTR && !empty) return VI_ERROR_IO;
+      // A blocking receive that found nothing has waited out the whole time-out.
+      if (empty && blocking) return VI_ERROR_TMO;
+      if (ViStatus ready = waitReadable(session.fd, timeoutMs, start); ready != VI_SUCCESS) return ready;
+      continue;
     }
     if (direct) {
       got += static_cast<ViUInt32>(n);

@@ -1,5 +1,6 @@
 // Random chunkings of valid and malformed responses through the VISA read loop, over the scripted
-// instrument of the test VISA library. A response without "#" or quotes must come back whole.
+// instrument of the test VISA library. A response without "#" or quotes must come back whole, and
+// so must one definite-length block, whatever bytes its data holds.
 //
 // Input: one mode byte (bit 0: wrap the data in a definite-length block; bit 1: a connection
 // without IEEE 488.2, so block reads switch the termination character), the first buffer size,
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const bool plain = response.find_first_of("#\"") == std::string::npos &&
                        response.find('\n') == response.size() - 1;
     if (plain && std::string(result.begin(), result.end()) != data) std::abort();
+    if ((mode & 1) && std::string(result.begin(), result.end()) != response.substr(0, response.size() - 1)) std::abort();
     if (result.size() >= response.size()) std::abort();
   } catch (const std::exception&) {
     // The scripted instrument ran dry (VISA's time-out): a response the loop may not end on.

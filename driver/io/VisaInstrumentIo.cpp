@@ -553,15 +553,17 @@ void VisaInstrumentIo::FindStep(ResyncClock& clock) {
   while (owedIdentityAnswers > 0) ReadOneResponse(read);
 }
 
-// Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out; any
-// other failure is the next write's to report). Input still arriving when the time is up fails.
+// Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out without
+// a byte; any other failure is the next write's to report). Input still arriving when the time
+// is up fails.
 void VisaInstrumentIo::DiscardPendingInput(ResyncClock& clock) {
   if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.assign(kDefaultReadBufferSize, 0);
   for (;;) {
     clock.BeforeRead(kQuietMs);
     ViUInt32 got = 0;
     const auto count = static_cast<ViUInt32>(std::min<std::size_t>(readBuffer.size(), UINT32_MAX));
-    if (loader->viRead(instrumentSession, readBuffer.data(), count, &got) < VI_SUCCESS) return;
+    const ViStatus status = loader->viRead(instrumentSession, readBuffer.data(), count, &got);
+    if (status < VI_SUCCESS && (status != VI_ERROR_TMO || got == 0)) return;
   }
 }
 

@@ -1,15 +1,18 @@
-// An instrument on a loopback socket (through the test VISA library) that answers late. An answer
-// that comes after the driver gave up on its query fails that query with VISA's time-out, and the
-// next query still reads its own answer, through the command object and the raw I/O alike. A call
-// waiting for an answer while another thread releases the last driver object finishes on the
-// live tree.
+// An instrument on a loopback socket (through the test VISA library) that answers late, slowly,
+// twice or never. A query whose answer comes after the driver gave up on it fails with VISA's
+// time-out; every query after it reads its own answer or fails, never another's, through the
+// command object and the raw I/O alike. A call waiting for an answer while another thread
+// releases the last driver object finishes on the live tree.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <future>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "driver/api/Orvix.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/support/ExpectThrow.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/support/ScriptedInstrument.h"
+#include "tests/support/emulator/ScpiEmulator.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
 namespace Morvane::Orvix {
@@ -69,6 +74,147 @@ TEST(LateAnswerTest, NextQueryReadsItsOwnAnswer) {
     EXPECT_EQ(instrument.Received(), (std::vector<std::string>{"*IDN?", c.command, "*IDN?", c.command}));
   }
   FakeVisa::Reset();
+}
+
+constexpr const char* kTimeoutText = "VI_ERROR_TMO: The operation did not complete within the time-out.";
+
+// An instrument whose answers the queries choose: "VAL? <n> <delay ms> [twice|never|slowly]" is
+// answered "<n>" after the delay: twice, never, or followed by 99 dots, sent a byte every 15 ms.
+ScriptedInstrument::Responder Echo() {
+  return [](const std::string& line) -> std::vector<ScriptedInstrument::Answer> {
+    if (line == "*IDN?") return {{ScriptedInstrument::kIdentity}};
+    std::istringstream query(line);
+    std::string header, value, how;
+    long long delay = 0;
+    query >> header >> value >> delay >> how;
+    if (header != "VAL?" || how == "never") return {};
+    const std::chrono::milliseconds after(delay);
+    if (how == "slowly") return {{value + std::string(99, '.'), after, 15ms}};
+    if (how == "twice") return {{value, after}, {value}};
+    return {{value, after}};
+  };
+}
+
+// The raw query "VAL? <n> <how>" with the given time-out: its answer, or the failure's text.
+std::string Ask(Orvix& driver, int n, const std::string& how, std::chrono::milliseconds timeout) {
+  driver.System()->SetIOTimeout(timeout);
+  try {
+    driver.System()->WriteString("VAL? " + std::to_string(n) + " " + how);
+    return driver.System()->ReadString();
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+}
+
+// A late answer (here 250 ms against 200 ms) with the next query sent at once: that query gets
+// its own answer or fails, never the late one, and the query after it its own.
+TEST(LateAnswerTest, QuerySentAtOnceNeverTakesTheLateAnswer) {
+  FakeVisa::Reset();
+  ScriptedInstrument instrument(Echo());
+  Orvix driver(instrument.SocketResource(), true, false, "");
+  EXPECT_EQ(Ask(driver, 1, "250", 200ms), kTimeoutText);
+  const std::string next = Ask(driver, 2, "0", 200ms);
+  EXPECT_TRUE(next == "2" || next == kTimeoutText) << next;
+  EXPECT_EQ(Ask(driver, 3, "0", 20s), "3");
+  FakeVisa::Reset();
+}
+
+// Rounds of an answer delayed around the time-out, each followed at once by three queries: no
+// query ever reads another's answer, and the third of every round answers (with room to spare,
+// so that a loaded machine cannot make it late).
+TEST(LateAnswerTest, RoundsOfAnswersAroundTheTimeOut) {
+  FakeVisa::Reset();
+  ScriptedInstrument instrument(Echo());
+  Orvix driver(instrument.SocketResource(), true, false, "");
+  const int delays[] = {40, 80, 100, 120, 160, 190};
+  int n = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    const int late = ++n;
+    const std::string first = Ask(driver, late, std::to_string(delays[round % std::size(delays)]), 100ms);
+    EXPECT_TRUE(first == std::to_string(late) || first == kTimeoutText) << first;
+    for (const auto timeout : {100ms, 100ms}) {
+      const int own = ++n;
+      const std::string answer = Ask(driver, own, "0", timeout);
+      EXPECT_TRUE(answer == std::to_string(own) || answer == kTimeoutText) << own << ": " << answer;
+    }
+    const int third = ++n;
+    EXPECT_EQ(Ask(driver, third, "0", 20s), std::to_string(third));
+  }
+  FakeVisa::Reset();
+}
+
+// A query never answered, a query answered twice, a stale answer trickling in for seconds: the
+// queries after each answer their own values. The search for the step ends with the session's
+// time-out even while bytes keep coming.
+TEST(LateAnswerTest, NeverTwiceAndSlowly) {
+  FakeVisa::Reset();
+  ScriptedInstrument instrument(Echo());
+  Orvix driver(instrument.SocketResource(), true, false, "");
+  EXPECT_EQ(Ask(driver, 1, "0 never", 100ms), kTimeoutText);
+  EXPECT_EQ(Ask(driver, 2, "0", 100ms), "2");
+  EXPECT_EQ(Ask(driver, 3, "0", 100ms), "3");
+
+  // The second answer is read by the next query as its own: an answer that parses cannot be
+  // told apart. The raw read is where the caller asks to recover by hand.
+  EXPECT_EQ(Ask(driver, 4, "0 twice", 20s), "4");
+  EXPECT_EQ(Ask(driver, 5, "0", 20s), "4");
+  driver.System()->ClearIO();
+  EXPECT_EQ(Ask(driver, 6, "0", 20s), "6");
+
+  // 100 bytes 15 ms apart: one and a half seconds of an answer that is no longer wanted.
+  EXPECT_EQ(Ask(driver, 7, "0 slowly", 150ms), kTimeoutText);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Ask(driver, 8, "0", 150ms), kTimeoutText);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1200ms);
+  EXPECT_EQ(Ask(driver, 9, "0", 20s), "9");
+  FakeVisa::Reset();
+}
+
+// An instrument that answers one query twice: the screen dump after it reads the extra number,
+// which is no block; the upload after that gets its own block, and the host file holds the
+// upload's bytes, not the screen image still on its way.
+TEST(DoubleAnswerTest, UploadAfterAFailedScreenDumpWritesItsOwnBytes) {
+  FakeVisa::Reset();
+  ScriptedInstrument instrument([](const std::string& line) -> std::vector<ScriptedInstrument::Answer> {
+    if (line == "*IDN?") return {{ScriptedInstrument::kIdentity}};
+    if (line == "SOUR1:FREQ?") return {{"+1.000000000000000E+03"}, {"+1.000000000000000E+03"}};
+    if (line == "HCOP:SDUM:DATA?") return {{"#16screen"}};
+    if (line.rfind("MMEM:UPL?", 0) == 0) return {{"#16upload"}};
+    return {};
+  });
+  const Morvane::Test::ScratchDirectory scratch("orvix_double_answer");
+  Orvix driver(instrument.SocketResource(), true, false, "");
+  EXPECT_EQ((*driver.OutputChannels())[0]->Output()->GetFrequency(), 1000.0);
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.Display()->GetScreenDump(HCopyDataFormat::BMP); }),
+            "Reply from instrument is not a definite-length block.");
+  driver.Memory()->UploadFile("f.arb", "up.bin");
+  std::ifstream file("up.bin", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "upload");
+  FakeVisa::Reset();
+}
+
+// A 48 MiB command still being digested while a query with a 50 ms time-out waits: that query
+// gets its own answer or fails, and the queries after it get their own.
+TEST(BusyInstrumentTest, QueriesAfterALongCommandReadTheirOwnAnswers) {
+  Morvane::Test::ScpiEmulator emulator("Morvane Technologies,71422B,SN0001,1.0");
+  emulator.KeepCommands(false);
+  Orvix driver(emulator.SocketResource(), true, false, "");
+  const auto output = (*driver.OutputChannels())[0]->Output();
+  output->SetFrequency(1234.5);
+  output->Voltage()->SetAmplitude(0.25);
+  const std::string data(48 << 20, 'w');
+  const std::string command = "SOUR1:DATA:ARB big,#8" + std::to_string(data.size()) + data;
+  driver.System()->WriteBytes(std::vector<unsigned char>(command.begin(), command.end()));
+  driver.System()->SetIOTimeout(50ms);
+  try {
+    EXPECT_EQ(output->GetFrequency(), 1234.5);
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), kTimeoutText);
+  }
+  driver.System()->SetIOTimeout(20s);
+  EXPECT_EQ(output->Voltage()->GetAmplitude(), 0.25);
+  EXPECT_EQ(output->GetFrequency(), 1234.5);
 }
 
 // The application releases its last driver object while another thread is inside a call through

@@ -42,6 +42,12 @@ TEST_F(VisaInstrumentIoTest, ReadsOneWholeResponseWhateverTheChunks) {
       {"block of newlines", {blockWithNewlines.substr(0, 5), blockWithNewlines.substr(5), "\n"}, blockWithNewlines},
       {"indefinite block is no block", {"#0ab\n"}, "#0ab"},
       {"header cut by the newline", {"#3\n"}, "#3"},
+      // Blocks are found from the front: a "#" or a quote in a block's data means nothing.
+      {"# in the data before its first newline", {"#15x#\n", "yz\n"}, "#15x#\nyz"},
+      {"# just before a newline in the data", {"#14ab#\n", "\n"}, "#14ab#\n"},
+      {"a whole header in the data", {"#211#13\n", "abcdef\n", "\n"}, "#211#13\nabcdef\n"},
+      {"a quote in the data", {"#13\"\nx\n"}, "#13\"\nx"},
+      {"# in text before a block", {"A#H1,#12\n", "x\n"}, "A#H1,#12\nx"},
   };
   auto io = Open();
   for (const auto& c : cases) {
@@ -179,6 +185,78 @@ TEST_F(VisaInstrumentIoTest, WriteAfterAFailedReadDropsTheLateAnswerFirst) {
   EXPECT_EQ(io->ReadString(), "7");
   EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "B?\n", "C?\n", "E?\n", "F?\n"}));
   EXPECT_EQ(FailureLines(*log), std::vector<std::string>(4, Describe(VI_ERROR_TMO)));
+}
+
+// A read that failed part-way keeps what it got: the next read goes on with that response, a
+// block's data included, instead of returning its tail as a response of its own.
+TEST_F(VisaInstrumentIoTest, AReadAfterOneThatFailedPartWayContinuesItsResponse) {
+  FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
+  auto io = Open();
+  const struct {
+    std::vector<std::string> before;  // what arrives before the time-out
+    std::vector<std::string> after;
+    const char* response;
+  } cases[] = {
+      {{"1.2"}, {"34\n"}, "1.234"},
+      {{"#15ab\n"}, {"cd\n"}, "#15ab\ncd"},
+      {{"#15a", "b\n"}, {"c", "d\n"}, "#15ab\ncd"},
+  };
+  for (const auto& c : cases) {
+    FakeVisa::QueueChunks(c.before);
+    ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+    FakeVisa::QueueChunks(c.after);
+    EXPECT_EQ(io->ReadString(), c.response);
+  }
+}
+
+// On a raw socket that knows the instrument's identity, the step is found by asking "*IDN?" and
+// dropping whole responses until its answer comes: the rest of a block whose read failed, stale
+// answers, blocks whose data hold newlines. Every identity answer still owed is waited for: a
+// caller's "*IDN?" that got nothing back and a search that itself ran out of time. A reply the
+// caller could not use, and a clear, lead to the same search; a device clear, which cannot reach
+// the instrument, is never sent.
+TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswersEnd) {
+  FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
+  auto io = Open();
+  io->SetIdentityResponse("ID");
+  io->SetTimeout(1234);
+  const std::size_t written = FakeVisa::Written().size();
+  const auto writtenSince = [&] {
+    auto all = FakeVisa::Written();
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(written), all.end());
+  };
+
+  io->WriteString("A?");
+  FakeVisa::QueueChunks({"#15x#\n"});
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  FakeVisa::QueueChunks({"yz\n", "1.5\n", "#13\nID\n", "ID\n"});
+  io->WriteString("B?");
+  FakeVisa::QueueResponse("2\n");
+  EXPECT_EQ(io->ReadString(), "2");
+
+  io->WriteString("*IDN?");
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("C?"); }, Describe(VI_ERROR_TMO));
+  FakeVisa::QueueChunks({"ID\n", "ID\n", "ID\n"});  // the caller's, then one per search
+  io->WriteString("D?");
+  FakeVisa::QueueResponse("4\n");
+  EXPECT_EQ(io->ReadString(), "4");
+
+  FakeVisa::QueueResponse("5\n");
+  EXPECT_EQ(io->ReadString(), "5");
+  io->MarkOutOfStep();
+  FakeVisa::QueueChunks({"6\n", "ID\n"});
+  io->WriteString("E?");
+  io->Clear();
+  FakeVisa::QueueChunks({"ID\n"});
+  io->WriteString("F?");
+
+  EXPECT_EQ(writtenSince(), (std::vector<std::string>{"A?\n", "*IDN?\n", "B?\n", "*IDN?\n", "*IDN?\n", "*IDN?\n",
+                                                      "D?\n", "*IDN?\n", "E?\n", "*IDN?\n", "F?\n"}));
+  EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
+  EXPECT_EQ(io->GetTimeout(), 1234);
+  FakeVisa::QueueResponse("7\n");
+  EXPECT_EQ(io->ReadString(), "7");
 }
 
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {

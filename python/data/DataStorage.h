@@ -14,10 +14,12 @@
 // Assigning `data` takes the array as it then is.
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "python/bindings/Toolkit.h"
@@ -50,11 +52,13 @@ class DataStoragePy {
   }
 
   [[nodiscard]] std::int64_t GetCapacity() const { return mCapacity; }
-  // Resizes the same array object in place to (n); numpy refuses a negative n and an array that
-  // anything else references. Refused first: an array of another element type or layout (it
-  // would be resized in its own elements and then read as T) and a read-only one (numpy leaves
-  // the new elements of a read-only array unset, where they must be zero).
+  // Resizes the same array object in place to (n); numpy refuses an array that anything else
+  // references. Refused first: a count outside [0, kLargestArrayCount], an array of another
+  // element type or layout (it would be resized in its own elements and then read as T) and a
+  // read-only one (numpy leaves the new elements of a read-only array unset, where they must be
+  // zero).
   void SetCapacity(std::int64_t n) {
+    CheckCapacity(n, kLargestArrayCount);
     CheckArray(true);
     Python::resize_in_place(mArray, static_cast<py::ssize_t>(n));
     BindStorage();
@@ -121,7 +125,10 @@ class DataStoragePy {
   // valid points inside it.
   void ApplyCapacity(std::int64_t n) {
     if (n == mCapacity) return;
-    if (mData.Size() != n) mData.Resize(n);
+    if (mData.Size() != n) {
+      CheckCapacity(n, kLargestViewCount);
+      mData.Resize(n);
+    }
     mCapacity = n;
     if (mFirstValidPoint >= mCapacity) {
       mFirstValidPoint = 0;
@@ -141,6 +148,19 @@ class DataStoragePy {
   std::int64_t mValidPointCount = 0;
 
  private:
+  // The largest counts: the view's callback takes an int, and numpy's array of T must count its
+  // bytes in a Py_ssize_t.
+  static constexpr std::int64_t kLargestViewCount = INT_MAX;
+  static constexpr std::int64_t kLargestArrayCount = PY_SSIZE_T_MAX / static_cast<std::int64_t>(sizeof(T));
+
+  // Refused here with the bounds rather than by what lies behind them: a negative count, or one
+  // the view's callback or numpy cannot take (numpy would say only MemoryError).
+  static void CheckCapacity(std::int64_t n, std::int64_t largest) {
+    if (n < 0 || n > largest)
+      throw std::invalid_argument("Capacity " + std::to_string(n) + " is out of range [0, " + std::to_string(largest) +
+                                  "].");
+  }
+
   // Floating-point samples carry physical values: scale and offset stay 1 and 0.
   static double Checked(double v, const char* what) {
     if constexpr (std::is_floating_point_v<T>) {

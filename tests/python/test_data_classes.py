@@ -67,7 +67,6 @@ def test_capacity_and_valid_points(cls, dtype):
     (lambda o: o.put_elements(-1, [1]), IndexError, "index out of range"),
     (lambda o: o[5], IndexError, "index out of range"),
     (lambda o: o.__setitem__(5, 1), IndexError, "index out of range"),
-    (lambda o: setattr(o, "capacity", -1), ValueError, None),
 ])
 @pytest.mark.parametrize("cls, dtype", CLASSES, ids=ids)
 def test_refusals_change_nothing(cls, dtype, operation, error, text):
@@ -79,6 +78,48 @@ def test_refusals_change_nothing(cls, dtype, operation, error, text):
         assert str(raised.value) == text
     assert (o.capacity, o.first_valid_point, o.valid_point_count) == (5, 0, 0)
     assert o.data.tolist() == [0, 1, 2, 3, 4]
+
+
+INT64_MAX = 2**63 - 1
+# Constructors grow the array through the view's callback, which counts in an int; the property
+# (and the growth of put_elements) resizes the array itself, as far as numpy can count its bytes.
+VIEW_LARGEST = 2**31 - 1
+
+
+def capacity_refusals():
+    for cls, dtype in CLASSES:
+        array_largest = INT64_MAX // numpy.dtype(dtype).itemsize
+        for capacity in (-1, -2**63, VIEW_LARGEST + 1):
+            yield cls, "constructor", capacity, VIEW_LARGEST
+        beyond = (array_largest + 1,) if array_largest < INT64_MAX else ()  # int8: no int64 beyond
+        for capacity in (-1, -2**63) + beyond:
+            yield cls, "capacity", capacity, array_largest
+        for capacity in beyond:
+            yield cls, "put_elements", capacity, array_largest
+
+
+@pytest.mark.parametrize("cls, route, capacity, largest", list(capacity_refusals()),
+                         ids=lambda v: v.__name__ if isinstance(v, type) else str(v))
+def test_capacity_out_of_range(cls, route, capacity, largest):
+    o = with_capacity(cls, 5)
+    o.put_elements(numpy.arange(5))
+    with pytest.raises(ValueError) as raised:
+        if route == "constructor":
+            with_capacity(cls, capacity)
+        elif route == "capacity":
+            o.capacity = capacity
+        else:
+            o.put_elements(capacity - 1, [1])
+    assert str(raised.value) == f"Capacity {capacity} is out of range [0, {largest}]."
+    assert o.capacity == 5 and o.data.tolist() == [0, 1, 2, 3, 4]
+
+
+@pytest.mark.parametrize("cls, dtype", CLASSES, ids=ids)
+def test_capacity_zero(cls, dtype):
+    assert with_capacity(cls, 0).capacity == 0
+    o = with_capacity(cls, 5)
+    o.capacity = 0
+    assert o.capacity == 0 and o.data.shape == (0,)
 
 
 @pytest.mark.parametrize("cls, dtype", CLASSES, ids=ids)

@@ -39,12 +39,19 @@ class Descriptor {
 }  // namespace
 
 std::vector<unsigned char> ReadHostFile(const std::string& path) {
-  // Non-blocking, so that a FIFO or device named as the file is refused instead of waited for
-  // (under the driver mutex); reads of a regular file do not heed the flag.
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const char* const failure = "File Not Found";
+  // Only a regular file (links followed), refused otherwise before it is opened: opening a FIFO
+  // for reading releases a writer waiting on it, whose bytes would then be lost, and a device or
+  // directory holds no file to send.
   struct stat info {};
-  if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-    throw std::runtime_error("File Not Found");
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) throw std::runtime_error(failure);
+  // Should the name turn into a FIFO or device meanwhile, a non-blocking open returns at once
+  // instead of waiting under the driver mutex, and the type is checked again on the open file.
+  // Then the flag is cleared, so that no read of the file fails for want of waiting.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.Valid() || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) throw std::runtime_error(failure);
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw std::runtime_error(failure);
   using OstrelLibraries::ScpiIoSupport::CheckBlockByteCount;
   using OstrelLibraries::ScpiIoSupport::kMaxBlockBytes;
   CheckBlockByteCount(static_cast<std::uint64_t>(info.st_size));

@@ -12,7 +12,8 @@ namespace Morvane::Orvix {
 
 // The whole content of a regular file (symbolic links followed), read to its end whatever size
 // the system reports (a file that grows meanwhile, or one under /proc that says 0).
-// std::runtime_error "File Not Found" when it cannot be opened or is no regular file;
+// std::runtime_error "File Not Found" when it cannot be opened or is no regular file (a FIFO, a
+// device, a directory: refused before it is opened, so a writer waiting on a FIFO stays waiting);
 // std::length_error (the block's "... shorter than 1000000000 bytes") for a file a
 // definite-length block cannot carry, before anything is read when its size says so, else as
 // soon as the read passes that limit; std::runtime_error "Unable to read file '<path>'" for a

@@ -5,11 +5,14 @@
 #include "driver/features/services/ServiceNodes.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,7 +220,10 @@ TEST_F(MemoryTest, DownloadSendsTheWholeHostFile) {
   EXPECT_EQ(Commands(), (Texts{"MMEM:DOWN:FNAM \"e.arb\"", "MMEMory:DOWNload:DATA #10"}));
 }
 
-// Host files that cannot be sent fail untraced, before anything goes to the instrument.
+// Host files that cannot be sent fail untraced, before anything goes to the instrument. What is
+// no regular file is refused without being opened: opening a FIFO for reading would release a
+// writer waiting on it and lose its bytes. The kernel reports every open of the watched FIFO and
+// folder, so an empty event queue afterwards shows that neither was opened.
 TEST_F(MemoryTest, DownloadRefusals) {
   Simulate("71422B");
   auto memory = Make<Memory>();
@@ -227,13 +233,19 @@ TEST_F(MemoryTest, DownloadRefusals) {
     std::ofstream big("big.bin");
   }
   ASSERT_EQ(::truncate("big.bin", 1'000'000'000), 0);
+  const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(opens, 0);
+  ASSERT_GE(::inotify_add_watch(opens, "fifo", IN_OPEN), 0);
+  ASSERT_GE(::inotify_add_watch(opens, "folder", IN_OPEN), 0);
   const struct {
     const char* source;
     const char* message;
   } cases[] = {
       {"missing.bin", "File Not Found"},
       {"folder", "File Not Found"},
-      {"fifo", "File Not Found"},  // refused, not waited for
+      {"fifo", "File Not Found"},
+      {"/dev/null", "File Not Found"},
+      {"/dev/zero", "File Not Found"},
       {"big.bin", "definite-length block data must be shorter than 1000000000 bytes"},
   };
   for (const auto& c : cases) {
@@ -247,6 +259,13 @@ TEST_F(MemoryTest, DownloadRefusals) {
     EXPECT_TRUE(Commands().empty()) << c.source;
     EXPECT_EQ(Calls().size(), 1u) << c.source;
   }
+  alignas(inotify_event) char events[sizeof(inotify_event) + NAME_MAX + 1];
+  const ssize_t got = ::read(opens, events, sizeof events);
+  EXPECT_TRUE(got == -1 && errno == EAGAIN) << got << " bytes of events: the FIFO or the folder was opened";
+  ::close(opens);
+  // Nor is a reader left on the FIFO: a writer that does not wait finds none.
+  EXPECT_EQ(::open("fifo", O_WRONLY | O_NONBLOCK | O_CLOEXEC), -1);
+  EXPECT_EQ(errno, ENXIO);
   EXPECT_THROW(memory->DownloadFile("big.bin", "x.arb"), std::length_error);
   EXPECT_THROW(memory->DownloadFile("missing.bin", "x.arb"), std::runtime_error);
   TearDown();

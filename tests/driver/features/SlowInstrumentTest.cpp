@@ -235,5 +235,29 @@ TEST(ReleaseDuringCallTest, CallUnderWayFinishesOnTheLiveTree) {
   FakeVisa::Reset();
 }
 
+// The same while the call is still finding its step after a query that was never answered: the
+// identity answer it waits for comes after the last driver object is gone, and the call still
+// returns its own answer.
+TEST(ReleaseDuringCallTest, CallFindingItsStepFinishesOnTheLiveTree) {
+  FakeVisa::Reset();
+  int identities = 0;
+  ScriptedInstrument instrument([&](const std::string& line) -> std::vector<ScriptedInstrument::Answer> {
+    if (line == "*IDN?") return {{ScriptedInstrument::kIdentity, ++identities == 1 ? 0ms : 300ms}};
+    return line == "*STB?" ? std::vector<ScriptedInstrument::Answer>{{"+16"}} : std::vector<ScriptedInstrument::Answer>{};
+  });
+  auto driver = std::make_unique<Orvix>(instrument.SocketResource(), true, false, "");
+  driver->System()->SetIOTimeout(100ms);
+  driver->System()->WriteString("NEVER?");
+  EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver->System()->ReadString(); }), kTimeoutText);
+  driver->System()->SetIOTimeout(20s);
+  const std::shared_ptr<OrvixStatus> status = driver->Status();
+  auto call = std::async(std::launch::async, [&] { return static_cast<int>(status->ReadStatusByteRegister()); });
+  instrument.WaitUntilReceived(3);  // the identity query that finds the step
+  driver.reset();
+  EXPECT_EQ(call.get(), 16);
+  EXPECT_EQ(FakeVisa::OpenSessionCount(), 0);
+  FakeVisa::Reset();
+}
+
 }  // namespace
 }  // namespace Morvane::Orvix

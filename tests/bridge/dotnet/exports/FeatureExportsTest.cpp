@@ -57,8 +57,10 @@ TEST_F(FeatureExports, AmLimitsCrossAsMaxMinDef) {
   FLAT(OrvixOutputChannelAM_SetDepth__SWIG_0)(am, 2);
   FLAT(OrvixOutputChannelAM_GetEnabled)(am);  // answered after the set was taken
   const auto commands = instrument.Commands();
+  // The emulator answers the depth (never set) with an empty line, which is no answer: the next
+  // command first finds the step with "*IDN?".
   EXPECT_EQ(std::vector<std::string>(commands.begin() + before, commands.end()),
-            (std::vector<std::string>{"SOUR1:AM:DEPT? MIN", "SOUR1:AM:DEPT DEF", "SOUR1:AM:STAT?"}));
+            (std::vector<std::string>{"SOUR1:AM:DEPT? MIN", "*IDN?", "SOUR1:AM:DEPT DEF", "SOUR1:AM:STAT?"}));
 }
 
 TEST_F(FeatureExports, SystemDurationsAndTimePoints) {

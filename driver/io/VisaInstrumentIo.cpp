@@ -123,6 +123,9 @@ Deliveries& RunningDeliveries() {
 
 // After a failed read, input still arriving is dropped until a read waits this long in vain.
 constexpr ViUInt32 kQuietMs = 10;
+// The longest wait for an identity answer owed after another has come (half the session's
+// time-out when that is shorter).
+constexpr ViUInt32 kIdentityGapMs = 100;
 
 }  // namespace
 
@@ -473,8 +476,8 @@ class VisaInstrumentIo::ResyncClock {
     deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   }
 
-  // Sets the time-out for the next read; VISA's time-out error when the time is up.
-  void BeforeRead(ViUInt32 cap = VI_TMO_INFINITE) {
+  // Sets the time-out for the next read and returns it; VISA's time-out error when the time is up.
+  ViUInt32 BeforeRead(ViUInt32 cap = VI_TMO_INFINITE) {
     ViUInt32 wanted = timeoutMs;
     if (timeoutMs != VI_TMO_INFINITE) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -484,7 +487,12 @@ class VisaInstrumentIo::ResyncClock {
     wanted = std::min(wanted, cap);
     ++reads;
     if (wanted != current) Set(wanted);
+    return wanted;
   }
+
+  // How long identity answers may keep each other waiting before the rest count as lost: the
+  // queries behind them were all "*IDN?", which an instrument answers at once.
+  [[nodiscard]] ViUInt32 IdentityGap() const { return std::min<ViUInt32>(kIdentityGapMs, std::max<ViUInt32>(timeoutMs / 2, 1)); }
 
   // Puts the session's own time-out back (failures are the caller's to report or not).
   void Restore() {
@@ -540,17 +548,38 @@ void VisaInstrumentIo::Resynchronise() {
 // answer owed has come: the instrument answers in order, so the last of them is the answer to
 // this query and nothing stale is left behind it. Each query sent is counted until its answer
 // comes, so that one whose answer is late (the time ran out) leaves nothing behind either.
+// Once an identity answer has come, only identity answers can follow, and at once: when none
+// comes within the gap, the rest were lost (an instrument may drop a reply), nothing more is on
+// its way, and the step is found. Without that a lost answer would be waited for in vain by
+// every later command.
 void VisaInstrumentIo::FindStep(ResyncClock& clock) {
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(kIdentityQuery),
                               static_cast<ViUInt32>(kIdentityQuerySize), &written));
   ++owedIdentityAnswers;
   if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.resize(kDefaultReadBufferSize, 0);
+  struct RestLost {};
+  bool afterIdentity = false;
   auto read = [&](std::size_t& total, std::size_t count) {
-    clock.BeforeRead();
-    ReadInto(total, count);
+    if (!afterIdentity || total != 0) {
+      clock.BeforeRead();
+      ReadInto(total, count);
+      return;
+    }
+    const ViUInt32 gap = clock.IdentityGap();
+    const bool wholeGap = clock.BeforeRead(gap) == gap;
+    ViUInt32 got = 0;
+    const auto request = static_cast<ViUInt32>(std::min<std::size_t>(count, UINT32_MAX));
+    const ViStatus status = loader->viRead(Session(), readBuffer.data() + total, request, &got);
+    total += std::min(got, request);
+    if (status == VI_ERROR_TMO && total == 0 && wholeGap) throw RestLost{};
+    CheckStatus(status);
   };
-  while (owedIdentityAnswers > 0) ReadOneResponse(read);
+  try {
+    while (owedIdentityAnswers > 0) afterIdentity = IsIdentityResponse(ReadOneResponse(read));
+  } catch (const RestLost&) {
+    owedIdentityAnswers = 0;
+  }
 }
 
 // Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out without

@@ -171,6 +171,24 @@ TEST(LateAnswerTest, NeverTwiceAndSlowly) {
   FakeVisa::Reset();
 }
 
+// An instrument that drops its answer to one "*IDN?" (the one asked to find the step after a
+// query it never answered): the commands after it are not held up for good.
+TEST(LateAnswerTest, AnIdentityAnswerNeverGiven) {
+  FakeVisa::Reset();
+  int identities = 0;
+  ScriptedInstrument instrument([&](const std::string& line) -> std::vector<ScriptedInstrument::Answer> {
+    if (line == "*IDN?") return ++identities == 2 ? std::vector<ScriptedInstrument::Answer>{}
+                                                   : std::vector<ScriptedInstrument::Answer>{{ScriptedInstrument::kIdentity}};
+    return Echo()(line);
+  });
+  Orvix driver(instrument.SocketResource(), true, false, "");
+  EXPECT_EQ(Ask(driver, 1, "0 never", 100ms), kTimeoutText);
+  EXPECT_EQ(Ask(driver, 2, "0", 100ms), kTimeoutText);
+  EXPECT_EQ(Ask(driver, 3, "0", 5s), "3");
+  EXPECT_EQ(Ask(driver, 4, "0", 100ms), "4");
+  FakeVisa::Reset();
+}
+
 // An instrument that answers one query twice: the screen dump after it reads the extra number,
 // which is no block; the upload after that gets its own block, and the host file holds the
 // upload's bytes, not the screen image still on its way.

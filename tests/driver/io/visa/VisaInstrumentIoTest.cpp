@@ -259,6 +259,24 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
   EXPECT_EQ(io->ReadString(), "7");
 }
 
+// An identity answer the instrument never gives is not waited for by every later command: once
+// an identity answer has come and nothing follows it, the rest were lost and the step is found.
+TEST_F(VisaInstrumentIoTest, OnARawSocketALostIdentityAnswerIsNotWaitedForAgain) {
+  FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
+  auto io = Open();
+  io->SetIdentityResponse("ID");
+  io->WriteString("A?");
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("B?"); }, Describe(VI_ERROR_TMO));
+  FakeVisa::QueueChunks({"ID\n"});  // the answer to the second search only
+  io->WriteString("C?");
+  FakeVisa::QueueResponse("3\n");
+  EXPECT_EQ(io->ReadString(), "3");
+  io->WriteString("D?");
+  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "*IDN?\n", "*IDN?\n", "C?\n", "D?\n"}));
+  EXPECT_EQ(FailureLines(*log), std::vector<std::string>(2, Describe(VI_ERROR_TMO)));
+}
+
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {
   auto io = Open();
   io->SetTimeout(1234);

@@ -45,9 +45,11 @@
 //     identity answer was ever given twice or every identity answer given before had been read
 //     in full. The search reads until as many identity lines have come as it owes (one per
 //     "*IDN?" whose answer it has not read); with no identity line to spare in the output, it
-//     can only end at its own answer, behind which nothing stale remains. A malformed answer can
-//     cut later ones apart so that the tail of one reads as the identity line: on a raw socket it
-//     ends checking for the rest of the input (no device clear reaches that instrument).
+//     can only end at its own answer, behind which nothing stale remains. (A second identity
+//     line that an earlier search took for its own answer leaves every later search one answer
+//     early, until a reader gets the line that is left over.) A malformed answer can cut later
+//     ones apart so that the tail of one reads as the identity line: on a raw socket it ends
+//     checking for the rest of the input (no device clear reaches that instrument).
 // A call is checked only when no such extra answer was in play at any of its own writes.
 // Setting the environment variable FUZZ_DRIVER_ANSWERS_LOG prints what the instrument received
 // and sent, with times, to standard error.
@@ -58,8 +60,8 @@
 // tracing, from the I/O up, bit 5: reset at open), four bytes per call (reader number,
 // big-endian; an argument: bit 0 picks the channel, the rest the value; the pause before it,
 // bits 0-2: 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5 ms, 3 T), then with bit 6 the identity line
-// (up to a newline; an empty or malformed one gives way to the fixed one), then the records: a
-// timing byte and the text up to a newline.
+// (up to a newline, byte 0x01 a newline; an empty or malformed one gives way to the fixed one),
+// then the records: a timing byte and the text up to a newline.
 
 #include <unistd.h>
 

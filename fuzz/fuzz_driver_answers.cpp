@@ -1,32 +1,90 @@
-// The input is what the instrument answers: a driver opened on the test VISA library's scripted
-// instrument calls readers of instrument answers (every property getter and argument-free query
-// of the public handles, and the readers that take arguments: configuration, catalogs, upload,
-// screen dump, waveform attributes, raw reads, the status check), chosen by input bytes. Driver
-// exceptions are the expected outcome of junk; crashes, sanitizer reports and hangs are findings,
-// and so is a block read that reports success where the instrument sent no block.
-// A read finds the script empty at once (VISA's time-out without waiting), so every input is fast.
+// The input is an instrument that answers late, never, twice or in pieces: a driver opened on the
+// test VISA library's timed instrument (virtual time: nothing sleeps) calls readers of instrument
+// answers (every property getter and argument-free query of the public handles, and the readers
+// that take arguments: configuration, catalogs, upload, screen dump, waveform attributes, raw
+// reads, the status check), chosen by input bytes. Driver exceptions are the expected outcome of
+// junk and of answers that do not come in time; crashes, sanitizer reports and hangs are findings,
+// and so are a block read that reports success where the instrument sent no block, and a reader
+// that succeeds with a value other than the one its own queries were answered with.
+//
+// The instrument. Every message the driver writes whose command header (of any command in it)
+// ends in "?" is a query and takes the next record of the input; "*IDN?" is answered with the
+// identity line, any other query with the record's text, in which "%" becomes the query's number
+// (so that each answer is the answer of one query) and byte 0x01 a newline byte (blocks with
+// newlines in their data). An answer that would read exactly as the identity line gets a leading
+// blank: only "*IDN?" is answered with it. The record's timing byte says when the answer comes,
+// counted from the write, in the session's time-out T at that moment:
+//   bits 0-2: 0-3 at once, 4 after T/2, 5 just past the time-out (T + 5 ms), 6 after 3 T, 7 never;
+//   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
+//   bits 4-5: 0 whole; 1-3 in two pieces, cut at that many quarters of its length, the second
+//             piece the gap after the first;
+//   bits 6-7: the gap: 0, 5 ms, T + 5 ms or 3 T.
+// Answers never overtake earlier ones (the library delays a part to the one before it). When the
+// records are used up, "*IDN?" is answered at once and every other query never. Before each call
+// the clock moves on by the call's pause, so that a late answer can come before the next command
+// or after it. The library's viClear keeps answers still to come on a raw socket and drops them
+// on an IEEE 488.2 connection.
+//
+// The oracle. A call that sent at least one query and succeeded is replayed, after the run, on a
+// fresh driver with the same options over an instrument that is in step: it answers "*IDN?" with
+// the identity line and the call's own queries, in order, with the answers scripted for them, at
+// once. The replay must succeed, write the same commands (the step search's "*IDN?" aside) and
+// return the same values (compared exactly: floating-point values to 17 significant digits). A
+// raw read that sends no query has no answer of its own and is not checked.
+//
+// What cannot be checked. An extra answer (a second copy, or an answer that is not one whole
+// response: a definite-length block running past its end, a newline outside block data) may read
+// as a valid value for a later query; the driver cannot tell it apart and finds out only once
+// something fails to parse. So from the write of the query that gets such an answer, calls are
+// not checked until the session has been seen to find its step again:
+//   - IEEE 488.2: a device clear (viClear) after that write. It empties the instrument's output
+//     queue and the driver forgets any response read in part, so nothing stale is left.
+//   - Raw socket: the driver writes a command right after a step search ("*IDN?"; every "*IDN?"
+//     after the open is one, since no reader asks it) that was clean when it was written: its own
+//     answer comes exactly once, no answer of the session was ever malformed, and either no
+//     identity answer was ever given twice or every identity answer given before had been read
+//     in full. The search reads until as many identity lines have come as it owes (one per
+//     "*IDN?" whose answer it has not read); with no identity line to spare in the output, it
+//     can only end at its own answer, behind which nothing stale remains. (A second identity
+//     line that an earlier search took for its own answer leaves every later search one answer
+//     early, until a reader gets the line that is left over.) A malformed answer can cut later
+//     ones apart so that the tail of one reads as the identity line: on a raw socket it ends
+//     checking for the rest of the input (no device clear reaches that instrument).
+// A call is checked only when no such extra answer was in play at any of its own writes.
+// Setting the environment variable FUZZ_DRIVER_ANSWERS_LOG prints what the instrument received
+// and sent, with times, to standard error.
 //
 // Input: a setup byte (bits 0-4: the model, bit 5: the instrument status check after each
-// operation, bit 6: the identity answer comes from the input instead of a fixed one, bit 7: a
+// operation, bit 6: the identity line comes from the input instead of a fixed one, bit 7: a
 // connection without IEEE 488.2), a plan byte (bits 0-3: the number of calls less one, bit 4:
-// tracing, from the I/O up, bit 5: reset at open), three bytes per call (reader number,
-// big-endian, and an argument: bit 0 picks the channel, the rest the value), then the answers:
-// each line, with its newline, is what one read returns.
+// tracing, from the I/O up, bit 5: reset at open), four bytes per call (reader number,
+// big-endian; an argument: bit 0 picks the channel, the rest the value; the pause before it,
+// bits 0-2: 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5 ms, 3 T), then with bit 6 the identity line
+// (up to a newline, byte 0x01 a newline; an empty or malformed one gives way to the fixed one),
+// then the records: a timing byte and the text up to a newline.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "driver/api/MemberVisitors.h"
@@ -35,8 +93,12 @@
 #include "fuzz/FuzzInput.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
+namespace FakeVisa = Morvane::Test::FakeVisa;
+
 namespace Morvane::Orvix {
 namespace {
+
+using Visa::ViUInt32;
 
 // ---- The handles of one driver, by class ----
 
@@ -99,13 +161,74 @@ class Tree {
   std::map<std::type_index, std::vector<void*>> lists;
 };
 
+// ---- What a reader returned, as text that two runs compare ----
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsDuration : std::false_type {};
+template <class Rep, class Period>
+struct IsDuration<std::chrono::duration<Rep, Period>> : std::true_type {};
+template <class T>
+struct IsTimePoint : std::false_type {};
+template <class Clock, class Duration>
+struct IsTimePoint<std::chrono::time_point<Clock, Duration>> : std::true_type {};
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
+
+// Exact: a floating-point value to 17 significant digits, a text with its length. A type not listed here does
+// not compile, so that a new kind of reader is compared, not skipped.
+template <class T>
+void Describe(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    out += std::to_string(value.size()) + ':' + value;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_floating_point_v<T>) {
+    char text[32];  // 17 significant digits tell every double apart
+    std::snprintf(text, sizeof text, "%.17g", static_cast<double>(value));
+    out += text;
+  } else if constexpr (std::is_enum_v<T>) {
+    out += std::to_string(static_cast<long long>(value));
+  } else if constexpr (std::is_integral_v<T>) {
+    out += std::to_string(value);
+  } else if constexpr (IsDuration<T>::value) {
+    Describe(out, value.count());
+  } else if constexpr (IsTimePoint<T>::value) {
+    Describe(out, value.time_since_epoch().count());
+  } else if constexpr (IsVector<T>::value) {
+    out += '[';
+    for (const auto& element : value) Describe(out, static_cast<const typename T::value_type&>(element));
+    out += ']';
+  } else if constexpr (requires {
+                         value.Code;
+                         value.Message;
+                       }) {
+    Describe(out, value.Code);
+    Describe(out, value.Message);
+  } else {
+    static_assert(kAlwaysFalse<T>, "a reader returns a type that the answer oracle cannot compare");
+  }
+  out += ' ';
+}
+
+template <class... T>
+std::string Described(const T&... values) {
+  std::string out;
+  (Describe(out, values), ...);
+  return out;
+}
+
 // ---- Readers ----
 
-using Read = std::function<void(Tree&, Argument)>;
+// A reader returns what it read, described; a missing handle reads as "-".
+using Read = std::function<std::string(Tree&, Argument)>;
 
 // A table entry; a plain read converts, so that the table lists most readers bare.
 struct Reader {
-  Reader(Read read, bool readsBlock = false) : read(read), readsBlock(readsBlock) {}
+  Reader(Read read, bool readsBlock = false) : read(std::move(read)), readsBlock(readsBlock) {}
   Read read;
   // A definite-length block: success means the instrument sent one, so its answers hold a "#".
   bool readsBlock;
@@ -114,9 +237,22 @@ struct Reader {
 // A reader with arguments of its own: call(handle, argument) on a handle of the class.
 template <class Handle, class Call>
 Read On(Call call) {
-  return [call](Tree& tree, Argument argument) {
-    if (Handle* handle = tree.Pick<Handle>(argument)) call(*handle, argument);
+  return [call](Tree& tree, Argument argument) -> std::string {
+    Handle* handle = tree.Pick<Handle>(argument);
+    return handle != nullptr ? call(*handle, argument) : std::string("-");
   };
+}
+
+// What a call returns, described; an accessor of an event (a reference) returns nothing read.
+template <class Call>
+std::string Returned(Call&& call) {
+  using R = decltype(call());
+  if constexpr (std::is_reference_v<R>) {
+    call();
+    return {};
+  } else {
+    return Described(call());
+  }
 }
 
 // What a member of the table reads: nothing (setters, actions, members with other arguments),
@@ -142,9 +278,13 @@ struct MemberReaders {
   template <class Member>
   void Add(Member member) {
     if constexpr (Shape<Member>::kPlain) {
-      readers.emplace_back(On<Handle>([member](Handle& handle, Argument) { (handle.*member)(); }));
+      readers.emplace_back(On<Handle>([member](Handle& handle, Argument) {
+        return Returned([&]() -> decltype(auto) { return (handle.*member)(); });
+      }));
     } else if constexpr (Shape<Member>::kLimit) {
-      readers.emplace_back(On<Handle>([member](Handle& handle, Argument a) { (handle.*member)(a.Limit()); }));
+      readers.emplace_back(On<Handle>([member](Handle& handle, Argument a) {
+        return Returned([&]() -> decltype(auto) { return (handle.*member)(a.Limit()); });
+      }));
     }
   }
 
@@ -175,21 +315,25 @@ struct TableReaders {
 };
 
 // An array the caller owns, in one of the forms callers pass: a vector, a fixed block of a few
-// elements, or a block the caller's callback reallocates.
+// elements, or a block the caller's callback reallocates. What `use` left in it, described.
 template <class T, class Use>
-void WithArray(Argument argument, Use use) {
+std::string WithArray(Argument argument, Use use) {
+  auto contents = [](Quenly::AnyVector<T>& array) {
+    const auto* span = array.GetSpan();
+    return Described(std::vector<T>(span->data, span->data + span->count));
+  };
   switch (argument.Value() % 3) {
     case 0: {
       std::vector<T> vector;
       Quenly::AnyVector<T> array(vector);
       use(array);
-      break;
+      return contents(array);
     }
     case 1: {
       T block[8] = {};
       Quenly::AnyVector<T> array(block, argument.Value() % 9, nullptr);
       use(array);
-      break;
+      return contents(array);
     }
     default: {
       struct Block {
@@ -201,7 +345,7 @@ void WithArray(Argument argument, Use use) {
         return block.data;
       });
       use(array);
-      break;
+      return contents(array);
     }
   }
 }
@@ -233,6 +377,14 @@ const std::string& UploadDestination() {
   return file;
 }
 
+// What the upload left in the host file ("-": no file), the file removed again.
+std::string TakeUploadedFile() {
+  std::ifstream file(UploadDestination(), std::ios::binary);
+  std::string contents = file ? std::string(std::istreambuf_iterator<char>(file), {}) : "-";
+  std::remove(UploadDestination().c_str());
+  return Described(contents);
+}
+
 // A catalog of the instrument's memory: used and free bytes, then the files.
 template <void (OrvixMemory::*member)(const std::string&, double&, double&, std::string&)>
 Read CatalogReader() {
@@ -241,6 +393,7 @@ Read CatalogReader() {
     double free = 0;
     std::string files;
     (memory.*member)("INT:\\", used, free, files);
+    return Described(used, free, files);
   });
 }
 
@@ -248,7 +401,9 @@ Read CatalogReader() {
 template <auto member>
 Read WaveformAttributeReader() {
   return On<OrvixOutputChannelOutputFunctionArbitraryWaveform>(
-      [](OrvixOutputChannelOutputFunctionArbitraryWaveform& waveform, Argument) { (waveform.*member)("ARB_1"); });
+      [](OrvixOutputChannelOutputFunctionArbitraryWaveform& waveform, Argument) {
+        return Described((waveform.*member)("ARB_1"));
+      });
 }
 
 // The readers with arguments first, then every reader of the table.
@@ -261,37 +416,50 @@ std::vector<Reader> MakeReaders() {
         double amplitude = 0;
         double offset = 0;
         apply.QueryOutputConfiguration(function, frequency, amplitude, offset);
+        return Described(function, frequency, amplitude, offset);
       }),
       CatalogReader<&OrvixMemory::GetCatalog>(),
       CatalogReader<&OrvixMemory::GetCatalogDataFiles>(),
       CatalogReader<&OrvixMemory::GetCatalogStateFiles>(),
-      {On<OrvixMemory>([](OrvixMemory& memory, Argument) { memory.UploadFile("INT:\\UP.DAT", UploadDestination()); }),
-       true},
-      {On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
-         display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1));
+      {On<OrvixMemory>([](OrvixMemory& memory, Argument) {
+         std::remove(UploadDestination().c_str());
+         memory.UploadFile("INT:\\UP.DAT", UploadDestination());
+         return TakeUploadedFile();
        }),
        true},
       {On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
-         WithArray<unsigned char>(
+         return Described(display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1)));
+       }),
+       true},
+      {On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
+         return WithArray<unsigned char>(
              a, [&](auto& data) { display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1), data); });
        }),
        true},
-      On<OrvixStateStorage>([](OrvixStateStorage& states, Argument a) { states.IsValidState(a.Value()); }),
-      On<OrvixStateStorage>([](OrvixStateStorage& states, Argument a) { states.GetStateName(a.Value()); }),
+      On<OrvixStateStorage>(
+          [](OrvixStateStorage& states, Argument a) { return Described(states.IsValidState(a.Value())); }),
+      On<OrvixStateStorage>(
+          [](OrvixStateStorage& states, Argument a) { return Described(states.GetStateName(a.Value())); }),
       WaveformAttributeReader<&ArbWaveform::GetAverage>(),
       WaveformAttributeReader<&ArbWaveform::GetCrestFactor>(),
       WaveformAttributeReader<&ArbWaveform::GetDataPoints>(),
       WaveformAttributeReader<&ArbWaveform::GetPeakToPeak>(),
       On<OrvixOutputChannelOutputList>([](OrvixOutputChannelOutputList& list, Argument a) {
-        WithArray<double>(a, [&](auto& frequencies) { list.GetFrequencyList(frequencies); });
+        return WithArray<double>(a, [&](auto& frequencies) { list.GetFrequencyList(frequencies); });
       }),
       On<OrvixSystem>([](OrvixSystem& system, Argument a) {
-        WithArray<unsigned char>(a, [&](auto& buffer) { system.ReadBytes(buffer); });
+        return WithArray<unsigned char>(a, [&](auto& buffer) { system.ReadBytes(buffer); });
       }),
-      On<OrvixChannel>([](OrvixChannel& channel, Argument a) { channel.GetName(a.Value()); }),
+      On<OrvixChannel>([](OrvixChannel& channel, Argument a) { return Described(channel.GetName(a.Value())); }),
       // Actions whose only answer is the status check, and the reset's completion answer.
-      On<OrvixStatus>([](OrvixStatus& status, Argument) { status.Clear(); }),
-      On<IviDriverUtility>([](IviDriverUtility& utility, Argument) { utility.Reset(); }),
+      On<OrvixStatus>([](OrvixStatus& status, Argument) {
+        status.Clear();
+        return std::string();
+      }),
+      On<IviDriverUtility>([](IviDriverUtility& utility, Argument) {
+        utility.Reset();
+        return std::string();
+      }),
   };
   TableReaders table{readers};
   members::visit_classes(table);
@@ -303,69 +471,476 @@ const std::vector<Reader>& Readers() {
   return readers;
 }
 
-// Each line with its newline is one read; a last line without newline is one more.
-std::vector<std::string> Reads(std::string_view answers) {
-  std::vector<std::string> reads;
-  while (!answers.empty()) {
-    const std::size_t end = std::min(answers.find('\n'), answers.size() - 1) + 1;
-    reads.emplace_back(answers.substr(0, end));
-    answers.remove_prefix(end);
+// ---- The instrument ----
+
+bool Logging() {
+  static const bool on = std::getenv("FUZZ_DRIVER_ANSWERS_LOG") != nullptr;
+  return on;
+}
+
+// Bytes shown on one line, control bytes escaped.
+std::string Shown(std::string_view bytes) {
+  std::string shown;
+  for (const unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    }
   }
-  return reads;
+  return shown;
+}
+
+// The message without the newline that ends it.
+std::string_view Command(std::string_view written) {
+  if (!written.empty() && written.back() == '\n') written.remove_suffix(1);
+  return written;
+}
+
+bool IsIdentityQuery(std::string_view command) {
+  constexpr std::string_view kIdentity = "*IDN?";
+  return command.size() == kIdentity.size() &&
+         std::equal(command.begin(), command.end(), kIdentity.begin(),
+                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// Whether the header of any command of the message ends in "?".
+bool IsQuery(std::string_view command) {
+  for (std::size_t start = 0; start <= command.size();) {
+    std::size_t end = std::min(command.find(';', start), command.size());
+    std::string_view part = command.substr(start, end - start);
+    part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
+    const std::string_view header = part.substr(0, std::min(part.find(' '), part.size()));
+    if (!header.empty() && header.back() == '?') return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Whether text and its newline are one whole response as SCPI frames it: outside double quotes,
+// "#", a digit d from 1 to 9 and d decimal digits start a definite-length block whose data
+// (any bytes) must lie within the text; there is no newline outside block data.
+bool IsOneResponse(std::string_view text) {
+  bool quoted = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (c == '\n') return false;
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '#' && at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
+      const std::size_t dataStart = at + 2 + static_cast<std::size_t>(text[at + 1] - '0');
+      std::size_t count = 0;
+      bool header = dataStart <= text.size();
+      for (std::size_t i = at + 2; header && i < dataStart; ++i) {
+        header = text[i] >= '0' && text[i] <= '9';
+        count = count * 10 + static_cast<std::size_t>(text[i] - '0');
+      }
+      if (header) {
+        if (count > text.size() - dataStart) return false;
+        at = dataStart + count;
+        continue;
+      }
+    }
+    ++at;
+  }
+  return true;
+}
+
+// One record of the input: when the answer to a query comes, and what it says.
+struct Record {
+  std::uint8_t timing = 0;
+  std::string text;
+};
+
+// A write of a call's own (the step search's "*IDN?" aside) and, for a query, its answer.
+struct Exchange {
+  std::string command;
+  std::optional<std::string> answer;
+};
+
+// When an answer comes after its query (bits 0-2 of the timing byte; 7, never, is not asked
+// here) and the gap before its second piece or copy (bits 6-7), in the session's time-out T.
+std::uint64_t Arrival(unsigned kind, ViUInt32 timeoutMs) {
+  switch (kind) {
+    case 4:
+      return timeoutMs / 2;
+    case 5:
+      return static_cast<std::uint64_t>(timeoutMs) + 5;
+    case 6:
+      return 3ull * timeoutMs;
+    default:
+      return 0;
+  }
+}
+
+std::uint64_t Gap(unsigned kind, ViUInt32 timeoutMs) {
+  switch (kind) {
+    case 1:
+      return 5;
+    case 2:
+      return static_cast<std::uint64_t>(timeoutMs) + 5;
+    case 3:
+      return 3ull * timeoutMs;
+    default:
+      return 0;
+  }
+}
+
+// The answers the records script (see the top of this file) and what the oracle needs of them.
+class Instrument {
+ public:
+  Instrument(std::string identity, std::vector<Record> records, bool socket)
+      : identity(std::move(identity)), records(std::move(records)), socket(socket) {}
+
+  std::vector<FakeVisa::TimedMessage> Respond(const std::string& written, ViUInt32 timeoutMs) {
+    const std::string_view command = Command(written);
+    if (Logging()) std::fprintf(stderr, "%8llu ms  wrote %s\n", Now(), Shown(written).c_str());
+    NoteDeviceClears();
+    if (IsIdentityQuery(command)) {
+      // A step search that can only end at its own answer, if it ends.
+      const bool clean =
+          socket && !malformedSeen && (!identityTwice || FakeVisa::FinishedMessages() >= identityMessagesEnd);
+      auto messages = Schedule(identity, true, timeoutMs);
+      identityMessagesEnd = messagesGiven;
+      identityTwice = identityTwice || messages.size() > 1;
+      lastWriteCleanSearch = clean && messages.size() == 1;
+      return messages;
+    }
+    // On a raw socket a command goes out only once the step search before it has ended.
+    if (std::exchange(lastWriteCleanSearch, false)) unsure = false;
+    Exchange exchange{std::string(command), std::nullopt};
+    std::vector<FakeVisa::TimedMessage> messages;
+    if (IsQuery(command)) {
+      std::string text = Expand(next < records.size() ? records[next].text : std::string());
+      if (text == identity) text.insert(0, 1, ' ');
+      exchange.answer = text;
+      messages = Schedule(text, false, timeoutMs);
+    }
+    callWrites.push_back(std::move(exchange));
+    if (unsure) callUnchecked = true;
+    return messages;
+  }
+
+  // A call begins: its own writes are recorded afresh.
+  void BeginCall() {
+    NoteDeviceClears();
+    callWrites.clear();
+    callUnchecked = false;
+  }
+
+  // Whether the call that just succeeded is checked: it sent a query, and no extra answer was in
+  // play at any of its writes.
+  [[nodiscard]] bool CallChecked() const {
+    return !callUnchecked &&
+           std::any_of(callWrites.begin(), callWrites.end(), [](const Exchange& e) { return e.answer.has_value(); });
+  }
+  [[nodiscard]] const std::vector<Exchange>& CallWrites() const { return callWrites; }
+  // Whether any answer given so far holds a "#".
+  [[nodiscard]] bool SentHash() const { return sentHash; }
+
+ private:
+  static unsigned long long Now() { return static_cast<unsigned long long>(FakeVisa::Now()); }
+
+  // "%" becomes the query's number, byte 0x01 a newline.
+  std::string Expand(const std::string& text) const {
+    std::string expanded;
+    for (const char c : text) {
+      if (c == '%') {
+        expanded += std::to_string(queries);
+      } else {
+        expanded += c == '\x01' ? '\n' : c;
+      }
+    }
+    return expanded;
+  }
+
+  // The answer to the next query, as the next record times it (once they are used up: the
+  // identity line at once, anything else never).
+  std::vector<FakeVisa::TimedMessage> Schedule(const std::string& text, bool identityAnswer, ViUInt32 timeoutMs) {
+    ++queries;
+    const bool scripted = next < records.size();
+    const std::uint8_t timing = scripted ? records[next].timing : 0;
+    if (scripted) ++next;
+    if (scripted ? (timing & 7u) == 7 : !identityAnswer) {
+      if (Logging()) std::fprintf(stderr, "            never answered\n");
+      return {};
+    }
+    const std::uint64_t at = Arrival(timing & 7u, timeoutMs);
+    const std::uint64_t gap = Gap(timing >> 6, timeoutMs);
+    const std::string bytes = text + '\n';
+    const std::size_t cut = bytes.size() * ((timing >> 4) & 3u) / 4;
+    std::vector<FakeVisa::TimedMessage> messages(1);
+    if (cut > 0) {
+      messages[0] = {{at, bytes.substr(0, cut)}, {at + gap, bytes.substr(cut)}};
+    } else {
+      messages[0] = {{at, bytes}};
+    }
+    const bool twice = (timing & 8u) != 0;
+    if (twice) messages.push_back({{at + gap, bytes}});
+    messagesGiven += messages.size();
+    const bool malformed = !IsOneResponse(text);
+    malformedSeen = malformedSeen || malformed;
+    if (twice || malformed) unsure = true;
+    sentHash = sentHash || text.find('#') != std::string::npos;
+    if (Logging()) {
+      std::fprintf(stderr, "            answer %s after %llu ms%s%s%s\n", Shown(bytes).c_str(),
+                   static_cast<unsigned long long>(at), cut > 0 ? ", in two pieces" : "", twice ? ", twice" : "",
+                   malformed ? ", malformed" : "");
+    }
+    return messages;
+  }
+
+  // A device clear empties an IEEE 488.2 instrument of everything stale. On a raw socket it drops
+  // only what has arrived, perhaps part of a response: the step can no longer be told.
+  void NoteDeviceClears() {
+    const int clears = FakeVisa::CallCount("viClear");
+    if (clears == seenClears) return;
+    seenClears = clears;
+    if (Logging()) std::fprintf(stderr, "%8llu ms  device clear\n", Now());
+    if (socket) {
+      malformedSeen = true;
+      unsure = true;
+    } else {
+      unsure = false;
+    }
+  }
+
+  const std::string identity;
+  const std::vector<Record> records;
+  const bool socket;
+  std::size_t next = 0;  // the next record
+  unsigned queries = 0;  // queries received, "*IDN?" included
+  std::uint64_t messagesGiven = 0;
+  std::uint64_t identityMessagesEnd = 0;  // messages given up to the last identity answer
+  int seenClears = 0;
+  bool unsure = false;  // an extra answer may be in play
+  bool malformedSeen = false;
+  bool identityTwice = false;  // an identity answer came (or comes) twice
+  bool lastWriteCleanSearch = false;
+  bool sentHash = false;
+  std::vector<Exchange> callWrites;
+  bool callUnchecked = false;
+};
+
+// ---- The oracle's replay ----
+
+// A call that succeeded: which reader, with what, what it wrote and was answered, what it returned.
+struct Check {
+  std::size_t index;  // among the input's calls
+  std::size_t reader;
+  Argument argument;
+  std::vector<Exchange> writes;
+  std::string returned;
+};
+
+// An instrument in step: "*IDN?" gets the identity line, the replayed call's own writes their
+// scripted answers at once, queries of the open "0".
+class InStepInstrument {
+ public:
+  explicit InStepInstrument(std::string identity) : identity(std::move(identity)) {}
+
+  std::vector<FakeVisa::TimedMessage> Respond(const std::string& written, ViUInt32) {
+    const std::string_view command = Command(written);
+    if (IsIdentityQuery(command)) return {{{0, identity + '\n'}}};
+    if (expected == nullptr) {
+      if (IsQuery(command)) return {{{0, "0\n"}}};
+      return {};
+    }
+    const std::size_t at = seen.size();
+    seen.emplace_back(command);
+    if (at < expected->size() && (*expected)[at].command == command && (*expected)[at].answer)
+      return {{{0, *(*expected)[at].answer + '\n'}}};
+    return {};
+  }
+
+  void Expect(const std::vector<Exchange>& writes) {
+    expected = &writes;
+    seen.clear();
+  }
+  [[nodiscard]] const std::vector<std::string>& Seen() const { return seen; }
+
+ private:
+  const std::string identity;
+  const std::vector<Exchange>* expected = nullptr;
+  std::vector<std::string> seen;
+};
+
+struct Session {
+  std::string model;
+  std::string options;
+  bool socket;
+  bool tracing;
+  bool reset;
+  std::string identity;
+};
+
+// Opens the driver over the timed instrument that `instrument` plays (it answers until the next
+// reset of the test VISA library); tracing as the input asks.
+template <class Player, class Run>
+void WithDriver(const Session& session, Player& instrument, Run run) {
+  FakeVisa::Reset();
+  if (session.socket) FakeVisa::SetScriptedResource("SOCKET", Morvane::Visa::VI_INTF_TCPIP);
+  FakeVisa::UseTimedInstrument(
+      [&instrument](const std::string& written, ViUInt32 timeoutMs) { return instrument.Respond(written, timeoutMs); });
+  Orvix driver("GPIB0::1::INSTR", true, session.reset, session.options);
+  // Tracing from the open on would write a failed open's trace to the working directory.
+  const auto& tracing = driver.System()->Tracing();
+  tracing->SetFileName("/dev/null");
+  if (session.tracing) {
+    tracing->SetLevel(TracingLevel::Debug);
+    tracing->SetEnabled(true);
+  }
+  Tree tree(driver);
+  run(tree);
+  driver.Close();  // writes the trace kept in memory, and so drops it
+}
+
+[[noreturn]] void ReportMismatch(const Check& check, const std::string& replayed,
+                                 const std::vector<std::string>& seen) {
+  std::fprintf(stderr, "answer oracle: call %zu (reader %zu, argument %u) returned\n  %s\nbut in step\n  %s\n",
+               check.index, check.reader, static_cast<unsigned>(check.argument.byte), Shown(check.returned).c_str(),
+               Shown(replayed).c_str());
+  std::fprintf(stderr, "its own writes and their scripted answers:\n");
+  for (const Exchange& e : check.writes)
+    std::fprintf(stderr, "  %s -> %s\n", Shown(e.command).c_str(), e.answer ? Shown(*e.answer).c_str() : "(none)");
+  std::fprintf(stderr, "in step it wrote:\n");
+  for (const std::string& command : seen) std::fprintf(stderr, "  %s\n", Shown(command).c_str());
+  std::abort();
+}
+
+// Replays each checked call on an instrument in step; any difference is a finding.
+void Replay(const Session& session, const std::vector<Check>& checks) {
+  InStepInstrument instrument(session.identity);
+  bool opened = false;
+  try {
+    WithDriver(session, instrument, [&](Tree& tree) {
+      opened = true;
+      for (const Check& check : checks) {
+        instrument.Expect(check.writes);
+        std::string replayed;
+        try {
+          replayed = Readers()[check.reader].read(tree, check.argument);
+        } catch (const std::exception& e) {
+          ReportMismatch(check, std::string("(failed: ") + e.what() + ")", instrument.Seen());
+        }
+        std::vector<std::string> commands;
+        for (const Exchange& e : check.writes) commands.push_back(e.command);
+        if (replayed != check.returned || instrument.Seen() != commands)
+          ReportMismatch(check, replayed, instrument.Seen());
+      }
+    });
+  } catch (const std::exception& e) {
+    if (opened) return;  // the close, after every check passed
+    std::fprintf(stderr, "answer oracle: the driver in step did not open: %s\n", e.what());
+    std::abort();  // a fault of this target: the same identity opened the driver before
+  }
+}
+
+// The next line of the input, without its newline.
+std::string TakeLine(Morvane::Fuzz::Input& input) {
+  const char* begin = reinterpret_cast<const char*>(input.p);
+  const auto* newline = static_cast<const std::uint8_t*>(std::memchr(input.p, '\n', input.n));
+  const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - input.p) : input.n;
+  std::string line(begin, length);
+  const std::size_t taken = std::min(length + 1, input.n);
+  input.p += taken;
+  input.n -= taken;
+  return line;
+}
+
+// The pause before a call: the third bit-triple picks it, in the session's time-out T.
+std::uint64_t Pause(std::uint8_t byte, ViUInt32 timeoutMs) {
+  switch (byte & 7u) {
+    case 2:
+      return 1;
+    case 3:
+      return 5;
+    case 4:
+      return 20;
+    case 5:
+      return timeoutMs / 2;
+    case 6:
+      return static_cast<std::uint64_t>(timeoutMs) + 5;
+    case 7:
+      return 3ull * timeoutMs;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
 }  // namespace Morvane::Orvix
 
-namespace FakeVisa = Morvane::Test::FakeVisa;
 using namespace Morvane::Orvix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   Morvane::Fuzz::Input input{bytes, size};
+  if (Logging()) std::fprintf(stderr, "--- an input of %zu bytes\n", size);
   const std::uint8_t setup = input.byte();
   const std::uint8_t plan = input.byte();
   struct Call {
     unsigned reader;
     Argument argument;
+    std::uint8_t pause;
   };
   std::vector<Call> calls((plan & 0x0Fu) + 1);
   for (Call& call : calls) {
     call.reader = static_cast<unsigned>(input.byte()) << 8;
     call.reader |= input.byte();
     call.argument.byte = input.byte();
+    call.pause = input.byte();
   }
-  const std::string model(kModelNames[(setup & 0x1Fu) % kModelNames.size()]);
-  const std::string options = setup & 0x20u ? "Simulate=false, QueryInstrStatus=true" : "Simulate=false";
+  Session session;
+  session.model = std::string(kModelNames[(setup & 0x1Fu) % kModelNames.size()]);
+  session.options = setup & 0x20u ? "Simulate=false, QueryInstrStatus=true" : "Simulate=false";
+  session.socket = (setup & 0x80u) != 0;
+  session.tracing = (plan & 0x10u) != 0;
+  session.reset = (plan & 0x20u) != 0;
+  session.identity = "Morvane Technologies," + session.model + ",MY0001,1.0.0";
+  if (setup & 0x40u) {
+    std::string line = TakeLine(input);
+    std::replace(line.begin(), line.end(), '\x01', '\n');
+    if (!line.empty() && IsOneResponse(line)) session.identity = line;
+  }
+  std::vector<Record> records;
+  while (input.n > 0) {
+    Record record;
+    record.timing = input.byte();
+    record.text = TakeLine(input);
+    records.push_back(std::move(record));
+  }
 
-  FakeVisa::Reset();
-  if (setup & 0x80u) FakeVisa::SetScriptedResource("SOCKET", Morvane::Visa::VI_INTF_TCPIP);
-  if (!(setup & 0x40u)) FakeVisa::QueueResponse("Morvane Technologies," + model + ",MY0001,1.0.0\n");
-  const std::string_view answers(reinterpret_cast<const char*>(input.p), input.n);
-  FakeVisa::QueueChunks(Reads(answers));
+  const auto& readers = Readers();
+  Instrument instrument(session.identity, std::move(records), session.socket);
+  std::vector<Check> checks;
   try {
-    Orvix driver("GPIB0::1::INSTR", true, (plan & 0x20u) != 0, options);
-    // Tracing from the open on would write a failed open's trace to the working directory.
-    const auto& tracing = driver.System()->Tracing();
-    tracing->SetFileName("/dev/null");
-    if (plan & 0x10u) {
-      tracing->SetLevel(TracingLevel::Debug);
-      tracing->SetEnabled(true);
-    }
-    Tree tree(driver);
-    const auto& readers = Readers();
-    for (const Call& call : calls) {
-      const Reader& reader = readers[call.reader % readers.size()];
-      try {
-        reader.read(tree, call.argument);
-      } catch (const std::exception&) {
-        continue;  // the instrument's junk, refused: what a reader must do with it
+    WithDriver(session, instrument, [&](Tree& tree) {
+      for (std::size_t i = 0; i < calls.size(); ++i) {
+        const Call& call = calls[i];
+        const std::size_t index = call.reader % readers.size();
+        const auto timeoutMs = static_cast<Morvane::Visa::ViUInt32>(
+            FakeVisa::Attribute(FakeVisa::LastInstrumentSession(), Morvane::Visa::VI_ATTR_TMO_VALUE));
+        FakeVisa::AdvanceClock(Pause(call.pause, timeoutMs));
+        instrument.BeginCall();
+        std::string returned;
+        try {
+          returned = readers[index].read(tree, call.argument);
+        } catch (const std::exception& e) {
+          if (Logging()) std::fprintf(stderr, "call %zu (reader %zu) failed: %s\n", i, index, e.what());
+          continue;  // the instrument's junk, or an answer that did not come: refused
+        }
+        if (Logging())
+          std::fprintf(stderr, "call %zu (reader %zu) returned %s%s\n", i, index, Shown(returned).c_str(),
+                       instrument.CallChecked() ? "" : " (not checked)");
+        REQUIRE(!readers[index].readsBlock || instrument.SentHash());
+        if (instrument.CallChecked()) checks.push_back({i, index, call.argument, instrument.CallWrites(), returned});
       }
-      REQUIRE(!reader.readsBlock || answers.find('#') != std::string_view::npos);
-    }
-    driver.Close();  // writes the trace kept in memory, and so drops it
+    });
   } catch (const std::exception&) {
     // An identity or reset answer that does not open the driver.
   }
+  if (!checks.empty()) Replay(session, checks);
   FakeVisa::Reset();
   return 0;
 }

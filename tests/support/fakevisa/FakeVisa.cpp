@@ -62,6 +62,30 @@ struct Session {
   }
 };
 
+// A part of an answer of the timed instrument, in the instrument's output.
+struct Arrival {
+  std::uint64_t at = 0;
+  std::string bytes;
+  bool endsMessage = false;
+};
+
+// The timed instrument's output: parts in order of arrival, the front one possibly read in part.
+struct TimedOutput {
+  Morvane::Test::FakeVisa::TimedResponder responder;
+  std::uint64_t now = 0;
+  std::uint64_t lastArrival = 0;
+  std::uint64_t finishedMessages = 0;
+  std::deque<Arrival> parts;
+  std::size_t frontRead = 0;  // bytes of the front part already read
+
+  // Drops the front part (or what is left of it).
+  void PopFront() {
+    if (parts.front().endsMessage) ++finishedMessages;
+    parts.pop_front();
+    frontRead = 0;
+  }
+};
+
 struct State {
   std::mutex lock;
   std::map<ViSession, std::shared_ptr<Session>> sessions;
@@ -69,6 +93,7 @@ struct State {
   ViSession lastInstrument = 0;
   std::optional<std::pair<std::string, ViUInt16>> scriptedResource;
   std::deque<std::string> chunks;
+  std::optional<TimedOutput> timed;  // set: the scripted instrument is the timed one
   std::vector<std::string> written;
   std::vector<ViUInt32> readRequests;
   std::vector<ViSession> closeCalls;
@@ -264,6 +289,75 @@ ViStatus scriptedRead(ViBuf buffer, ViUInt32 count, ViUInt32& got) {
   return VI_SUCCESS;
 }
 
+bool isSocketClass(const Session& session) { return session.resourceClass == "SOCKET"; }
+
+// A read of the timed instrument (see FakeVisa.h), under the library lock.
+ViStatus timedRead(TimedOutput& out, const Session& session, ViBuf buffer, ViUInt32 count, ViUInt32& got) {
+  got = 0;
+  if (count == 0) return VI_SUCCESS_MAX_CNT;
+  const bool infinite = session.timeoutMs == VI_TMO_INFINITE;
+  const std::uint64_t deadline = out.now + session.timeoutMs;
+  for (;;) {
+    if (out.parts.empty() || out.parts.front().at > out.now) {
+      // Nothing has arrived: wait for the next part, if it comes in time.
+      if (!out.parts.empty() && (infinite || out.parts.front().at <= deadline)) {
+        out.now = out.parts.front().at;
+        continue;
+      }
+      if (!infinite) out.now = deadline;
+      return VI_ERROR_TMO;
+    }
+    const Arrival& part = out.parts.front();
+    const char* from = part.bytes.data() + out.frontRead;
+    std::size_t n = std::min<std::size_t>(part.bytes.size() - out.frontRead, count - got);
+    const void* term = session.termCharEnabled ? std::memchr(from, session.termChar, n) : nullptr;
+    const bool atTermChar = term != nullptr;
+    if (atTermChar) n = static_cast<std::size_t>(static_cast<const char*>(term) - from) + 1;
+    std::memcpy(buffer + got, from, n);
+    got += static_cast<ViUInt32>(n);
+    out.frontRead += n;
+    const bool endOfMessage = out.frontRead == part.bytes.size() && part.endsMessage;
+    if (out.frontRead == part.bytes.size()) out.PopFront();
+    if (atTermChar) return VI_SUCCESS_TERM_CHAR;
+    if (endOfMessage && !isSocketClass(session)) return VI_SUCCESS;
+    if (got == count) return VI_SUCCESS_MAX_CNT;
+  }
+}
+
+// The messages a write to the timed instrument causes join its output.
+void timedWrite(const Session& session, const std::string& written) {
+  State& s = state();
+  Morvane::Test::FakeVisa::TimedResponder responder;
+  ViUInt32 timeoutMs = 0;
+  {
+    std::lock_guard guard(s.lock);
+    if (!s.timed) return;
+    responder = s.timed->responder;
+    timeoutMs = session.timeoutMs;
+  }
+  const auto messages = responder(written, timeoutMs);  // without the lock: it may call in again
+  std::lock_guard guard(s.lock);
+  if (!s.timed) return;
+  TimedOutput& out = *s.timed;
+  const std::uint64_t writtenAt = out.now;
+  for (const auto& message : messages) {
+    const std::size_t count = std::max<std::size_t>(message.size(), 1);  // an empty message still ends
+    for (std::size_t i = 0; i < count; ++i) {
+      using Morvane::Test::FakeVisa::TimedPart;
+      const TimedPart part = i < message.size() ? message[i] : TimedPart{};
+      out.lastArrival = std::max(out.lastArrival, writtenAt + part.delayMs);
+      out.parts.push_back({out.lastArrival, part.bytes, i + 1 == count});
+    }
+  }
+}
+
+// viClear of the timed instrument: VISA's buffer on a raw socket, everything on a device.
+void timedClear(TimedOutput& out, const Session& session) {
+  const bool arrivedOnly = isSocketClass(session);
+  while (!out.parts.empty() && (!arrivedOnly || out.parts.front().at <= out.now)) out.PopFront();
+  if (!arrivedOnly) out.lastArrival = out.now;  // aborted answers hold nothing up any more
+}
+
 // The attribute an instrument session keeps as a number.
 ViAttrState* numberAttribute(Session& session, ViAttr attribute, ViAttrState& scratch) {
   switch (attribute) {
@@ -436,7 +530,15 @@ ViStatus viRead(ViSession vi, ViBuf buffer, ViUInt32 count, ViPUInt32 returnCoun
   ViUInt32 got = 0;
   ViStatus status = VI_ERROR_INV_OBJECT;
   if (session && session->kind == Kind::Socket) status = socketRead(*session, buffer, count, got);
-  if (session && session->kind == Kind::Scripted) status = scriptedRead(buffer, count, got);
+  if (session && session->kind == Kind::Scripted) {
+    std::unique_lock guard(state().lock);
+    if (state().timed) {
+      status = timedRead(*state().timed, *session, buffer, count, got);
+    } else {
+      guard.unlock();
+      status = scriptedRead(buffer, count, got);
+    }
+  }
   if (returnCount != nullptr) *returnCount = got;
   return status;
 }
@@ -447,8 +549,12 @@ ViStatus viWrite(ViSession vi, ViConstBuf buffer, ViUInt32 count, ViPUInt32 retu
   if (returnCount != nullptr) *returnCount = 0;
   if (!session || session->kind == Kind::ResourceManager) return VI_ERROR_INV_OBJECT;
   if (session->kind == Kind::Scripted) {
-    std::lock_guard guard(state().lock);
-    state().written.emplace_back(reinterpret_cast<const char*>(buffer), count);
+    const std::string message(reinterpret_cast<const char*>(buffer), count);
+    {
+      std::lock_guard guard(state().lock);
+      state().written.push_back(message);
+    }
+    timedWrite(*session, message);
   } else {
     std::lock_guard guard(session->io);
     for (ViUInt32 sent = 0; sent < count;) {
@@ -479,6 +585,7 @@ ViStatus viClear(ViSession vi) {
   } else {
     std::lock_guard guard(state().lock);
     state().chunks.clear();  // a device clear empties the instrument's output queue
+    if (state().timed) timedClear(*state().timed, *session);
   }
   return VI_SUCCESS;
 }
@@ -550,6 +657,7 @@ void Reset() {
   s.lastInstrument = 0;
   s.scriptedResource.reset();
   s.chunks.clear();
+  s.timed.reset();
   s.written.clear();
   s.readRequests.clear();
   s.closeCalls.clear();
@@ -568,6 +676,27 @@ void QueueChunks(const std::vector<std::string>& chunks) {
 }
 
 void QueueResponse(const std::string& bytes) { QueueChunks({bytes}); }
+
+void UseTimedInstrument(TimedResponder responder) {
+  std::lock_guard guard(state().lock);
+  state().timed.emplace();
+  state().timed->responder = std::move(responder);
+}
+
+std::uint64_t Now() {
+  std::lock_guard guard(state().lock);
+  return state().timed ? state().timed->now : 0;
+}
+
+void AdvanceClock(std::uint64_t ms) {
+  std::lock_guard guard(state().lock);
+  if (state().timed) state().timed->now += ms;
+}
+
+std::uint64_t FinishedMessages() {
+  std::lock_guard guard(state().lock);
+  return state().timed ? state().timed->finishedMessages : 0;
+}
 
 std::vector<std::string> Written() {
   std::lock_guard guard(state().lock);

@@ -7,6 +7,7 @@
 // "libvisa.so" finds this same, already loaded copy and both share one state.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace Morvane::Test::FakeVisa {
 
 using namespace Morvane::Visa;
 
-// Closes every session and forgets scripts, counters, records and injected failures.
+// Closes every session and forgets scripts (the timed instrument and its clock included),
+// counters, records and injected failures.
 FAKEVISA_API void Reset();
 
 // Scripted sessions opened from now on report this resource class and interface type instead of
@@ -30,6 +32,37 @@ FAKEVISA_API void SetScriptedResource(const std::string& resourceClass, ViUInt16
 // With nothing queued a read fails with VI_ERROR_TMO at once.
 FAKEVISA_API void QueueChunks(const std::vector<std::string>& chunks);
 FAKEVISA_API void QueueResponse(const std::string& bytes);  // one chunk
+
+// The timed instrument: an opt-in way of scripting in which answers are tied to the queries that
+// cause them and to a virtual clock, so that an answer can come late, never or twice without
+// anyone sleeping. While a responder is set, every viWrite to a scripted session calls it (outside
+// the library lock) with the bytes written and the session's time-out, and the messages it returns
+// join the instrument's output behind everything given before: a part arrives at the write's time
+// plus its delay, or with the part before it when that one arrives later (an instrument answers
+// in order). The queued chunks above are then not used.
+//
+// A read takes bytes that have arrived, in order. On a SOCKET-class session they are a stream: the
+// read ends at the termination character (when enabled) or at the count. On any other session it
+// also ends at the end of a message (VI_SUCCESS, as at END). When it needs bytes that have not
+// arrived it waits, moving the clock on: to the next arrival if that comes within the session's
+// time-out of the read's start, else by the whole time-out, and then fails with VI_ERROR_TMO
+// (reporting the bytes it did get). VI_TMO_INFINITE waits for any later arrival and fails at once
+// when none is to come. viClear on a SOCKET-class session drops only bytes that have arrived
+// (VISA's buffer), never answers still to come; on any other session it is a device clear that
+// empties the instrument's output queue, arrived and pending answers alike.
+struct TimedPart {
+  std::uint64_t delayMs = 0;  // after the write that caused it
+  std::string bytes;
+};
+using TimedMessage = std::vector<TimedPart>;  // one response message; it ends with its last part
+using TimedResponder = std::function<std::vector<TimedMessage>(const std::string& written, ViUInt32 timeoutMs)>;
+FAKEVISA_API void UseTimedInstrument(TimedResponder responder);
+// The virtual clock in milliseconds, starting at 0; AdvanceClock lets time pass between calls.
+FAKEVISA_API std::uint64_t Now();
+FAKEVISA_API void AdvanceClock(std::uint64_t ms);
+// How many of the messages given so far have been read in full or dropped: they go in order, so
+// these are the first ones.
+FAKEVISA_API std::uint64_t FinishedMessages();
 
 // Payload of each viWrite to a scripted session, in order.
 FAKEVISA_API std::vector<std::string> Written();

@@ -277,6 +277,38 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketALostIdentityAnswerIsNotWaitedForAgain)
   EXPECT_EQ(FailureLines(*log), std::vector<std::string>(2, Describe(VI_ERROR_TMO)));
 }
 
+
+// An answer that comes after its read gave up never answers the next query: on IEEE 488.2 the
+// device clear drops it still on its way, on a raw socket the identity answer shows where it ends.
+TEST_F(VisaInstrumentIoTest, AnswerPastTheTimeoutNeverAnswersTheNextQuery) {
+  struct Case {
+    const char* name;
+    bool socket;
+    std::uint64_t pauseMs;  // before the next command; the late answer comes 50 ms after the time-out
+  };
+  for (const Case& c : {Case{"IEEE 488.2", false, 0}, Case{"raw socket, answer after the next command", true, 0},
+                        Case{"raw socket, answer before the next command", true, 80}}) {
+    SCOPED_TRACE(c.name);
+    FakeVisa::Reset();
+    if (c.socket) FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
+    FakeVisa::UseTimedInstrument([](const std::string& written, ViUInt32) -> std::vector<FakeVisa::TimedMessage> {
+      if (written == "*IDN?\n") return {{{0, "ID\n"}}};
+      if (written == "A?\n") return {{{150, "a\n"}}};
+      return {{{0, "b\n"}}};
+    });
+    auto io = Open(c.socket ? "TCPIP0::host::INSTR" : "GPIB0::5::INSTR");
+    io->SetIdentityResponse("ID");
+    io->SetTimeout(100);
+    io->WriteString("A?");
+    ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+    EXPECT_EQ(FakeVisa::Now(), 100u);
+    FakeVisa::AdvanceClock(c.pauseMs);
+    io->WriteString("B?");
+    EXPECT_EQ(io->ReadString(), "b");
+    EXPECT_EQ(FakeVisa::CallCount("viClear"), c.socket ? 0 : 1);
+  }
+}
+
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {
   auto io = Open();
   io->SetTimeout(1234);

@@ -8,11 +8,12 @@
 // that succeeds with a value other than the one its own queries were answered with.
 //
 // The instrument. Every message the driver writes whose command header (of any command in it)
-// ends in "?" is a query and takes the next record of the input; "*IDN?" is answered with the
-// identity line, any other query with the record's text, in which "%" becomes the query's number
-// (so that each answer is the answer of one query) and byte 0x01 a newline byte (blocks with
-// newlines in their data). An answer that would read exactly as the identity line gets a leading
-// blank: only "*IDN?" is answered with it. The record's timing byte says when the answer comes,
+// ends in "?" is a query and takes the next record of the input; the driver's step markers
+// ("*IDN?", with up to fifteen "*STB?;" before it) are answered with the identity line (behind a
+// "0;" for each "*STB?"), any other query with the record's text, in which "%" becomes the
+// query's number (so that each answer is the answer of one query) and byte 0x01 a newline byte
+// (blocks with newlines in their data). An answer that would read as a marker's gets a trailing
+// blank: only markers are answered so. The record's timing byte says when the answer comes,
 // counted from the write, in the session's time-out T at that moment:
 //   bits 0-2: 0-3 at once, 4 after T/2, 5 just past the time-out (T + 5 ms), 6 after 3 T, 7 never;
 //   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
@@ -20,15 +21,15 @@
 //             piece the gap after the first;
 //   bits 6-7: the gap: 0, 5 ms, T + 5 ms or 3 T.
 // Answers never overtake earlier ones (the library delays a part to the one before it). When the
-// records are used up, "*IDN?" is answered at once and every other query never. Before each call
+// records are used up, a marker is answered at once and every other query never. Before each call
 // the clock moves on by the call's pause, so that a late answer can come before the next command
 // or after it. The library's viClear keeps answers still to come on a raw socket and drops them
 // on an IEEE 488.2 connection.
 //
 // The oracle. A call that sent at least one query and succeeded is replayed, after the run, on a
-// fresh driver with the same options over an instrument that is in step: it answers "*IDN?" with
-// the identity line and the call's own queries, in order, with the answers scripted for them, at
-// once. The replay must succeed, write the same commands (the step search's "*IDN?" aside) and
+// fresh driver with the same options over an instrument that is in step: it answers markers as
+// above and the call's own queries, in order, with the answers scripted for them, at once. The
+// replay must succeed, write the same commands (the step searches' markers aside) and
 // return the same values (compared exactly: floating-point values to 17 significant digits). A
 // raw read that sends no query has no answer of its own and is not checked.
 //
@@ -39,17 +40,18 @@
 // not checked until the session has been seen to find its step again:
 //   - IEEE 488.2: a device clear (viClear) after that write. It empties the instrument's output
 //     queue and the driver forgets any response read in part, so nothing stale is left.
-//   - Raw socket: the driver writes a command right after a step search ("*IDN?"; every "*IDN?"
+//   - Raw socket: the driver writes a command right after a step search (a marker: every "*IDN?"
 //     after the open is one, since no reader asks it) that was clean when it was written: its own
-//     answer comes exactly once, no answer of the session was ever malformed, and either no
-//     identity answer was ever given twice or every identity answer given before had been read
-//     in full. The search reads until as many identity lines have come as it owes (one per
-//     "*IDN?" whose answer it has not read); with no identity line to spare in the output, it
-//     can only end at its own answer, behind which nothing stale remains. (A second identity
-//     line that an earlier search took for its own answer leaves every later search one answer
-//     early, until a reader gets the line that is left over.) A malformed answer can cut later
-//     ones apart so that the tail of one reads as the identity line: on a raw socket it ends
-//     checking for the rest of the input (no device clear reaches that instrument).
+//     answer comes exactly once, no answer of the session was ever malformed, and no second copy
+//     of an earlier answer of its kind can still come (none was given, or every answer of the
+//     kind given before had been read in full). The search reads until its own marker has been
+//     answered: the driver takes an answer for the oldest marker of its kind still waiting, and
+//     the markers sent before that one as answered or lost, since the instrument answers in
+//     order. With no copy of its kind to spare in the output, it can only end at its own answer,
+//     behind which nothing stale remains. (A copy that an earlier search took for its own answer
+//     leaves a later marker of that kind answered early.) A malformed answer can cut later ones
+//     apart so that the tail of one reads as a marker's answer: on a raw socket it ends checking
+//     for the rest of the input (no device clear reaches that instrument).
 // A call is checked only when no such extra answer was in play at any of its own writes.
 // Setting the environment variable FUZZ_DRIVER_ANSWERS_LOG prints what the instrument received
 // and sent, with times, to standard error.
@@ -66,6 +68,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -498,11 +501,29 @@ std::string_view Command(std::string_view written) {
   return written;
 }
 
-bool IsIdentityQuery(std::string_view command) {
-  constexpr std::string_view kIdentity = "*IDN?";
-  return command.size() == kIdentity.size() &&
-         std::equal(command.begin(), command.end(), kIdentity.begin(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+// The driver's step markers: k "*STB?" queries and "*IDN?" in one message (k from 0 to 15). The
+// kind k, or -1 for any other message.
+constexpr int kMarkerKinds = 16;
+int MarkerKind(std::string_view command) {
+  int kind = 0;
+  for (; command.substr(0, 6) == "*STB?;"; command.remove_prefix(6)) ++kind;
+  return command == "*IDN?" && kind < kMarkerKinds ? kind : -1;
+}
+
+// Whether the driver would take text for the answer to a marker: the identity line behind fewer
+// than kMarkerKinds fields, each ended by ";".
+bool ReadsAsMarkerAnswer(std::string_view text, std::string_view identity) {
+  if (text.size() < identity.size() || text.substr(text.size() - identity.size()) != identity) return false;
+  const std::string_view fields = text.substr(0, text.size() - identity.size());
+  return (fields.empty() || fields.back() == ';') && std::count(fields.begin(), fields.end(), ';') < kMarkerKinds;
+}
+
+// What an instrument answers to a marker of that kind: a status byte of 0 for each "*STB?", then
+// the identity line, joined by ";".
+std::string MarkerAnswer(int kind, const std::string& identity) {
+  std::string answer;
+  for (int i = 0; i < kind; ++i) answer += "0;";
+  return answer + identity;
 }
 
 // Whether the header of any command of the message ends in "?".
@@ -596,13 +617,14 @@ class Instrument {
     const std::string_view command = Command(written);
     if (Logging()) std::fprintf(stderr, "%8llu ms  wrote %s\n", Now(), Shown(written).c_str());
     NoteDeviceClears();
-    if (IsIdentityQuery(command)) {
-      // A step search that can only end at its own answer, if it ends.
+    if (const int kind = MarkerKind(command); kind >= 0) {
+      // A step search that can only end at its own answer, if it ends: no second copy of an
+      // earlier answer of its kind can still come to be taken for its own.
       const bool clean =
-          socket && !malformedSeen && (!identityTwice || FakeVisa::FinishedMessages() >= identityMessagesEnd);
-      auto messages = Schedule(identity, true, timeoutMs);
-      identityMessagesEnd = messagesGiven;
-      identityTwice = identityTwice || messages.size() > 1;
+          socket && !malformedSeen && (!markerTwice[kind] || FakeVisa::FinishedMessages() >= markerMessagesEnd[kind]);
+      auto messages = Schedule(MarkerAnswer(kind, identity), true, timeoutMs);
+      markerMessagesEnd[kind] = messagesGiven;
+      markerTwice[kind] = markerTwice[kind] || messages.size() > 1;
       lastWriteCleanSearch = clean && messages.size() == 1;
       return messages;
     }
@@ -612,7 +634,7 @@ class Instrument {
     std::vector<FakeVisa::TimedMessage> messages;
     if (IsQuery(command)) {
       std::string text = Expand(next < records.size() ? records[next].text : std::string());
-      if (text == identity) text.insert(0, 1, ' ');
+      if (ReadsAsMarkerAnswer(text, identity)) text.push_back(' ');
       exchange.answer = text;
       messages = Schedule(text, false, timeoutMs);
     }
@@ -711,11 +733,11 @@ class Instrument {
   std::size_t next = 0;  // the next record
   unsigned queries = 0;  // queries received, "*IDN?" included
   std::uint64_t messagesGiven = 0;
-  std::uint64_t identityMessagesEnd = 0;  // messages given up to the last identity answer
+  std::array<std::uint64_t, kMarkerKinds> markerMessagesEnd{};  // messages given up to the last answer of a kind
   int seenClears = 0;
   bool unsure = false;  // an extra answer may be in play
   bool malformedSeen = false;
-  bool identityTwice = false;  // an identity answer came (or comes) twice
+  std::array<bool, kMarkerKinds> markerTwice{};  // an answer of the kind came (or comes) twice
   bool lastWriteCleanSearch = false;
   bool sentHash = false;
   std::vector<Exchange> callWrites;
@@ -741,7 +763,7 @@ class InStepInstrument {
 
   std::vector<FakeVisa::TimedMessage> Respond(const std::string& written, ViUInt32) {
     const std::string_view command = Command(written);
-    if (IsIdentityQuery(command)) return {{{0, identity + '\n'}}};
+    if (const int kind = MarkerKind(command); kind >= 0) return {{{0, MarkerAnswer(kind, identity) + '\n'}}};
     if (expected == nullptr) {
       if (IsQuery(command)) return {{{0, "0\n"}}};
       return {};

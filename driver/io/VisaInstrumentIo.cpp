@@ -123,9 +123,6 @@ Deliveries& RunningDeliveries() {
 
 // After a failed read, input still arriving is dropped until a read waits this long in vain.
 constexpr ViUInt32 kQuietMs = 10;
-// The longest wait for an identity answer owed after another has come (half the session's
-// time-out when that is shorter).
-constexpr ViUInt32 kIdentityGapMs = 100;
 
 }  // namespace
 
@@ -278,21 +275,36 @@ std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
 
 // A read that fails leaves the session out of step; the bytes it got stay for the next read. A
 // caller's "*IDN?" that got nothing back is still owed its answer, which the step search must not
-// take for its own. An identity answer read while some are owed is one of them.
+// take for its own. Out of step, the answer to a step marker is one of those owed.
 template <class Read>
 std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read) {
   ResponseRead response = std::exchange(interrupted, ResponseRead{});
   const bool askedIdentity = std::exchange(lastWriteAskedIdentity, false);
   try {
     const std::size_t length = ReadWholeResponse(response, read);
-    if (owedIdentityAnswers > 0 && IsIdentityResponse(length)) --owedIdentityAnswers;
+    if (outOfStep) [[unlikely]] MarkerAnswered(MarkerKind(length));
     return length;
   } catch (...) {
     interrupted = response;
     outOfStep = true;
-    if (askedIdentity && response.total == 0) ++owedIdentityAnswers;
+    if (askedIdentity && response.total == 0) MarkerSent(0);
     throw;
   }
+}
+
+void VisaInstrumentIo::MarkerSent(int kind) {
+  pendingMarkers.push_back(kind);
+  // A marker that many searches old is taken as lost; should its answer still come, it is taken
+  // for a later one of its kind, and the search after finds the step all the same.
+  if (pendingMarkers.size() > kMostPendingMarkers) pendingMarkers.pop_front();
+}
+
+// The instrument answers in order: an answer of a kind answers the oldest marker of that kind
+// still waiting, and every marker sent before that one has been answered before it, or its
+// answer was lost. Answers of no marker waiting (a second copy) are dropped.
+void VisaInstrumentIo::MarkerAnswered(int kind) {
+  const auto answered = std::find(pendingMarkers.begin(), pendingMarkers.end(), kind);
+  if (kind >= 0 && answered != pendingMarkers.end()) pendingMarkers.erase(pendingMarkers.begin(), answered + 1);
 }
 
 template <class Read>
@@ -380,9 +392,14 @@ bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::siz
   return false;
 }
 
-bool VisaInstrumentIo::IsIdentityResponse(std::size_t length) const {
-  return length == identityResponse.size() &&
-         std::memcmp(readBuffer.data(), identityResponse.data(), length) == 0;
+// The identity line behind exactly as many fields, each ended by ";", as the kind has "*STB?".
+int VisaInstrumentIo::MarkerKind(std::size_t length) const {
+  if (identityResponse.empty() || length < identityResponse.size()) return -1;
+  const std::size_t prefix = length - identityResponse.size();
+  if (std::memcmp(readBuffer.data() + prefix, identityResponse.data(), identityResponse.size()) != 0) return -1;
+  if (prefix > 0 && readBuffer[prefix - 1] != ';') return -1;
+  const auto kind = std::count(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(prefix), ';');
+  return kind < kMarkerKinds ? static_cast<int>(kind) : -1;
 }
 
 // --- Writing and control ---------------------------------------------------------------------
@@ -458,7 +475,10 @@ void VisaInstrumentIo::Clear() {
   }
   CheckStatus(loader->viClear(Session()));
   interrupted = ResponseRead{};
-  if (!socket) owedIdentityAnswers = 0;
+  if (!socket) {
+    pendingMarkers.clear();
+    nextMarkerKind = 0;
+  }
 }
 
 void VisaInstrumentIo::SetIdentityResponse(const std::string& response) { identityResponse = response; }
@@ -476,8 +496,8 @@ class VisaInstrumentIo::ResyncClock {
     deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   }
 
-  // Sets the time-out for the next read and returns it; VISA's time-out error when the time is up.
-  ViUInt32 BeforeRead(ViUInt32 cap = VI_TMO_INFINITE) {
+  // Sets the time-out for the next read; VISA's time-out error when the time is up.
+  void BeforeRead(ViUInt32 cap = VI_TMO_INFINITE) {
     ViUInt32 wanted = timeoutMs;
     if (timeoutMs != VI_TMO_INFINITE) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -487,12 +507,7 @@ class VisaInstrumentIo::ResyncClock {
     wanted = std::min(wanted, cap);
     ++reads;
     if (wanted != current) Set(wanted);
-    return wanted;
   }
-
-  // How long identity answers may keep each other waiting before the rest count as lost: the
-  // queries behind them were all "*IDN?", which an instrument answers at once.
-  [[nodiscard]] ViUInt32 IdentityGap() const { return std::min<ViUInt32>(kIdentityGapMs, std::max<ViUInt32>(timeoutMs / 2, 1)); }
 
   // Puts the session's own time-out back (failures are the caller's to report or not).
   void Restore() {
@@ -523,7 +538,7 @@ class VisaInstrumentIo::ResyncClock {
 void VisaInstrumentIo::Resynchronise() {
   const ViSession session = Session();
   // A caller's "*IDN?" left unread (a clear came between) is owed its answer as well.
-  if (std::exchange(lastWriteAskedIdentity, false)) ++owedIdentityAnswers;
+  if (std::exchange(lastWriteAskedIdentity, false)) MarkerSent(0);
   const bool findStep = !IsIeee4882Protocol() && !identityResponse.empty();
   if (!findStep) Clear();
   ResyncClock clock(*this, session);
@@ -544,42 +559,28 @@ void VisaInstrumentIo::Resynchronise() {
   outOfStep = false;
 }
 
-// Asks "*IDN?" and reads whole responses, a block's data skipped whole, until every identity
-// answer owed has come: the instrument answers in order, so the last of them is the answer to
-// this query and nothing stale is left behind it. Each query sent is counted until its answer
-// comes, so that one whose answer is late (the time ran out) leaves nothing behind either.
-// Once an identity answer has come, only identity answers can follow, and at once: when none
-// comes within the gap, the rest were lost (an instrument may drop a reply), nothing more is on
-// its way, and the step is found. Without that a lost answer would be waited for in vain by
-// every later command.
+// Sends a step marker and reads whole responses, a block's data skipped whole, until its answer
+// has come: it is the last marker sent, so by then every marker before it has been answered or
+// lost, and nothing stale is left. The first search after the session fell out of step sends
+// plain "*IDN?"; one that runs out of time leaves the next search a marker of the next kind, so
+// that an answer of another search, late or never, is never taken for this one's own.
 void VisaInstrumentIo::FindStep(ResyncClock& clock) {
+  const int kind = nextMarkerKind;
+  std::string marker;
+  for (int i = 0; i < kind; ++i) marker += "*STB?;";
+  marker += kIdentityQuery;
   ViUInt32 written = 0;
-  CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(kIdentityQuery),
-                              static_cast<ViUInt32>(kIdentityQuerySize), &written));
-  ++owedIdentityAnswers;
+  CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(marker.data()), static_cast<ViUInt32>(marker.size()),
+                              &written));
+  MarkerSent(kind);
+  nextMarkerKind = (kind + 1) % kMarkerKinds;
   if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.resize(kDefaultReadBufferSize, 0);
-  struct RestLost {};
-  bool afterIdentity = false;
   auto read = [&](std::size_t& total, std::size_t count) {
-    if (!afterIdentity || total != 0) {
-      clock.BeforeRead();
-      ReadInto(total, count);
-      return;
-    }
-    const ViUInt32 gap = clock.IdentityGap();
-    const bool wholeGap = clock.BeforeRead(gap) == gap;
-    ViUInt32 got = 0;
-    const auto request = static_cast<ViUInt32>(std::min<std::size_t>(count, UINT32_MAX));
-    const ViStatus status = loader->viRead(Session(), readBuffer.data() + total, request, &got);
-    total += std::min(got, request);
-    if (status == VI_ERROR_TMO && total == 0 && wholeGap) throw RestLost{};
-    CheckStatus(status);
+    clock.BeforeRead();
+    ReadInto(total, count);
   };
-  try {
-    while (owedIdentityAnswers > 0) afterIdentity = IsIdentityResponse(ReadOneResponse(read));
-  } catch (const RestLost&) {
-    owedIdentityAnswers = 0;
-  }
+  while (!pendingMarkers.empty()) ReadOneResponse(read);
+  nextMarkerKind = 0;
 }
 
 // Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out without

@@ -24,11 +24,12 @@
 // instrument answers in order, so everything before that answer is stale. Bytes of a response
 // whose read failed part-way are kept, so that the stream is always cut at response boundaries;
 // a block's data is skipped whole. On an IEEE 488.2 connection a device clear empties the
-// instrument's output queue. A session in step pays one test of a flag per write.
+// instrument's output queue. A session in step pays one test of a flag per write and per read.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -108,7 +109,9 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   void Resynchronise();
   void FindStep(ResyncClock& clock);
   void DiscardPendingInput(ResyncClock& clock);
-  bool IsIdentityResponse(std::size_t length) const;
+  // The kind of step marker (see pendingMarkers) whose answer readBuffer[0, length) is; -1
+  // when it answers none.
+  int MarkerKind(std::size_t length) const;
 
   // Where the read of one response stands: the bytes at the front of readBuffer, and where the
   // search for definite-length blocks goes on (past the last whole block).
@@ -145,10 +148,18 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   // The identity answer that marks where stale answers end; empty: unknown (the I/O used on its
   // own), and the step is found by a device clear and dropping what still arrives.
   std::string identityResponse;
-  // Identity answers the instrument still owes: the session's own "*IDN?" queries sent to find
-  // the step, and a caller's "*IDN?" whose read failed before any byte of it arrived.
-  int owedIdentityAnswers = 0;
+  // Step markers whose answers are still to come, in the order they were sent. A marker of kind
+  // k is k "*STB?" queries and "*IDN?" in one message, answered by k fields and the identity
+  // line: kind 0 is plain "*IDN?", also a caller's whose read failed before any byte of it
+  // arrived. Each search for the step sends the kind after the one before it, until one finds
+  // the step; then the next starts again at 0.
+  static constexpr int kMarkerKinds = 16;
+  static constexpr std::size_t kMostPendingMarkers = 1024;
+  std::deque<int> pendingMarkers;
+  int nextMarkerKind = 0;
   bool lastWriteAskedIdentity = false;  // the last message written was "*IDN?"
+  void MarkerSent(int kind);
+  void MarkerAnswered(int kind);
   // A response whose read failed part-way; its bytes stay at the front of readBuffer and the
   // next read of a response continues it.
   ResponseRead interrupted;

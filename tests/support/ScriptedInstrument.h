@@ -6,8 +6,8 @@
 // next line is looked at. Its SOCKET resource is opened through the test VISA library.
 //
 // Two ways to script it: a list of steps, the n-th line other than "*IDN?" answered by the n-th
-// step ("*IDN?" always answered at once with the identity), or a function from each line to
-// its answers.
+// step ("*IDN?", also after "*STB?" queries, always answered at once with the identity), or a
+// function from each line to its answers.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -84,11 +84,21 @@ class ScriptedInstrument {
     return received;
   }
 
+ public:
+  // The answer to "*IDN?" with as many "*STB?" before it as it likes ("*STB?;*IDN?"): a status
+  // byte of 0 for each, then the identity line, joined by ";". Empty for any other line.
+  static std::string IdentityAnswer(const std::string& line, const std::string& identity = kIdentity) {
+    std::string answer;
+    std::size_t at = 0;
+    for (; line.compare(at, 6, "*STB?;") == 0; at += 6) answer += "0;";
+    return line.compare(at, std::string::npos, "*IDN?") == 0 ? answer + identity : std::string();
+  }
+
  private:
   static Responder FromSteps(std::vector<Step> steps, std::string identity) {
     auto next = std::make_shared<std::size_t>(0);
     return [steps = std::move(steps), identity = std::move(identity), next](const std::string& line) {
-      if (line == "*IDN?") return std::vector<Answer>{{identity}};
+      if (const std::string answer = IdentityAnswer(line, identity); !answer.empty()) return std::vector<Answer>{{answer}};
       const std::size_t index = (*next)++;
       if (index >= steps.size() || steps[index].answer.empty()) return std::vector<Answer>{};
       const Step& step = steps[index];

@@ -82,7 +82,7 @@ constexpr const char* kTimeoutText = "VI_ERROR_TMO: The operation did not comple
 // answered "<n>" after the delay: twice, never, or followed by 99 dots, sent a byte every 15 ms.
 ScriptedInstrument::Responder Echo() {
   return [](const std::string& line) -> std::vector<ScriptedInstrument::Answer> {
-    if (line == "*IDN?") return {{ScriptedInstrument::kIdentity}};
+    if (std::string identity = ScriptedInstrument::IdentityAnswer(line); !identity.empty()) return {{identity}};
     std::istringstream query(line);
     std::string header, value, how;
     long long delay = 0;
@@ -177,8 +177,7 @@ TEST(LateAnswerTest, AnIdentityAnswerNeverGiven) {
   FakeVisa::Reset();
   int identities = 0;
   ScriptedInstrument instrument([&](const std::string& line) -> std::vector<ScriptedInstrument::Answer> {
-    if (line == "*IDN?") return ++identities == 2 ? std::vector<ScriptedInstrument::Answer>{}
-                                                   : std::vector<ScriptedInstrument::Answer>{{ScriptedInstrument::kIdentity}};
+    if (line == "*IDN?" && ++identities == 2) return {};
     return Echo()(line);
   });
   Orvix driver(instrument.SocketResource(), true, false, "");
@@ -195,7 +194,7 @@ TEST(LateAnswerTest, AnIdentityAnswerNeverGiven) {
 TEST(DoubleAnswerTest, UploadAfterAFailedScreenDumpWritesItsOwnBytes) {
   FakeVisa::Reset();
   ScriptedInstrument instrument([](const std::string& line) -> std::vector<ScriptedInstrument::Answer> {
-    if (line == "*IDN?") return {{ScriptedInstrument::kIdentity}};
+    if (std::string identity = ScriptedInstrument::IdentityAnswer(line); !identity.empty()) return {{identity}};
     if (line == "SOUR1:FREQ?") return {{"+1.000000000000000E+03"}, {"+1.000000000000000E+03"}};
     if (line == "HCOP:SDUM:DATA?") return {{"#16screen"}};
     if (line.rfind("MMEM:UPL?", 0) == 0) return {{"#16upload"}};

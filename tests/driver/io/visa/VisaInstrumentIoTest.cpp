@@ -211,10 +211,10 @@ TEST_F(VisaInstrumentIoTest, AReadAfterOneThatFailedPartWayContinuesItsResponse)
 
 // On a raw socket that knows the instrument's identity, the step is found by asking "*IDN?" and
 // dropping whole responses until its answer comes: the rest of a block whose read failed, stale
-// answers, blocks whose data hold newlines. Every identity answer still owed is waited for: a
-// caller's "*IDN?" that got nothing back and a search that itself ran out of time. A reply the
-// caller could not use, and a clear, lead to the same search; a device clear, which cannot reach
-// the instrument, is never sent.
+// answers, blocks whose data hold newlines. A caller's "*IDN?" that got nothing back is owed its
+// answer; after a search that ran out of time the next asks "*STB?;*IDN?", whose answer neither
+// can be taken for. A reply the caller could not use, and a clear, lead to the same search; a
+// device clear, which cannot reach the instrument, is never sent.
 TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswersEnd) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
   auto io = Open();
@@ -237,7 +237,7 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
   io->WriteString("*IDN?");
   ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
   ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("C?"); }, Describe(VI_ERROR_TMO));
-  FakeVisa::QueueChunks({"ID\n", "ID\n", "ID\n"});  // the caller's, then one per search
+  FakeVisa::QueueChunks({"ID\n", "ID\n", "0;ID\n"});  // the caller's, the first search's, the second's
   io->WriteString("D?");
   FakeVisa::QueueResponse("4\n");
   EXPECT_EQ(io->ReadString(), "4");
@@ -251,62 +251,53 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
   FakeVisa::QueueChunks({"ID\n"});
   io->WriteString("F?");
 
-  EXPECT_EQ(writtenSince(), (std::vector<std::string>{"A?\n", "*IDN?\n", "B?\n", "*IDN?\n", "*IDN?\n", "*IDN?\n",
-                                                      "D?\n", "*IDN?\n", "E?\n", "*IDN?\n", "F?\n"}));
+  EXPECT_EQ(writtenSince(), (std::vector<std::string>{"A?\n", "*IDN?\n", "B?\n", "*IDN?\n", "*IDN?\n",
+                                                      "*STB?;*IDN?\n", "D?\n", "*IDN?\n", "E?\n", "*IDN?\n", "F?\n"}));
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
   EXPECT_EQ(io->GetTimeout(), 1234);
   FakeVisa::QueueResponse("7\n");
   EXPECT_EQ(io->ReadString(), "7");
 }
 
-// An identity answer the instrument never gives is not waited for by every later command: once
-// an identity answer has come and nothing follows it, the rest were lost and the step is found.
-TEST_F(VisaInstrumentIoTest, OnARawSocketALostIdentityAnswerIsNotWaitedForAgain) {
+// Answers to searches that the instrument never gives are not waited for by every later command:
+// each search after one that ran out of time sends a marker of another kind (one more "*STB?"
+// before "*IDN?"), and an answer to a later marker shows the earlier ones lost. Without a loss,
+// late answers are matched to their markers in order, however many searches ran out of time.
+TEST_F(VisaInstrumentIoTest, OnARawSocketSearchesThatRanOutOfTimeLeaveNothingBehind) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
   auto io = Open();
   io->SetIdentityResponse("ID");
-  io->WriteString("A?");
-  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
-  ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("B?"); }, Describe(VI_ERROR_TMO));
-  FakeVisa::QueueChunks({"ID\n"});  // the answer to the second search only
-  io->WriteString("C?");
-  FakeVisa::QueueResponse("3\n");
-  EXPECT_EQ(io->ReadString(), "3");
-  io->WriteString("D?");
-  EXPECT_EQ(FakeVisa::Written(), (std::vector<std::string>{"A?\n", "*IDN?\n", "*IDN?\n", "C?\n", "D?\n"}));
-  EXPECT_EQ(FailureLines(*log), std::vector<std::string>(2, Describe(VI_ERROR_TMO)));
-}
-
-
-// An answer that comes after its read gave up never answers the next query: on IEEE 488.2 the
-// device clear drops it still on its way, on a raw socket the identity answer shows where it ends.
-TEST_F(VisaInstrumentIoTest, AnswerPastTheTimeoutNeverAnswersTheNextQuery) {
-  struct Case {
-    const char* name;
-    bool socket;
-    std::uint64_t pauseMs;  // before the next command; the late answer comes 50 ms after the time-out
+  std::vector<std::string> expected;
+  const auto failSearches = [&](int count) {
+    for (int search = 0; search < count; ++search) {
+      ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("B?"); }, Describe(VI_ERROR_TMO));
+      std::string marker;
+      for (int i = 0; i < search % 16; ++i) marker += "*STB?;";
+      expected.push_back(marker + "*IDN?\n");
+    }
   };
-  for (const Case& c : {Case{"IEEE 488.2", false, 0}, Case{"raw socket, answer after the next command", true, 0},
-                        Case{"raw socket, answer before the next command", true, 80}}) {
-    SCOPED_TRACE(c.name);
-    FakeVisa::Reset();
-    if (c.socket) FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
-    FakeVisa::UseTimedInstrument([](const std::string& written, ViUInt32) -> std::vector<FakeVisa::TimedMessage> {
-      if (written == "*IDN?\n") return {{{0, "ID\n"}}};
-      if (written == "A?\n") return {{{150, "a\n"}}};
-      return {{{0, "b\n"}}};
-    });
-    auto io = Open(c.socket ? "TCPIP0::host::INSTR" : "GPIB0::5::INSTR");
-    io->SetIdentityResponse("ID");
-    io->SetTimeout(100);
-    io->WriteString("A?");
-    ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
-    EXPECT_EQ(FakeVisa::Now(), 100u);
-    FakeVisa::AdvanceClock(c.pauseMs);
-    io->WriteString("B?");
-    EXPECT_EQ(io->ReadString(), "b");
-    EXPECT_EQ(FakeVisa::CallCount("viClear"), c.socket ? 0 : 1);
-  }
+  const auto answer = [](int kind) {
+    std::string text;
+    for (int i = 0; i < kind % 16; ++i) text += "0;";
+    return text + "ID\n";
+  };
+  io->WriteString("A?");
+  expected.push_back("A?\n");
+  ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+  failSearches(10);
+  FakeVisa::QueueChunks({answer(10)});  // the only answer: to the eleventh search
+  io->WriteString("C?");
+  expected.push_back("C?\n");
+  expected.insert(expected.end() - 1, "*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*IDN?\n");
+
+  io->MarkOutOfStep();
+  failSearches(20);  // the kinds come round
+  for (int search = 0; search <= 20; ++search) FakeVisa::QueueChunks({answer(search)});
+  io->WriteString("D?");
+  expected.insert(expected.end(), {"*STB?;*STB?;*STB?;*STB?;*IDN?\n", "D?\n"});
+  FakeVisa::QueueResponse("4\n");
+  EXPECT_EQ(io->ReadString(), "4");
+  EXPECT_EQ(FakeVisa::Written(), expected);
 }
 
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {

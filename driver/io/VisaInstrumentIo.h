@@ -21,7 +21,9 @@
 // full or in part, and answers still owed to earlier queries may follow it. The next write that
 // sends something first finds the step again (Resynchronise). On a raw socket it asks "*IDN?"
 // and reads and drops whole responses until the identity read at start-up comes back: the
-// instrument answers in order, so everything before that answer is stale. Bytes of a response
+// instrument answers in order, so everything before that answer is stale (a search after one
+// that ran out of time asks with "*STB?" queries before "*IDN?", one more each time, so that the
+// late answer of one search is never taken for another's). Bytes of a response
 // whose read failed part-way are kept, so that the stream is always cut at response boundaries;
 // a block's data is skipped whole. On an IEEE 488.2 connection a device clear empties the
 // instrument's output queue. A session in step pays one test of a flag per write and per read.

@@ -579,33 +579,30 @@ struct Exchange {
   std::optional<std::string> answer;
 };
 
-// When an answer comes after its query (bits 0-2 of the timing byte; 7, never, is not asked
-// here) and the gap before its second piece or copy (bits 6-7), in the session's time-out T.
-std::uint64_t Arrival(unsigned kind, ViUInt32 timeoutMs) {
-  switch (kind) {
-    case 4:
-      return timeoutMs / 2;
-    case 5:
-      return static_cast<std::uint64_t>(timeoutMs) + 5;
-    case 6:
-      return 3ull * timeoutMs;
-    default:
-      return 0;
+// The spans of time the input can name, fixed or in the session's time-out T.
+enum class Span { None, Ms1, Ms5, Ms20, HalfT, JustPastT, ThreeT };
+
+std::uint64_t Milliseconds(Span span, ViUInt32 timeoutMs) {
+  switch (span) {
+    case Span::None: return 0;
+    case Span::Ms1: return 1;
+    case Span::Ms5: return 5;
+    case Span::Ms20: return 20;
+    case Span::HalfT: return timeoutMs / 2;
+    case Span::JustPastT: return static_cast<std::uint64_t>(timeoutMs) + 5;
+    case Span::ThreeT: return 3ull * timeoutMs;
   }
+  return 0;
 }
 
-std::uint64_t Gap(unsigned kind, ViUInt32 timeoutMs) {
-  switch (kind) {
-    case 1:
-      return 5;
-    case 2:
-      return static_cast<std::uint64_t>(timeoutMs) + 5;
-    case 3:
-      return 3ull * timeoutMs;
-    default:
-      return 0;
-  }
-}
+// When an answer comes after its query (bits 0-2 of the timing byte; 7, never, is not asked
+// here), the gap before its second piece or copy (bits 6-7), and the pause before a call (the
+// call's third byte, bits 0-2).
+constexpr Span kArrival[8] = {Span::None,  Span::None,      Span::None,   Span::None,
+                              Span::HalfT, Span::JustPastT, Span::ThreeT, Span::None};
+constexpr Span kGap[4] = {Span::None, Span::Ms5, Span::JustPastT, Span::ThreeT};
+constexpr Span kPause[8] = {Span::None, Span::None,  Span::Ms1,       Span::Ms5,
+                            Span::Ms20, Span::HalfT, Span::JustPastT, Span::ThreeT};
 
 // The answers the records script (see the top of this file) and what the oracle needs of them.
 class Instrument {
@@ -687,8 +684,8 @@ class Instrument {
       if (Logging()) std::fprintf(stderr, "            never answered\n");
       return {};
     }
-    const std::uint64_t at = Arrival(timing & 7u, timeoutMs);
-    const std::uint64_t gap = Gap(timing >> 6, timeoutMs);
+    const std::uint64_t at = Milliseconds(kArrival[timing & 7u], timeoutMs);
+    const std::uint64_t gap = Milliseconds(kGap[timing >> 6], timeoutMs);
     const std::string bytes = text + '\n';
     const std::size_t cut = bytes.size() * ((timing >> 4) & 3u) / 4;
     std::vector<FakeVisa::TimedMessage> messages(1);
@@ -870,26 +867,6 @@ std::string TakeLine(Morvane::Fuzz::Input& input) {
   return line;
 }
 
-// The pause before a call: the third bit-triple picks it, in the session's time-out T.
-std::uint64_t Pause(std::uint8_t byte, ViUInt32 timeoutMs) {
-  switch (byte & 7u) {
-    case 2:
-      return 1;
-    case 3:
-      return 5;
-    case 4:
-      return 20;
-    case 5:
-      return timeoutMs / 2;
-    case 6:
-      return static_cast<std::uint64_t>(timeoutMs) + 5;
-    case 7:
-      return 3ull * timeoutMs;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 }  // namespace Morvane::Orvix
 
@@ -942,7 +919,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const std::size_t index = call.reader % readers.size();
         const auto timeoutMs = static_cast<Morvane::Visa::ViUInt32>(
             FakeVisa::Attribute(FakeVisa::LastInstrumentSession(), Morvane::Visa::VI_ATTR_TMO_VALUE));
-        FakeVisa::AdvanceClock(Pause(call.pause, timeoutMs));
+        FakeVisa::AdvanceClock(Milliseconds(kPause[call.pause & 7u], timeoutMs));
         instrument.BeginCall();
         std::string returned;
         try {

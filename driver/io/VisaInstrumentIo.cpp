@@ -243,10 +243,19 @@ std::vector<uint8_t> VisaInstrumentIo::ReadBytes(int initialBufferSize) {
 
 std::vector<uint8_t> VisaInstrumentIo::ReadBytes() { return ReadBytes(kDefaultReadBufferSize); }
 
+// One viRead of at most count bytes (as many as VISA's count can say); `got` is what VISA reports
+// it transferred, never more than was asked for, also when the read fails.
+ViStatus VisaInstrumentIo::ReadChunk(uint8_t* into, std::size_t count, ViUInt32& got) {
+  got = 0;
+  const auto request = static_cast<ViUInt32>(std::min<std::size_t>(count, UINT32_MAX));
+  const ViStatus status = loader->viRead(Session(), into, request, &got);
+  got = std::min(got, request);
+  return status;
+}
+
 int VisaInstrumentIo::ReadRaw(uint8_t* buffer, int offset, std::size_t count) {
   ViUInt32 got = 0;
-  auto request = static_cast<ViUInt32>(std::min<std::size_t>(count, UINT32_MAX));
-  CheckStatus(loader->viRead(Session(), buffer + offset, request, &got));
+  CheckStatus(ReadChunk(buffer + offset, count, got));
   return static_cast<int>(got);
 }
 
@@ -254,10 +263,14 @@ int VisaInstrumentIo::ReadRaw(uint8_t* buffer, int offset, std::size_t count) {
 // response): they are kept, so that a later read can go on where this one stopped.
 void VisaInstrumentIo::ReadInto(std::size_t& total, std::size_t count) {
   ViUInt32 got = 0;
-  const auto request = static_cast<ViUInt32>(std::min<std::size_t>(count, UINT32_MAX));
-  const ViStatus status = loader->viRead(Session(), readBuffer.data() + total, request, &got);
-  total += std::min(got, request);
+  const ViStatus status = ReadChunk(readBuffer.data() + total, count, got);
+  total += got;
   CheckStatus(status);
+}
+
+// Grown, never replaced: the front may hold a response whose read failed part-way.
+void VisaInstrumentIo::EnsureReadBuffer(std::size_t size) {
+  if (readBuffer.size() < size) readBuffer.resize(size, 0);
 }
 
 // Reads one response into readBuffer and returns its length without the final newline. A response
@@ -267,8 +280,7 @@ std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
     LogError(kBadInitialBufferSize);
     throw std::invalid_argument(kBadInitialBufferSize);
   }
-  // Grown, not replaced: the front may hold a response whose read failed part-way.
-  if (readBuffer.size() < static_cast<std::size_t>(initialBufferSize)) readBuffer.resize(initialBufferSize, 0);
+  EnsureReadBuffer(static_cast<std::size_t>(initialBufferSize));
   auto read = [this](std::size_t& total, std::size_t count) { ReadInto(total, count); };
   return ReadOneResponse(read);
 }
@@ -469,7 +481,7 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
 void VisaInstrumentIo::Clear() {
   const bool socket = !IsIeee4882Protocol();
   if (socket && !identityResponse.empty()) {
-    Session();
+    Session();  // a closed session fails here as every other call does
     outOfStep = true;
     return;
   }
@@ -574,7 +586,7 @@ void VisaInstrumentIo::FindStep(ResyncClock& clock) {
                               &written));
   MarkerSent(kind);
   nextMarkerKind = (kind + 1) % kMarkerKinds;
-  if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.resize(kDefaultReadBufferSize, 0);
+  EnsureReadBuffer(kDefaultReadBufferSize);
   auto read = [&](std::size_t& total, std::size_t count) {
     clock.BeforeRead();
     ReadInto(total, count);
@@ -587,12 +599,11 @@ void VisaInstrumentIo::FindStep(ResyncClock& clock) {
 // a byte; any other failure is the next write's to report). Input still arriving when the time
 // is up fails.
 void VisaInstrumentIo::DiscardPendingInput(ResyncClock& clock) {
-  if (readBuffer.size() < static_cast<std::size_t>(kDefaultReadBufferSize)) readBuffer.assign(kDefaultReadBufferSize, 0);
+  EnsureReadBuffer(kDefaultReadBufferSize);
   for (;;) {
     clock.BeforeRead(kQuietMs);
     ViUInt32 got = 0;
-    const auto count = static_cast<ViUInt32>(std::min<std::size_t>(readBuffer.size(), UINT32_MAX));
-    const ViStatus status = loader->viRead(instrumentSession, readBuffer.data(), count, &got);
+    const ViStatus status = ReadChunk(readBuffer.data(), readBuffer.size(), got);
     if (status < VI_SUCCESS && (status != VI_ERROR_TMO || got == 0)) return;
   }
 }

@@ -130,7 +130,9 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   std::size_t ReadWholeResponse(ResponseRead& response, Read& read);
   template <class Read>
   void ReadBlockData(std::size_t& total, std::size_t blockEnd, std::size_t& step, Read& read);
+  Visa::ViStatus ReadChunk(uint8_t* into, std::size_t count, Visa::ViUInt32& got);
   void ReadInto(std::size_t& total, std::size_t count);
+  void EnsureReadBuffer(std::size_t size);
   void GrowReadBuffer(std::size_t& step);
   static bool IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
                              std::int64_t& blockEnd);

@@ -111,6 +111,10 @@ std::shared_ptr<VisaInstrumentIo> OpenVisa() {
   loader->Load();
   auto io = std::make_shared<VisaInstrumentIo>(Emulator().SocketResource(), loader, nullptr);
   io->SetTimeout(60000);  // a smoke run in a sanitizer build on a loaded machine must meet it
+  // As the driver opens a session: the identity answer marks where stale answers end, should the
+  // session fall out of step, and a raw socket's writes are looked at for identity queries.
+  io->WriteString("*IDN?");
+  io->SetIdentityResponse(io->ReadString());
   return io;
 }
 

@@ -124,6 +124,9 @@ Deliveries& RunningDeliveries() {
 // After a failed read, input still arriving is dropped until a read waits this long in vain.
 constexpr ViUInt32 kQuietMs = 10;
 
+// What a search for the step may take when the session's time-out is 0: a new session's time-out.
+constexpr ViUInt32 kSearchTimeoutAtZeroMs = 2000;
+
 }  // namespace
 
 VisaInstrumentIo::VisaInstrumentIo(const std::string& name, std::shared_ptr<VisaLoader> visaLoader,
@@ -282,41 +285,34 @@ std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
   }
   EnsureReadBuffer(static_cast<std::size_t>(initialBufferSize));
   auto read = [this](std::size_t& total, std::size_t count) { ReadInto(total, count); };
-  return ReadOneResponse(read);
+  return ReadOneResponse(read, false);
 }
 
-// A read that fails leaves the session out of step; the bytes it got stay for the next read. A
-// caller's "*IDN?" that got nothing back is still owed its answer, which the step search must not
-// take for its own. Out of step, the answer to a step marker is one of those owed.
+// A read that fails leaves the session out of step. The bytes it got stay for the next read to go
+// on with, unless this was a search's read that had gone on with them already: a response
+// whose rest does not come within a whole search may never come (a block claiming more than it
+// holds), and the stream is then read on as if at a response boundary. A response that began
+// before a marker was sent never answers it, nor does the rest of one dropped (StepTracker).
 template <class Read>
-std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read) {
-  ResponseRead response = std::exchange(interrupted, ResponseRead{});
-  const bool askedIdentity = std::exchange(lastWriteAskedIdentity, false);
+std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read, bool inSearch) {
+  ResponseRead response = kept ? *kept : ResponseRead{0, 0, step.BeginResponse()};
+  kept.reset();
   try {
     const std::size_t length = ReadWholeResponse(response, read);
-    if (outOfStep) [[unlikely]] MarkerAnswered(MarkerKind(length));
+    if (step.Owes()) [[unlikely]]
+      step.Answered(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), length), response.began);
     return length;
   } catch (...) {
-    interrupted = response;
     outOfStep = true;
-    if (askedIdentity && response.total == 0) MarkerSent(0);
+    if (response.total > 0) {
+      if (inSearch && step.BeganBeforeSearch(response.began)) {
+        step.Dropped(response.began);
+      } else {
+        kept = response;
+      }
+    }
     throw;
   }
-}
-
-void VisaInstrumentIo::MarkerSent(int kind) {
-  pendingMarkers.push_back(kind);
-  // A marker that many searches old is taken as lost; should its answer still come, it is taken
-  // for a later one of its kind, and the search after finds the step all the same.
-  if (pendingMarkers.size() > kMostPendingMarkers) pendingMarkers.pop_front();
-}
-
-// The instrument answers in order: an answer of a kind answers the oldest marker of that kind
-// still waiting, and every marker sent before that one has been answered before it, or its
-// answer was lost. Answers of no marker waiting (a second copy) are dropped.
-void VisaInstrumentIo::MarkerAnswered(int kind) {
-  const auto answered = std::find(pendingMarkers.begin(), pendingMarkers.end(), kind);
-  if (kind >= 0 && answered != pendingMarkers.end()) pendingMarkers.erase(pendingMarkers.begin(), answered + 1);
 }
 
 template <class Read>
@@ -371,11 +367,13 @@ void VisaInstrumentIo::GrowReadBuffer(std::size_t& step) {
 }
 
 // Whether the newline ending data[0, end) lies inside a definite-length block. The data from
-// searchStart is read from the front, as the instrument wrote it: outside double quotes, a "#"
-// that starts a whole header ("#", a digit 1-9, that many decimal digits) starts a block whose
-// data is skipped whole, so a quote or "#" inside it means nothing; any other "#" ("#H1F", "#0",
-// a "#" in text) is ordinary text. blockEnd is the index just past the data of the last block
-// found (the pending one when true), else -1.
+// searchStart is read from the front, as the instrument wrote it. Strings and blocks start
+// response data elements (the first byte, or the byte after "," or ";"): there a double quote
+// starts a string that is skipped whole, and a "#" that starts a whole header ("#", a digit 1-9,
+// that many decimal digits) a block whose data is skipped whole, so a quote or "#" inside either
+// means nothing. Any other "#" or quote ("#H1F", "#0", "71422B#250", a quote in text) is
+// ordinary text. blockEnd is the index just past the data of the last block found (the pending
+// one when true), else -1.
 bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::size_t searchStart, std::size_t end,
                                       std::int64_t& blockEnd) {
   blockEnd = -1;
@@ -384,10 +382,13 @@ bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::siz
   while (at < text.size()) {
     const std::size_t special = text.find_first_of("#\"", at);
     if (special == std::string_view::npos) return false;
-    if (text[special] == '"') {  // a quoted string: skipped to its closing quote
-      const std::size_t closing = text.find('"', special + 1);
-      if (closing == std::string_view::npos) return false;
-      at = closing + 1;
+    if (!detail::startsResponseElement(text, special)) {
+      at = special + 1;
+      continue;
+    }
+    if (text[special] == '"') {  // a string: skipped to its closing quote
+      at = detail::responseStringEnd(text, special);
+      if (at == std::string_view::npos) return false;
       continue;
     }
     std::size_t dataStart = 0;
@@ -402,16 +403,6 @@ bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::siz
     at = dataEnd;
   }
   return false;
-}
-
-// The identity line behind exactly as many fields, each ended by ";", as the kind has "*STB?".
-int VisaInstrumentIo::MarkerKind(std::size_t length) const {
-  if (identityResponse.empty() || length < identityResponse.size()) return -1;
-  const std::size_t prefix = length - identityResponse.size();
-  if (std::memcmp(readBuffer.data() + prefix, identityResponse.data(), identityResponse.size()) != 0) return -1;
-  if (prefix > 0 && readBuffer[prefix - 1] != ';') return -1;
-  const auto kind = std::count(readBuffer.begin(), readBuffer.begin() + static_cast<std::ptrdiff_t>(prefix), ';');
-  return kind < kMarkerKinds ? static_cast<int>(kind) : -1;
 }
 
 // --- Writing and control ---------------------------------------------------------------------
@@ -448,70 +439,56 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
   WriteMessage(message.data(), message.size());
 }
 
-namespace {
-
-constexpr char kIdentityQuery[] = "*IDN?\n";
-constexpr std::size_t kIdentityQuerySize = sizeof kIdentityQuery - 1;
-
-// "*IDN?" with its newline, in any letter case.
-bool IsIdentityQuery(const void* message, std::size_t size) {
-  if (size != kIdentityQuerySize) return false;
-  const auto* bytes = static_cast<const unsigned char*>(message);
-  for (std::size_t i = 0; i < size; ++i) {
-    const unsigned char c = bytes[i] >= 'a' && bytes[i] <= 'z' ? bytes[i] - 'a' + 'A' : bytes[i];
-    if (c != static_cast<unsigned char>(kIdentityQuery[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 // Every write of a command ends here, so the step is found before any of them goes out.
 void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   if (outOfStep) [[unlikely]] Resynchronise();
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
-  lastWriteAskedIdentity = IsIdentityQuery(message, size);
+  step.Wrote(message, size);
 }
 
 // On a raw socket that knows its identity, a device clear cannot reach the instrument and would
 // only drop bytes VISA holds, cutting a stale answer at an unknown place: the next command finds
-// the step instead. On an IEEE 488.2 connection the clear also empties the instrument's output
-// queue, so nothing stale is owed any more.
+// the step instead. A response kept from a failed read is dropped here, so that one whose rest
+// never comes cannot hold that command up: it reads on as if at a response boundary. On an IEEE
+// 488.2 connection the clear also empties the instrument's output queue, so nothing stale is
+// owed any more.
 void VisaInstrumentIo::Clear() {
-  const bool socket = !IsIeee4882Protocol();
-  if (socket && !identityResponse.empty()) {
+  if (kept) step.Dropped(kept->began);
+  kept.reset();
+  if (step.KnowsIdentity()) {
     Session();  // a closed session fails here as every other call does
     outOfStep = true;
     return;
   }
   CheckStatus(loader->viClear(Session()));
-  interrupted = ResponseRead{};
-  if (!socket) {
-    pendingMarkers.clear();
-    nextMarkerKind = 0;
-  }
+  step.Forget();
 }
 
-void VisaInstrumentIo::SetIdentityResponse(const std::string& response) { identityResponse = response; }
+// Only a raw socket finds its step by a search: elsewhere a device clear does.
+void VisaInstrumentIo::SetIdentityResponse(const std::string& response) {
+  if (!IsIeee4882Protocol()) step.SetIdentity(response);
+}
 
 void VisaInstrumentIo::MarkOutOfStep() { outOfStep = true; }
 
-// The time a resynchronisation may take: the session's time-out for the whole of it. Before each
-// read the session's time-out is set to what is left (at most `cap`), so that neither a slow
-// sender nor a string of reads outlasts it; the first read may take place however little is left.
+// The time a resynchronisation may take: the session's time-out for the whole of it, or
+// `zeroMs` when that is 0 (never wait). Before each read the session's time-out is set to what is
+// left (at most `cap`), so that neither a slow sender nor a string of reads outlasts it; the first
+// read may take place however little is left.
 class VisaInstrumentIo::ResyncClock {
  public:
-  ResyncClock(VisaInstrumentIo& io, ViSession session) : io(io), session(session) {
+  ResyncClock(VisaInstrumentIo& io, ViSession session, ViUInt32 zeroMs = 0) : io(io), session(session) {
     io.CheckStatus(io.loader->viGetAttribute(session, VI_ATTR_TMO_VALUE, &timeoutMs));
     current = timeoutMs;
-    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    budgetMs = timeoutMs == 0 ? zeroMs : timeoutMs;
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
   }
 
   // Sets the time-out for the next read; VISA's time-out error when the time is up.
   void BeforeRead(ViUInt32 cap = VI_TMO_INFINITE) {
-    ViUInt32 wanted = timeoutMs;
-    if (timeoutMs != VI_TMO_INFINITE) {
+    ViUInt32 wanted = budgetMs;
+    if (budgetMs != VI_TMO_INFINITE) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 && reads > 0) io.CheckStatus(VI_ERROR_TMO);
       wanted = static_cast<ViUInt32>(std::max<std::int64_t>(left.count(), 0));
@@ -534,7 +511,8 @@ class VisaInstrumentIo::ResyncClock {
 
   VisaInstrumentIo& io;
   ViSession session;
-  ViUInt32 timeoutMs = 0;
+  ViUInt32 timeoutMs = 0;  // the session's own
+  ViUInt32 budgetMs = 0;   // the whole resynchronisation's
   ViUInt32 current = 0;
   std::chrono::steady_clock::time_point deadline;
   int reads = 0;
@@ -549,11 +527,11 @@ class VisaInstrumentIo::ResyncClock {
 // again.
 void VisaInstrumentIo::Resynchronise() {
   const ViSession session = Session();
-  // A caller's "*IDN?" left unread (a clear came between) is owed its answer as well.
-  if (std::exchange(lastWriteAskedIdentity, false)) MarkerSent(0);
-  const bool findStep = !IsIeee4882Protocol() && !identityResponse.empty();
+  const bool findStep = step.KnowsIdentity();
   if (!findStep) Clear();
-  ResyncClock clock(*this, session);
+  // A search needs a round trip, which a time-out of 0 (never wait) would never allow: it then
+  // may take as long as a new session's time-out.
+  ResyncClock clock(*this, session, findStep ? kSearchTimeoutAtZeroMs : 0);
   try {
     if (findStep) {
       FindStep(clock);
@@ -572,27 +550,24 @@ void VisaInstrumentIo::Resynchronise() {
 }
 
 // Sends a step marker and reads whole responses, a block's data skipped whole, until its answer
-// has come: it is the last marker sent, so by then every marker before it has been answered or
-// lost, and nothing stale is left. The first search after the session fell out of step sends
-// plain "*IDN?"; one that runs out of time leaves the next search a marker of the next kind, so
-// that an answer of another search, late or never, is never taken for this one's own.
+// has come: by then every answer owed before it has come or been lost (StepTracker), and nothing
+// stale is left.
 void VisaInstrumentIo::FindStep(ResyncClock& clock) {
-  const int kind = nextMarkerKind;
-  std::string marker;
-  for (int i = 0; i < kind; ++i) marker += "*STB?;";
-  marker += kIdentityQuery;
+  const std::string marker = step.BeginSearch();
+  struct SearchEnds {
+    StepTracker& step;
+    ~SearchEnds() { step.EndSearch(); }
+  } searchEnds{step};
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(marker.data()), static_cast<ViUInt32>(marker.size()),
                               &written));
-  MarkerSent(kind);
-  nextMarkerKind = (kind + 1) % kMarkerKinds;
+  step.MarkerSent();
   EnsureReadBuffer(kDefaultReadBufferSize);
   auto read = [&](std::size_t& total, std::size_t count) {
     clock.BeforeRead();
     ReadInto(total, count);
   };
-  while (!pendingMarkers.empty()) ReadOneResponse(read);
-  nextMarkerKind = 0;
+  while (!step.Found()) ReadOneResponse(read, true);
 }
 
 // Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out without

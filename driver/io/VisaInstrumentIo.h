@@ -19,19 +19,19 @@
 // Queries and answers in step. A read that fails (time-out, lost connection) or a reply that
 // cannot be used leaves the session out of step: the answer it gave up on may still arrive, in
 // full or in part, and answers still owed to earlier queries may follow it. The next write that
-// sends something first finds the step again (Resynchronise). On a raw socket it asks "*IDN?"
-// and reads and drops whole responses until the identity read at start-up comes back: the
-// instrument answers in order, so everything before that answer is stale (a search after one
-// that ran out of time asks with "*STB?" queries before "*IDN?", one more each time, so that the
-// late answer of one search is never taken for another's). Bytes of a response
-// whose read failed part-way are kept, so that the stream is always cut at response boundaries;
-// a block's data is skipped whole. On an IEEE 488.2 connection a device clear empties the
-// instrument's output queue. A session in step pays one test of a flag per write and per read.
+// sends something first finds the step again (Resynchronise). On a raw socket it sends a step
+// marker and reads and drops whole responses until the marker's answer has come (StepTracker says
+// which marker, and which answers are owed). Bytes of a response whose read failed part-way are
+// kept, so that the next read goes on with that response; should the search's read of it fail as
+// well, they are dropped, so that a response whose rest never comes holds nothing up. A block's
+// data is skipped whole. On an IEEE 488.2 connection a device clear empties the instrument's
+// output queue. A session in step pays one test of a flag per read, and per write one more and
+// a look at the message's last bytes.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +40,7 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/io/ScpiIo.h"
+#include "driver/io/StepTracker.h"
 #include "driver/io/VisaLoader.h"
 
 namespace Morvane::Quenly {
@@ -111,21 +112,19 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   void Resynchronise();
   void FindStep(ResyncClock& clock);
   void DiscardPendingInput(ResyncClock& clock);
-  // The kind of step marker (see pendingMarkers) whose answer readBuffer[0, length) is; -1
-  // when it answers none.
-  int MarkerKind(std::size_t length) const;
 
-  // Where the read of one response stands: the bytes at the front of readBuffer, and where the
-  // search for definite-length blocks goes on (past the last whole block).
+  // Where the read of one response stands: the bytes at the front of readBuffer, where the search
+  // for definite-length blocks goes on (past the last whole block), and when it began.
   struct ResponseRead {
     std::size_t total = 0;
     std::size_t searchStart = 0;
+    StepTracker::Stamp began = 0;
   };
   std::size_t ReadResponse(int initialBufferSize);
-  // One whole response, continuing the one whose read failed part-way; read(total, count) makes
+  // One whole response, going on with one whose read failed part-way; read(total, count) makes
   // one viRead into readBuffer + total and adds what arrived to total, also when it fails.
   template <class Read>
-  std::size_t ReadOneResponse(Read&& read);
+  std::size_t ReadOneResponse(Read&& read, bool inSearch);
   template <class Read>
   std::size_t ReadWholeResponse(ResponseRead& response, Read& read);
   template <class Read>
@@ -149,24 +148,13 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   std::atomic<bool> closed{false};
   bool srqEnabled = false;
   bool outOfStep = false;  // a read failed or a reply was unusable; cleared by Resynchronise
-  // The identity answer that marks where stale answers end; empty: unknown (the I/O used on its
-  // own), and the step is found by a device clear and dropping what still arrives.
-  std::string identityResponse;
-  // Step markers whose answers are still to come, in the order they were sent. A marker of kind
-  // k is k "*STB?" queries and "*IDN?" in one message, answered by k fields and the identity
-  // line: kind 0 is plain "*IDN?", also a caller's whose read failed before any byte of it
-  // arrived. Each search for the step sends the kind after the one before it, until one finds
-  // the step; then the next starts again at 0.
-  static constexpr int kMarkerKinds = 16;
-  static constexpr std::size_t kMostPendingMarkers = 1024;
-  std::deque<int> pendingMarkers;
-  int nextMarkerKind = 0;
-  bool lastWriteAskedIdentity = false;  // the last message written was "*IDN?"
-  void MarkerSent(int kind);
-  void MarkerAnswered(int kind);
+  // What is owed on a raw socket that knows the instrument's identity, where the step is found
+  // by a search; elsewhere (no identity: the I/O used on its own) by a device clear and dropping
+  // what still arrives.
+  StepTracker step;
   // A response whose read failed part-way; its bytes stay at the front of readBuffer and the
-  // next read of a response continues it.
-  ResponseRead interrupted;
+  // next read of a response goes on with it.
+  std::optional<ResponseRead> kept;
   std::vector<uint8_t> readBuffer;
   std::string resourceName;
   std::string resourceClass;

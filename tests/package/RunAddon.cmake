@@ -1,6 +1,8 @@
 # Installs an already built tree into a scratch prefix, then configures, builds and runs the
 # add-on against that prefix, as a project outside this one would.
-# Input: BUILD_DIR, ADDON_DIR, WORK_DIR, GENERATOR, CXX, CXX_FLAGS, LAUNCHER.
+# Input: BUILD_DIR, ADDON_DIR, WORK_DIR, GENERATOR, CXX, CXX_FLAGS, LAUNCHER, SOVERSION (what the
+# add-on must record of the driver library: an add-on of another minor version below 1.0 is
+# refused by the loader instead of calling virtual functions that are not there).
 # CXX_FLAGS carries what the add-on needs to start against the build's libraries (a sanitizer
 # build's runtimes). Those flags also drop the linker's --as-needed, the default of a plain build,
 # which leaves out libraries the add-on uses only through others: it is given back, so the
@@ -25,6 +27,11 @@ run("${CMAKE_COMMAND}" -S "${ADDON_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}
     -DCMAKE_EXE_LINKER_FLAGS=-Wl,--as-needed
     "-DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER}" -DCMAKE_BUILD_TYPE=Debug)
 run("${CMAKE_COMMAND}" --build "${WORK_DIR}/build")
+run(readelf -d "${WORK_DIR}/build/orvix_addon")
+string(REPLACE "." "\\." soversion "${SOVERSION}")
+if(NOT output MATCHES "\\[libOrvixApi\\.so\\.${soversion}\\]")
+  message(FATAL_ERROR "the add-on does not need libOrvixApi.so.${SOVERSION}:\n${output}")
+endif()
 run("${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH "${WORK_DIR}/build/orvix_addon")
 if(NOT output STREQUAL "71422B\n1\n")
   message(FATAL_ERROR "the add-on printed '${output}', not the model 71422B and 1 (simulating)")

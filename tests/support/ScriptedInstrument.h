@@ -34,11 +34,13 @@ class ScriptedInstrument {
 
   // One answer and its newline, after a delay counted from the previous answer of the same line,
   // or from the line's arrival; all at once or, with a pace, one byte at a time with the pace
-  // between bytes.
+  // between bytes. Without `newline` the text goes out as it is: a response whose end never
+  // comes (see CutShortBlock).
   struct Answer {
     std::string text;
     std::chrono::milliseconds delay{0};
     std::chrono::milliseconds pace{0};
+    bool newline = true;
   };
   using Responder = std::function<std::vector<Answer>(const std::string& line)>;
 
@@ -85,6 +87,13 @@ class ScriptedInstrument {
   }
 
  public:
+  // A definite-length block whose header claims `claimed` bytes of data of which only `data` is
+  // sent, and nothing after it: an instrument that stopped part-way through a transfer.
+  static Answer CutShortBlock(std::uint64_t claimed, std::string data) {
+    const std::string length = std::to_string(claimed);
+    return {"#" + std::to_string(length.size()) + length + std::move(data), {}, {}, false};
+  }
+
   // The answer to "*IDN?" with as many "*STB?" before it as it likes ("*STB?;*IDN?"): a status
   // byte of 0 for each, then the identity line, joined by ";". Empty for any other line.
   static std::string IdentityAnswer(const std::string& line, const std::string& identity = kIdentity) {
@@ -154,7 +163,9 @@ class ScriptedInstrument {
       }
       for (const Answer& answer : respond(line)) {
         std::this_thread::sleep_for(answer.delay);
-        if (!Send(accepted, answer.text + "\n", answer.pace)) return;
+        const bool sent = answer.newline ? Send(accepted, answer.text + "\n", answer.pace)
+                                         : Send(accepted, answer.text, answer.pace);  // no copy of a large block
+        if (!sent) return;
       }
       const std::lock_guard lock(mutex);
       ++answered;

@@ -20,6 +20,17 @@ bool definiteBlockHeader(std::string_view text, std::size_t pos, std::size_t& da
 // text.size()); otherwise npos.
 std::size_t definiteBlockEnd(std::string_view text, std::size_t pos) noexcept;
 
+// Whether a response data element may start at pos of a response message: its first byte, or
+// the byte after "," or ";". Only there do strings and definite-length blocks begin; a "#" or a
+// quote anywhere else is text ("71422B#250" holds no block).
+constexpr bool startsResponseElement(std::string_view text, std::size_t pos) noexcept {
+  return pos == 0 || text[pos - 1] == ',' || text[pos - 1] == ';';
+}
+
+// The position just past a response string whose opening double quote is at pos (a doubled
+// quote inside stands for one); npos when it does not end within text.
+std::size_t responseStringEnd(std::string_view text, std::size_t pos) noexcept;
+
 struct SplitToken {
   std::string text;
   // The characters before this position end in block data and must not be trimmed.

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/api/Orvix.h"
@@ -168,6 +169,22 @@ TEST(LateAnswerTest, NeverTwiceAndSlowly) {
   EXPECT_EQ(Ask(driver, 8, "0", 150ms), kTimeoutText);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1200ms);
   EXPECT_EQ(Ask(driver, 9, "0", 20s), "9");
+  FakeVisa::Reset();
+}
+
+// A session time-out of 0 (never wait): a read of an answer not yet there fails, but the next
+// command still goes out, the search for the step waiting for its round trip; the session keeps
+// its time-out, and reads what has arrived.
+TEST(LateAnswerTest, ASessionTimeOutOfZero) {
+  FakeVisa::Reset();
+  ScriptedInstrument instrument(Echo());
+  Orvix driver(instrument.SocketResource(), true, false, "");
+  EXPECT_EQ(Ask(driver, 1, "50", 0ms), kTimeoutText);
+  EXPECT_NO_THROW(driver.System()->WriteString("VAL? 2 0"));
+  EXPECT_EQ(driver.System()->GetIOTimeout(), 0ms);
+  instrument.WaitUntilAnswered(4);  // the open's "*IDN?", VAL? 1, the search's marker, VAL? 2
+  std::this_thread::sleep_for(100ms);  // from the instrument's send into this end of the socket
+  EXPECT_EQ(driver.System()->ReadString(), "2");
   FakeVisa::Reset();
 }
 

@@ -211,9 +211,9 @@ TEST_F(VisaInstrumentIoTest, AReadAfterOneThatFailedPartWayContinuesItsResponse)
 
 // On a raw socket that knows the instrument's identity, the step is found by asking "*IDN?" and
 // dropping whole responses until its answer comes: the rest of a block whose read failed, stale
-// answers, blocks whose data hold newlines. A caller's "*IDN?" that got nothing back is owed its
-// answer; after a search that ran out of time the next asks "*STB?;*IDN?", whose answer neither
-// can be taken for. A reply the caller could not use, and a clear, lead to the same search; a
+// answers, blocks whose data hold newlines. A caller's "*IDN?" is owed its answer until read, so
+// the search asks with a marker of another kind ("*STB?;*IDN?"), as does the search after one
+// that ran out of time. A reply the caller could not use, and a clear, lead to the same search; a
 // device clear, which cannot reach the instrument, is never sent.
 TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswersEnd) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
@@ -237,7 +237,7 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
   io->WriteString("*IDN?");
   ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
   ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("C?"); }, Describe(VI_ERROR_TMO));
-  FakeVisa::QueueChunks({"ID\n", "ID\n", "0;ID\n"});  // the caller's, the first search's, the second's
+  FakeVisa::QueueChunks({"ID\n", "0;ID\n", "0;0;ID\n"});  // the caller's, the first search's, the second's
   io->WriteString("D?");
   FakeVisa::QueueResponse("4\n");
   EXPECT_EQ(io->ReadString(), "4");
@@ -251,12 +251,43 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
   FakeVisa::QueueChunks({"ID\n"});
   io->WriteString("F?");
 
-  EXPECT_EQ(writtenSince(), (std::vector<std::string>{"A?\n", "*IDN?\n", "B?\n", "*IDN?\n", "*IDN?\n",
-                                                      "*STB?;*IDN?\n", "D?\n", "*IDN?\n", "E?\n", "*IDN?\n", "F?\n"}));
+  EXPECT_EQ(writtenSince(), (std::vector<std::string>{"A?\n", "*IDN?\n", "B?\n", "*IDN?\n", "*STB?;*IDN?\n",
+                                                      "*STB?;*STB?;*IDN?\n", "D?\n", "*IDN?\n", "E?\n", "*IDN?\n",
+                                                      "F?\n"}));
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
   EXPECT_EQ(io->GetTimeout(), 1234);
   FakeVisa::QueueResponse("7\n");
   EXPECT_EQ(io->ReadString(), "7");
+}
+
+// A response whose rest never comes (a block claiming more than it holds) holds up one search
+// at most: the search that goes on with it and runs out of time drops it, and the next reads on
+// from a response boundary. A clear drops it at once. Until the search, the caller's reads go on
+// with it, however often they run out of time.
+TEST_F(VisaInstrumentIoTest, OnARawSocketAResponseWhoseRestNeverComesIsDropped) {
+  FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
+  auto io = Open();
+  io->SetIdentityResponse("ID");
+  io->SetTimeout(50);
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "cleared" : "searched");
+    io->WriteString("DATA?");
+    FakeVisa::QueueChunks({"#9999999999ab\ncd"});
+    ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+    FakeVisa::QueueChunks({"ef\n"});
+    ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
+    if (clear) {
+      io->Clear();
+    } else {
+      FakeVisa::QueueChunks({"ID\n"});  // block data to the search that goes on with the block
+      ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("A?"); }, Describe(VI_ERROR_TMO));
+    }
+    FakeVisa::QueueChunks({clear ? "ID\n" : "0;ID\n"});
+    io->WriteString("B?");
+    FakeVisa::QueueResponse("2\n");
+    EXPECT_EQ(io->ReadString(), "2");
+  }
+  EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
 }
 
 // Answers to searches that the instrument never gives are not waited for by every later command:

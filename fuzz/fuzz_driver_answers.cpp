@@ -1,69 +1,109 @@
-// The input is an instrument that answers late, never, twice or in pieces: a driver opened on the
-// test VISA library's timed instrument (virtual time: nothing sleeps) calls readers of instrument
-// answers (every property getter and argument-free query of the public handles, and the readers
-// that take arguments: configuration, catalogs, upload, screen dump, waveform attributes, raw
-// reads, the status check), chosen by input bytes. Driver exceptions are the expected outcome of
-// junk and of answers that do not come in time; crashes, sanitizer reports and hangs are findings,
-// and so are a block read that reports success where the instrument sent no block, and a reader
-// that succeeds with a value other than the one its own queries were answered with.
+// The input is an instrument that answers late, never, twice, in pieces or cut short: a driver
+// opened on the test VISA library's timed instrument (virtual time: nothing sleeps) calls readers
+// of instrument answers, chosen by input bytes: every property getter and argument-free query of
+// the public handles; the readers that take arguments (configuration, catalogs, upload, screen
+// dump, waveform attributes, raw reads, the status check); and the caller's own I/O: a message
+// of CallerMessages written through System WriteString with its answer left unread, the same
+// with its answer's responses read through System ReadString, and System ClearIO. Driver
+// exceptions are the expected outcome of junk and of answers that do not come in time; crashes,
+// sanitizer reports and hangs are findings, and so are a block read that reports success where
+// the instrument sent no block, and a reader that succeeds with a value other than the one its
+// own queries were answered with.
 //
-// The instrument. Every message the driver writes whose command header (of any command in it)
-// ends in "?" is a query and takes the next record of the input; the driver's step markers
-// ("*IDN?", with up to fifteen "*STB?;" before it) are answered with the identity line (behind a
-// "0;" for each "*STB?"), any other query with the record's text, in which "%" becomes the
-// query's number (so that each answer is the answer of one query) and byte 0x01 a newline byte
-// (blocks with newlines in their data). An answer that would read as a marker's gets a trailing
-// blank: only markers are answered so. The record's timing byte says when the answer comes,
-// counted from the write, in the session's time-out T at that moment:
+// The instrument. Every message written whose command header (of any command in it) ends in "?"
+// is a query and takes the next record of the input. Identity queries get the identity line: a
+// step marker of the driver ("*IDN?", with up to fifteen "*STB?;" before it) behind a "0" for
+// each "*STB?", a caller's message behind the fixed fields its table entry lists; the units
+// joined by ";", or one per line on an instrument that answers line by line. Any other query
+// gets the record's text, in which "%" becomes the query's number (so that each answer is the
+// answer of one query) and byte 0x01 a newline byte (blocks with newlines in their data). Byte
+// 0x02 in a record cuts its answer short: only the bytes before it come (of an identity answer,
+// as many bytes as precede the 0x02), without the newline, and the next answer follows on. No
+// other answer may end a response with the identity line: after each identity line in it that a
+// newline or the answer's end follows goes a byte the identity does not hold. The record's timing
+// byte says when the answer comes, counted from the write, in the session's time-out T then:
 //   bits 0-2: 0-3 at once, 4 after T/2, 5 just past the time-out (T + 5 ms), 6 after 3 T, 7 never;
 //   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
 //   bits 4-5: 0 whole; 1-3 in two pieces, cut at that many quarters of its length, the second
 //             piece the gap after the first;
 //   bits 6-7: the gap: 0, 5 ms, T + 5 ms or 3 T.
 // Answers never overtake earlier ones (the library delays a part to the one before it). When the
-// records are used up, a marker is answered at once and every other query never. Before each call
-// the clock moves on by the call's pause, so that a late answer can come before the next command
-// or after it. The library's viClear keeps answers still to come on a raw socket and drops them
-// on an IEEE 488.2 connection.
+// records are used up, an identity query is answered at once and any other query never. Before
+// each call the clock moves on by the call's pause, so that a late answer can come before the
+// next command or after it. The library's viClear keeps answers still to come on a raw socket and
+// drops them on an IEEE 488.2 connection.
 //
-// The oracle. A call that sent at least one query and succeeded is replayed, after the run, on a
-// fresh driver with the same options over an instrument that is in step: it answers markers as
-// above and the call's own queries, in order, with the answers scripted for them, at once. The
-// replay must succeed, write the same commands (the step searches' markers aside) and
-// return the same values (compared exactly: floating-point values to 17 significant digits). A
-// raw read that sends no query has no answer of its own and is not checked.
+// A raw socket frames responses as ResponseEnd says: a read ends at each newline, and the
+// response goes on while that newline lies in a definite-length block, which (like a string)
+// starts only where a response data element does. An answer is malformed when it is cut short,
+// or when it is not one whole response so framed (an identity answer given line by line is whole
+// responses).
 //
-// What cannot be checked. An extra answer (a second copy, or an answer that is not one whole
-// response: a definite-length block running past its end, a newline outside block data) may read
-// as a valid value for a later query; the driver cannot tell it apart and finds out only once
-// something fails to parse. So from the write of the query that gets such an answer, calls are
-// not checked until the session has been seen to find its step again:
+// The oracle. A call that sent a query, reads its answer and succeeded is replayed, after the
+// run, on a fresh driver with the same options over an instrument that is in step: it answers
+// the call's own writes, in order, with the answers scripted for them, at once, and markers as
+// above. The replay must succeed, write the same commands (the step searches' markers aside) and
+// return the same values (compared exactly: floating-point values to 17 significant digits).
+//
+// Markers and the caller's messages alike. A caller's message can be exactly a marker ("*IDN?",
+// "*STB?;*IDN?"). Both get the same answer; which of the two a write was shows once the call's
+// WriteString returns (its last write was the caller's message, any write before it a search's
+// marker) or the call ends without it returning (it wrote no message of the caller's).
+//
+// What cannot be checked. An extra answer may read as a valid value for a later query; the driver
+// cannot tell it apart and finds out only once something fails to parse. Extra answers: a second
+// copy, a malformed answer, the answer to a caller's message left unread, and what follows a
+// search that may have ended early; on a raw socket also the rest of an answer whose start was
+// dropped (a response read in part that System ClearIO dropped, or that a failed search may
+// have dropped because its first read went on with it). From the write that brings one, calls
+// are not checked until the session has been seen to find its step again:
 //   - IEEE 488.2: a device clear (viClear) after that write. It empties the instrument's output
 //     queue and the driver forgets any response read in part, so nothing stale is left.
-//   - Raw socket: the driver writes a command right after a step search (a marker: every "*IDN?"
-//     after the open is one, since no reader asks it) that was clean when it was written: its own
-//     answer comes exactly once, no answer of the session was ever malformed, and no second copy
-//     of an earlier answer of its kind can still come (none was given, or every answer of the
-//     kind given before had been read in full). The search reads until its own marker has been
-//     answered: the driver takes an answer for the oldest marker of its kind still waiting, and
-//     the markers sent before that one as answered or lost, since the instrument answers in
-//     order. With no copy of its kind to spare in the output, it can only end at its own answer,
-//     behind which nothing stale remains. (A copy that an earlier search took for its own answer
-//     leaves a later marker of that kind answered early.) A malformed answer can cut later ones
-//     apart so that the tail of one reads as a marker's answer: on a raw socket it ends checking
-//     for the rest of the input (no device clear reaches that instrument).
-// A call is checked only when no such extra answer was in play at any of its own writes.
+//   - Raw socket: the driver writes a command right after a step search that was clean when its
+//     marker was written. A search reads responses until one settles its marker (StepTracker's
+//     rules), and the command goes out only then; behind the marker's own answer nothing stale
+//     is left, so a search that cannot end before it (a clean one) finds the step. Its marker
+//     must be answered exactly once and whole, and either
+//       (a) every answer given before had been read in full: then all that can come before the
+//           marker's answer is the rest of a response kept from a failed read, which never
+//           settles a marker sent after it began, and a response that began after it can end
+//           only with the marker's own answer; or
+//       (b) framing is sure and no spare identity line can come first. Framing is sure when
+//           no answer since the last clean search was malformed and no response read in part was
+//           dropped: else the tail of one answer joined to the head of the next reads as a whole
+//           response of any shape, and the driver cannot know: the answer "5;#12" (a block that
+//           claims two bytes it lacks) and then "0;<identity>" read as one valid response of
+//           three units, "5", a block of the newline and "0", and the identity: the shape of a
+//           marker one kind above the one answered. A spare identity line is one that no owed
+//           entry stands for; with framing sure, every identity line otherwise answers an entry
+//           in order (a kind's oldest, or the oldest of all counted line by line), and the
+//           marker, of a kind above every entry owed, can only be its own answer's. Spares: a
+//           second copy of an identity answer; an identity line of a message the driver owes
+//           nothing for, or more identity lines than it owes for ("*IDN?;*STB?" or
+//           "*IDN?;*IDN?" answered line by line, "*IDN?;DISP:TEXT "Q?""); and every identity
+//           answer still to come when a search found its marker (nothing is owed then) or when a
+//           search may have gone past the last kind (an entry of kind 15 or more may be owed:
+//           without joined answers everything owed is forgotten; with them the kinds come round
+//           and a spare of any kind can settle an entry early, whose own answer is spare in
+//           turn). A spare settles an entry in another's place, so spares count only while
+//           some identity answer given is still to be read; and as they pass on from kind to
+//           kind, any of them makes a search unclean.
+//     So after a malformed answer or a dropped response, calls on a raw socket stay unchecked
+//     until a clean search of kind (a): one written when every answer given before had been read.
+// A call is checked only when no extra answer was in play at any of its own writes.
 // Setting the environment variable FUZZ_DRIVER_ANSWERS_LOG prints what the instrument received
-// and sent, with times, to standard error.
+// and sent, with times, and what the model made of it, to standard error.
 //
 // Input: a setup byte (bits 0-4: the model, bit 5: the instrument status check after each
 // operation, bit 6: the identity line comes from the input instead of a fixed one, bit 7: a
 // connection without IEEE 488.2), a plan byte (bits 0-3: the number of calls less one, bit 4:
-// tracing, from the I/O up, bit 5: reset at open), four bytes per call (reader number,
-// big-endian; an argument: bit 0 picks the channel, the rest the value; the pause before it,
-// bits 0-2: 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5 ms, 3 T), then with bit 6 the identity line
-// (up to a newline, byte 0x01 a newline; an empty or malformed one gives way to the fixed one),
-// then the records: a timing byte and the text up to a newline.
+// tracing, from the I/O up, bit 5: reset at open, bit 6: the instrument answers compound queries
+// line by line), four bytes per call (reader number, big-endian; an argument: bit 0 picks the
+// channel, the rest the value, for the caller's readers the message; the pause before it, bits
+// 0-2: 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5 ms, 3 T), then with bit 6 the identity line (up to a
+// newline, byte 0x01 a newline; an empty or malformed one, or one that a fixed field of an
+// answer ends with, gives way to the fixed one), then the records: a timing byte and the text up
+// to a newline.
 
 #include <unistd.h>
 
@@ -228,13 +268,113 @@ std::string Described(const T&... values) {
 // A reader returns what it read, described; a missing handle reads as "-".
 using Read = std::function<std::string(Tree&, Argument)>;
 
+// What a reader does besides reading through the driver: write one of the caller's messages
+// (leaving its answer unread, or reading it), or clear the I/O.
+enum class Role { Plain, Write, WriteRead, ClearIO };
+
 // A table entry; a plain read converts, so that the table lists most readers bare.
 struct Reader {
-  Reader(Read read, bool readsBlock = false) : read(std::move(read)), readsBlock(readsBlock) {}
+  Reader(Read read, bool readsBlock = false, Role role = Role::Plain)
+      : read(std::move(read)), readsBlock(readsBlock), role(role) {}
   Read read;
   // A definite-length block: success means the instrument sent one, so its answers hold a "#".
   bool readsBlock;
+  Role role;
 };
+
+// ---- The caller's own messages ----
+
+// Stands for the identity line among the units of an answer.
+constexpr std::string_view kIdentityUnit = "<identity>";
+
+// A message the caller writes through System WriteString, and how the instrument answers it.
+struct CallerMessage {
+  std::string text;
+  // Nothing (no query), the next record's text, or units: the identity line and fixed fields,
+  // joined by ";" or, on an instrument that answers line by line, one per line.
+  enum class Answer { None, Record, Units } answer;
+  std::vector<std::string_view> units;
+  // The kind of identity answer the driver owes for it (the queries before a final "*IDN?"); -1
+  // when it owes none.
+  int owedKind;
+};
+
+// Identity queries in the spellings callers use, compound ones (a string and a block that hide
+// ";" and "?"), more status queries before one than any marker has, identity queries that are not
+// the last of their message, and plain queries and a command.
+const std::vector<CallerMessage>& CallerMessages() {
+  static const std::vector<CallerMessage> messages = [] {
+    using A = CallerMessage::Answer;
+    const std::string_view id = kIdentityUnit;
+    std::string fifteen;
+    for (int i = 0; i < 15; ++i) fifteen += "*STB?;";
+    std::vector<std::string_view> fifteenUnits(15, "0");
+    fifteenUnits.push_back(id);
+    std::vector<std::string_view> sixteenUnits(16, "0");
+    sixteenUnits.push_back(id);
+    return std::vector<CallerMessage>{
+        {"*IDN?", A::Units, {id}, 0},
+        {"*idn?", A::Units, {id}, 0},
+        {" *IDN? ", A::Units, {id}, 0},
+        {"*Idn?\t ", A::Units, {id}, 0},
+        {"*CLS;*IDN?", A::Units, {id}, 0},
+        {"DISP:TEXT \"a;Q?\";*IDN?", A::Units, {id}, 0},
+        {"DATA #14x;Q?;*IDN?", A::Units, {id}, 0},
+        {"*STB?;*IDN?", A::Units, {"0", id}, 1},
+        {"*STB?;*STB?;*IDN?", A::Units, {"0", "0", id}, 2},
+        {"SYST:ERR?;*IDN?", A::Units, {"+0,\"No error\"", id}, 1},
+        {"*ESR?;*CLS;*stb?;*idn?", A::Units, {"0", "0", id}, 2},
+        {"*OPC?;*IDN?", A::Units, {"1", id}, 1},
+        {"*STB? ;;*IDN?", A::Units, {"0", id}, 1},
+        {fifteen + "*IDN?", A::Units, fifteenUnits, 15},
+        {fifteen + "*STB?;*IDN?", A::Units, sixteenUnits, 16},
+        {"*IDN?;*CLS", A::Units, {id}, 0},
+        {"*STB?;*IDN? ; *WAI", A::Units, {"0", id}, 1},
+        {"*IDN?;*STB?", A::Units, {id, "0"}, -1},
+        {"*IDN?;*IDN?", A::Units, {id, id}, 1},
+        {"*IDN?;DISP:TEXT \"Q?\"", A::Units, {id}, -1},
+        {"*STB?", A::Record, {}, -1},
+        {"SYST:ERR?", A::Record, {}, -1},
+        {"*STB?;*ESR?", A::Record, {}, -1},
+        {"*CLS", A::None, {}, -1},
+    };
+  }();
+  return messages;
+}
+
+const CallerMessage& CallerMessageFor(Argument argument) {
+  return CallerMessages()[static_cast<std::size_t>(argument.Value()) % CallerMessages().size()];
+}
+
+// Told when the caller's message has gone out (the write returned); nothing is told in the replay.
+std::function<void()>& OnCallerWrote() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void WriteCallerMessage(OrvixSystem& system, const CallerMessage& message) {
+  system.WriteString(message.text);
+  if (OnCallerWrote()) OnCallerWrote()();
+}
+
+// How the session at hand frames the caller's answers: a raw socket reads one line at a time, an
+// IEEE 488.2 connection one message.
+struct Framing {
+  bool socket = false;
+  bool lineByLine = false;
+};
+Framing& SessionFraming() {
+  static Framing framing;
+  return framing;
+}
+
+// The responses the answer to a message reads as: one, or one per unit on a raw socket to an
+// instrument that answers line by line.
+std::size_t ResponsesOf(const CallerMessage& message) {
+  const Framing& framing = SessionFraming();
+  const bool lines = message.answer == CallerMessage::Answer::Units && framing.socket && framing.lineByLine;
+  return lines ? message.units.size() : 1;
+}
 
 // A reader with arguments of its own: call(handle, argument) on a handle of the class.
 template <class Handle, class Call>
@@ -465,6 +605,27 @@ std::vector<Reader> MakeReaders() {
   };
   TableReaders table{readers};
   members::visit_classes(table);
+  // After the table, so that the readers before keep their numbers. The caller's message with
+  // its answer left unread, the message and its answer's responses, and a clear of the I/O.
+  readers.emplace_back(On<OrvixSystem>([](OrvixSystem& system, Argument a) {
+                         WriteCallerMessage(system, CallerMessageFor(a));
+                         return std::string();
+                       }),
+                       false, Role::Write);
+  readers.emplace_back(On<OrvixSystem>([](OrvixSystem& system, Argument a) {
+                         const CallerMessage& message = CallerMessageFor(a);
+                         WriteCallerMessage(system, message);
+                         std::vector<std::string> responses;
+                         for (std::size_t i = ResponsesOf(message); i > 0; --i)
+                           responses.push_back(system.ReadString());
+                         return Described(responses);
+                       }),
+                       false, Role::WriteRead);
+  readers.emplace_back(On<OrvixSystem>([](OrvixSystem& system, Argument) {
+                         system.ClearIO();
+                         return std::string();
+                       }),
+                       false, Role::ClearIO);
   return readers;
 }
 
@@ -510,20 +671,21 @@ int MarkerKind(std::string_view command) {
   return command == "*IDN?" && kind < kMarkerKinds ? kind : -1;
 }
 
-// Whether the driver would take text for the answer to a marker: the identity line behind fewer
-// than kMarkerKinds fields, each ended by ";".
-bool ReadsAsMarkerAnswer(std::string_view text, std::string_view identity) {
-  if (text.size() < identity.size() || text.substr(text.size() - identity.size()) != identity) return false;
-  const std::string_view fields = text.substr(0, text.size() - identity.size());
-  return (fields.empty() || fields.back() == ';') && std::count(fields.begin(), fields.end(), ';') < kMarkerKinds;
+// A marker's units: a status byte of 0 for each "*STB?", then the identity line.
+std::vector<std::string_view> MarkerUnits(int kind) {
+  std::vector<std::string_view> units(static_cast<std::size_t>(kind), "0");
+  units.push_back(kIdentityUnit);
+  return units;
 }
 
-// What an instrument answers to a marker of that kind: a status byte of 0 for each "*STB?", then
-// the identity line, joined by ";".
-std::string MarkerAnswer(int kind, const std::string& identity) {
+// An answer of units: joined by ";", or one per line.
+std::string UnitsAnswer(const std::vector<std::string_view>& units, const std::string& identity, bool lines) {
   std::string answer;
-  for (int i = 0; i < kind; ++i) answer += "0;";
-  return answer + identity;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (i > 0) answer += lines ? '\n' : ';';
+    answer += units[i] == kIdentityUnit ? std::string_view(identity) : units[i];
+  }
+  return answer;
 }
 
 // Whether the header of any command of the message ends in "?".
@@ -539,32 +701,90 @@ bool IsQuery(std::string_view command) {
   return false;
 }
 
-// Whether text and its newline are one whole response as SCPI frames it: outside double quotes,
-// "#", a digit d from 1 to 9 and d decimal digits start a definite-length block whose data
-// (any bytes) must lie within the text; there is no newline outside block data.
-bool IsOneResponse(std::string_view text) {
-  bool quoted = false;
-  for (std::size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    if (c == '\n') return false;
-    if (c == '"') quoted = !quoted;
-    if (!quoted && c == '#' && at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
-      const std::size_t dataStart = at + 2 + static_cast<std::size_t>(text[at + 1] - '0');
-      std::size_t count = 0;
-      bool header = dataStart <= text.size();
-      for (std::size_t i = at + 2; header && i < dataStart; ++i) {
-        header = text[i] >= '0' && text[i] <= '9';
-        count = count * 10 + static_cast<std::size_t>(text[i] - '0');
-      }
-      if (header) {
-        if (count > text.size() - dataStart) return false;
-        at = dataStart + count;
-        continue;
+// ---- Responses as a raw socket frames them ----
+//
+// A read ends at each newline; the response goes on while that newline lies inside a
+// definite-length block. Strings and blocks start only where a response data element does (the
+// first byte, or after "," or ";"): there a double quote opens a string (a doubled quote stands
+// for one) whose "#" is text, and "#", a digit d from 1 to 9 and d decimal digits, all read by
+// then, a block whose data is taken whole. Anywhere else "#" and quotes are text, and so is a
+// "#" without a whole header.
+
+bool StartsElement(std::string_view text, std::size_t at) {
+  return at == 0 || text[at - 1] == ',' || text[at - 1] == ';';
+}
+
+// Past the string whose quote is at `open`; npos when it is not closed within text.
+std::size_t StringEnd(std::string_view text, std::size_t open) {
+  for (std::size_t at = text.find('"', open + 1); at != std::string_view::npos; at = text.find('"', at + 2)) {
+    if (at + 1 >= text.size() || text[at + 1] != '"') return at + 1;
+  }
+  return std::string_view::npos;
+}
+
+// Past the data of the block whose header starts at `at`, when a whole header does.
+std::optional<std::size_t> BlockEnd(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size() || text[at + 1] < '1' || text[at + 1] > '9') return std::nullopt;
+  const std::size_t dataStart = at + 2 + static_cast<std::size_t>(text[at + 1] - '0');
+  if (dataStart > text.size()) return std::nullopt;
+  std::size_t count = 0;
+  for (std::size_t i = at + 2; i < dataStart; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    count = count * 10 + static_cast<std::size_t>(text[i] - '0');
+  }
+  return dataStart + count;
+}
+
+// Where the response that begins at `from` ends (past its newline); npos when the bytes end first.
+std::size_t ResponseEnd(std::string_view bytes, std::size_t from) {
+  const std::string_view stream = bytes.substr(from);
+  std::size_t read = 0;     // what the reads so far took
+  std::size_t scanned = 0;  // where the look for blocks goes on: past the last whole block
+  for (;;) {
+    const std::size_t newline = stream.find('\n', read);
+    if (newline == std::string_view::npos) return std::string_view::npos;
+    read = newline + 1;
+    const std::string_view text = stream.substr(0, read);
+    std::optional<std::size_t> pending;
+    for (std::size_t at = scanned; at < text.size() && !pending;) {
+      const std::size_t special = text.find_first_of("#\"", at);
+      if (special == std::string_view::npos) break;
+      if (!StartsElement(text, special)) {
+        at = special + 1;
+      } else if (text[special] == '"') {
+        at = StringEnd(text, special);  // unclosed: the newline ends the response
+      } else if (const auto end = BlockEnd(text, special); !end) {
+        at = special + 1;
+      } else if (*end >= text.size()) {
+        pending = end;
+      } else {
+        at = *end;
       }
     }
-    ++at;
+    if (!pending) return from + read;
+    if (*pending > stream.size()) return std::string_view::npos;
+    read = scanned = *pending;
   }
-  return true;
+}
+
+// Whether text and its newline are one whole response.
+bool IsOneResponse(std::string_view text) {
+  const std::string bytes = std::string(text) + '\n';
+  return ResponseEnd(bytes, 0) == bytes.size();
+}
+
+// How many of the responses in bytes end with the identity line; a last one without its newline
+// counts when it ends so (the bytes after it could end it).
+int IdentityLines(std::string_view bytes, std::string_view identity) {
+  int lines = 0;
+  auto endsWithIdentity = [&](std::string_view response) {
+    return response.size() >= identity.size() && response.substr(response.size() - identity.size()) == identity;
+  };
+  std::size_t at = 0;
+  for (std::size_t end; at < bytes.size() && (end = ResponseEnd(bytes, at)) != std::string_view::npos; at = end)
+    lines += endsWithIdentity(bytes.substr(at, end - 1 - at));
+  if (at < bytes.size()) lines += endsWithIdentity(bytes.substr(at));
+  return lines;
 }
 
 // One record of the input: when the answer to a query comes, and what it says.
@@ -573,7 +793,7 @@ struct Record {
   std::string text;
 };
 
-// A write of a call's own (the step search's "*IDN?" aside) and, for a query, its answer.
+// A write of a call's own (the step search's markers aside) and, for a query, its answer.
 struct Exchange {
   std::string command;
   std::optional<std::string> answer;
@@ -604,60 +824,122 @@ constexpr Span kGap[4] = {Span::None, Span::Ms5, Span::JustPastT, Span::ThreeT};
 constexpr Span kPause[8] = {Span::None, Span::None,  Span::Ms1,       Span::Ms5,
                             Span::Ms20, Span::HalfT, Span::JustPastT, Span::ThreeT};
 
+struct Session {
+  std::string model;
+  std::string options;
+  bool socket = false;
+  bool lineByLine = false;
+  bool tracing = false;
+  bool reset = false;
+  std::string identity;
+  char filler = ' ';  // a byte the identity line does not hold
+};
+
 // The answers the records script (see the top of this file) and what the oracle needs of them.
 class Instrument {
  public:
-  Instrument(std::string identity, std::vector<Record> records, bool socket)
-      : identity(std::move(identity)), records(std::move(records)), socket(socket) {}
+  Instrument(const Session& session, std::vector<Record> records) : session(session), records(std::move(records)) {}
 
   std::vector<FakeVisa::TimedMessage> Respond(const std::string& written, ViUInt32 timeoutMs) {
     const std::string_view command = Command(written);
     if (Logging()) std::fprintf(stderr, "%8llu ms  wrote %s\n", Now(), Shown(written).c_str());
     NoteDeviceClears();
-    if (const int kind = MarkerKind(command); kind >= 0) {
-      // A step search that can only end at its own answer, if it ends: no second copy of an
-      // earlier answer of its kind can still come to be taken for its own.
-      const bool clean =
-          socket && !malformedSeen && (!markerTwice[kind] || FakeVisa::FinishedMessages() >= markerMessagesEnd[kind]);
-      auto messages = Schedule(MarkerAnswer(kind, identity), true, timeoutMs);
-      markerMessagesEnd[kind] = messagesGiven;
-      markerTwice[kind] = markerTwice[kind] || messages.size() > 1;
-      lastWriteCleanSearch = clean && messages.size() == 1;
-      return messages;
+    // A second write of the call: the first, alike to the caller's message, was a marker.
+    if (pending) Apply(*std::exchange(pending, std::nullopt), true);
+    Write write;
+    write.command = command;
+    write.markerKind = MarkerKind(command);
+    write.caller = call.message != nullptr && command == call.message->text ? call.message : nullptr;
+    write.finished = FakeVisa::FinishedMessages();
+    write.readInPart = FakeVisa::MessageReadInPart();
+    if (write.markerKind >= 0) {
+      const std::string text = UnitsAnswer(MarkerUnits(write.markerKind), session.identity, session.lineByLine);
+      write.answer = Give(text, 1, timeoutMs);
+    } else if (write.caller != nullptr && write.caller->answer == CallerMessage::Answer::Units) {
+      const std::string text = UnitsAnswer(write.caller->units, session.identity, session.lineByLine);
+      write.answer = Give(text, write.caller->owedKind >= 0 ? 1 : 0, timeoutMs);
+    } else if (write.caller != nullptr ? write.caller->answer == CallerMessage::Answer::Record : IsQuery(command)) {
+      write.answer = Give(std::nullopt, 0, timeoutMs);
     }
-    // On a raw socket a command goes out only once the step search before it has ended.
-    if (std::exchange(lastWriteCleanSearch, false)) unsure = false;
-    Exchange exchange{std::string(command), std::nullopt};
-    std::vector<FakeVisa::TimedMessage> messages;
-    if (IsQuery(command)) {
-      std::string text = Expand(next < records.size() ? records[next].text : std::string());
-      if (ReadsAsMarkerAnswer(text, identity)) text.push_back(' ');
-      exchange.answer = text;
-      messages = Schedule(text, false, timeoutMs);
+    std::vector<FakeVisa::TimedMessage> messages = write.answer.messages;
+    if (write.markerKind >= 0 && write.caller != nullptr) {
+      pending = std::move(write);  // the caller's message, or a search's marker: the call's end tells
+    } else {
+      Apply(write, write.markerKind >= 0);
     }
-    callWrites.push_back(std::move(exchange));
-    if (unsure) callUnchecked = true;
     return messages;
   }
 
-  // A call begins: its own writes are recorded afresh.
-  void BeginCall() {
+  // A call begins: its own writes are recorded afresh. A clear of the I/O drops the response
+  // kept from a failed read: when that stopped inside an answer, the rest of it is read as if
+  // it were responses of its own.
+  void BeginCall(Role role, const CallerMessage* message) {
     NoteDeviceClears();
+    call = {role, message};
     callWrites.clear();
     callUnchecked = false;
+    if (role == Role::ClearIO && session.socket && FakeVisa::MessageReadInPart()) {
+      if (Logging()) std::fprintf(stderr, "            a response read in part is dropped\n");
+      Misframe();
+    }
   }
 
-  // Whether the call that just succeeded is checked: it sent a query, and no extra answer was in
-  // play at any of its writes.
+  // The caller's message went out: it was the call's last write so far.
+  void CallerWrote() {
+    if (pending) Apply(*std::exchange(pending, std::nullopt), false);
+  }
+
+  // The call ended. A write alike to the caller's message that CallerWrote did not claim was a
+  // search's marker (the search failed). A search that failed where its first read went on with
+  // a response read in part may have dropped that response.
+  void EndCall(bool succeeded) {
+    if (pending) Apply(*std::exchange(pending, std::nullopt), true);
+    if (succeeded || !search) return;
+    if (search->readInPart) {
+      if (Logging()) std::fprintf(stderr, "            the failed search may have dropped a response read in part\n");
+      Misframe();
+    }
+    search.reset();
+  }
+
+  // Whether the call that just succeeded is checked: it sent a query and reads its answer, and
+  // no extra answer was in play at any of its writes.
   [[nodiscard]] bool CallChecked() const {
-    return !callUnchecked &&
+    return call.role != Role::Write && !callUnchecked &&
            std::any_of(callWrites.begin(), callWrites.end(), [](const Exchange& e) { return e.answer.has_value(); });
   }
+  [[nodiscard]] bool CallUnsure() const { return callUnchecked; }
   [[nodiscard]] const std::vector<Exchange>& CallWrites() const { return callWrites; }
   // Whether any answer given so far holds a "#".
   [[nodiscard]] bool SentHash() const { return sentHash; }
 
  private:
+  // An answer as scheduled, and what the oracle needs of it.
+  struct Answer {
+    std::vector<FakeVisa::TimedMessage> messages;  // none: never answered
+    std::optional<std::string> text;               // what the query is answered with; none: no query
+    bool twice = false;
+    bool malformed = false;  // not whole responses, or cut short
+    int identityLines = 0;   // responses in it that end with the identity line
+    int owed = 0;            // how many of them the driver owes an entry for
+  };
+
+  // One write and what the instrument knew when it came.
+  struct Write {
+    std::string command;
+    int markerKind = -1;
+    const CallerMessage* caller = nullptr;  // it is the caller's message of the call, if not a marker
+    std::uint64_t finished = 0;             // messages read in full or dropped by then
+    bool readInPart = false;                // reading had stopped inside a message
+    Answer answer;
+  };
+
+  // The search a marker started: whether it can end only at its own answer.
+  struct Search {
+    bool clean = false;
+    bool readInPart = false;
+  };
+
   static unsigned long long Now() { return static_cast<unsigned long long>(FakeVisa::Now()); }
 
   // "%" becomes the query's number, byte 0x01 a newline.
@@ -673,70 +955,156 @@ class Instrument {
     return expanded;
   }
 
-  // The answer to the next query, as the next record times it (once they are used up: the
-  // identity line at once, anything else never).
-  std::vector<FakeVisa::TimedMessage> Schedule(const std::string& text, bool identityAnswer, ViUInt32 timeoutMs) {
-    ++queries;
+  // No answer but an identity answer may end a response with the identity line: the filler
+  // byte goes after each identity line that a newline or the end of the answer follows.
+  std::string Sanitised(std::string text) const {
+    const std::string& identity = session.identity;
+    for (std::size_t at = text.find(identity); at != std::string::npos; at = text.find(identity, at + 1)) {
+      const std::size_t end = at + identity.size();
+      if (end == text.size() || text[end] == '\n') text.insert(end, 1, session.filler);
+    }
+    return text;
+  }
+
+  // The answer to the next query, as the next record times it: `identityAnswer` (with `owed`
+  // identity lines the driver owes entries for), else the record's text. Byte 0x02 in the
+  // record cuts the answer short there: what comes before it comes, without the newline. Once
+  // the records are used up, an identity answer comes at once and any other never.
+  Answer Give(const std::optional<std::string>& identityAnswer, int owed, ViUInt32 timeoutMs) {
     const bool scripted = next < records.size();
-    const std::uint8_t timing = scripted ? records[next].timing : 0;
+    const Record record = scripted ? records[next] : Record{};
+    std::string text = identityAnswer ? *identityAnswer : Expand(record.text);
+    ++queries;
     if (scripted) ++next;
-    if (scripted ? (timing & 7u) == 7 : !identityAnswer) {
+    Answer answer;
+    const std::size_t stop = (identityAnswer ? record.text : text).find('\x02');
+    const bool cut = stop != std::string::npos;
+    if (cut) text.resize(std::min(stop, text.size()));
+    if (!identityAnswer) text = Sanitised(std::move(text));
+    answer.text = text;
+    if (scripted ? (record.timing & 7u) == 7 : !identityAnswer) {
       if (Logging()) std::fprintf(stderr, "            never answered\n");
-      return {};
+      return answer;
     }
-    const std::uint64_t at = Milliseconds(kArrival[timing & 7u], timeoutMs);
-    const std::uint64_t gap = Milliseconds(kGap[timing >> 6], timeoutMs);
-    const std::string bytes = text + '\n';
-    const std::size_t cut = bytes.size() * ((timing >> 4) & 3u) / 4;
-    std::vector<FakeVisa::TimedMessage> messages(1);
-    if (cut > 0) {
-      messages[0] = {{at, bytes.substr(0, cut)}, {at + gap, bytes.substr(cut)}};
+    const std::uint64_t at = Milliseconds(kArrival[record.timing & 7u], timeoutMs);
+    const std::uint64_t gap = Milliseconds(kGap[record.timing >> 6], timeoutMs);
+    const std::string bytes = cut ? text : text + '\n';
+    const std::size_t piece = bytes.size() * ((record.timing >> 4) & 3u) / 4;
+    answer.messages.resize(1);
+    if (piece > 0) {
+      answer.messages[0] = {{at, bytes.substr(0, piece)}, {at + gap, bytes.substr(piece)}};
     } else {
-      messages[0] = {{at, bytes}};
+      answer.messages[0] = {{at, bytes}};
     }
-    const bool twice = (timing & 8u) != 0;
-    if (twice) messages.push_back({{at + gap, bytes}});
-    messagesGiven += messages.size();
-    const bool malformed = !IsOneResponse(text);
-    malformedSeen = malformedSeen || malformed;
-    if (twice || malformed) unsure = true;
-    sentHash = sentHash || text.find('#') != std::string::npos;
+    answer.twice = (record.timing & 8u) != 0;
+    if (answer.twice) answer.messages.push_back({{at + gap, bytes}});
+    // An identity answer given line by line is whole responses by construction.
+    answer.malformed = cut || (!identityAnswer && !IsOneResponse(text));
+    answer.identityLines = IdentityLines(bytes, session.identity);
+    answer.owed = owed;
     if (Logging()) {
       std::fprintf(stderr, "            answer %s after %llu ms%s%s%s\n", Shown(bytes).c_str(),
-                   static_cast<unsigned long long>(at), cut > 0 ? ", in two pieces" : "", twice ? ", twice" : "",
-                   malformed ? ", malformed" : "");
+                   static_cast<unsigned long long>(at), piece > 0 ? ", in two pieces" : "",
+                   answer.twice ? ", twice" : "", cut ? ", cut short" : answer.malformed ? ", malformed" : "");
     }
-    return messages;
+    return answer;
+  }
+
+  // What giving an answer changes.
+  void Given(const Answer& answer) {
+    messagesGiven += answer.messages.size();
+    if (answer.messages.empty()) return;
+    sentHash = sentHash || answer.text->find('#') != std::string::npos;
+    if (answer.identityLines > 0) {
+      identityEnd = messagesGiven;
+      // A second copy, or an identity line the driver owes nothing for.
+      if (answer.twice || answer.identityLines > answer.owed) spareMayCome = true;
+    }
+    if (answer.twice || answer.malformed) unsure = true;
+    if (answer.malformed) misframed = true;
+  }
+
+  // The framing of what is still to be read may be off: the tail of one answer joined to the
+  // head of another can read as a whole response of any shape, an identity answer's included.
+  void Misframe() {
+    misframed = true;
+    unsure = true;
+  }
+
+  // A write once it is known to be a step marker or a command.
+  void Apply(const Write& write, bool marker) {
+    if (marker) {
+      const bool allRead = write.finished >= messagesGiven;
+      const bool identityPending = write.finished < identityEnd;
+      if (!identityPending) spareMayCome = false;  // every identity answer given has been read
+      const bool single = write.answer.messages.size() == 1 && !write.answer.malformed;
+      const bool clean = session.socket && single &&
+                         (allRead || (!misframed && !(identityPending && (spareMayCome || highKindOwed))));
+      // A search past the last kind may take everything owed as lost.
+      if (highKindOwed && identityPending) spareMayCome = true;
+      if (write.markerKind >= kMarkerKinds - 1) highKindOwed = true;
+      search = Search{clean, write.readInPart};
+      if (Logging())
+        std::fprintf(stderr, "            a marker of kind %d%s\n", write.markerKind, clean ? ", clean" : "");
+      Given(write.answer);
+      return;
+    }
+    if (search) {
+      // The search before this command has found its marker's answer, and with it nothing is
+      // owed any more: identity answers still to come are owed by nobody.
+      highKindOwed = false;
+      if (search->clean) {
+        unsure = misframed = spareMayCome = false;
+      } else if (session.socket) {
+        unsure = true;  // it may have ended early, before answers still to come
+        if (write.finished < identityEnd) spareMayCome = true;
+      }
+      search.reset();
+    }
+    if (write.caller != nullptr && write.caller->owedKind >= kMarkerKinds - 1) highKindOwed = true;
+    Given(write.answer);
+    // The caller's answer left unread is an extra answer for whatever reads next.
+    if (call.role == Role::Write && write.caller != nullptr && !write.answer.messages.empty()) unsure = true;
+    callWrites.push_back({write.command, write.answer.text});
+    if (unsure) callUnchecked = true;
   }
 
   // A device clear empties an IEEE 488.2 instrument of everything stale. On a raw socket it drops
-  // only what has arrived, perhaps part of a response: the step can no longer be told.
+  // only what has arrived, perhaps part of a response.
   void NoteDeviceClears() {
     const int clears = FakeVisa::CallCount("viClear");
     if (clears == seenClears) return;
     seenClears = clears;
     if (Logging()) std::fprintf(stderr, "%8llu ms  device clear\n", Now());
-    if (socket) {
-      malformedSeen = true;
-      unsure = true;
+    if (session.socket) {
+      Misframe();
     } else {
       unsure = false;
     }
   }
 
-  const std::string identity;
+  const Session& session;
   const std::vector<Record> records;
-  const bool socket;
   std::size_t next = 0;  // the next record
   unsigned queries = 0;  // queries received, "*IDN?" included
-  std::uint64_t messagesGiven = 0;
-  std::array<std::uint64_t, kMarkerKinds> markerMessagesEnd{};  // messages given up to the last answer of a kind
   int seenClears = 0;
-  bool unsure = false;  // an extra answer may be in play
-  bool malformedSeen = false;
-  std::array<bool, kMarkerKinds> markerTwice{};  // an answer of the kind came (or comes) twice
-  bool lastWriteCleanSearch = false;
   bool sentHash = false;
+
+  // The model of the session's step.
+  std::uint64_t messagesGiven = 0;
+  std::uint64_t identityEnd = 0;  // messages given up to the last one that holds an identity line
+  bool unsure = false;            // an extra answer may be in play
+  bool misframed = false;         // see Misframe
+  bool spareMayCome = false;      // an identity line that no owed entry stands for may still come
+  bool highKindOwed = false;      // an entry of the last marker kind or above may be owed
+  std::optional<Search> search;   // the last write was a marker
+
+  // The call under way.
+  struct {
+    Role role = Role::Plain;
+    const CallerMessage* message = nullptr;
+  } call;
+  std::optional<Write> pending;  // a write alike to the caller's message and a marker
   std::vector<Exchange> callWrites;
   bool callUnchecked = false;
 };
@@ -752,23 +1120,28 @@ struct Check {
   std::string returned;
 };
 
-// An instrument in step: "*IDN?" gets the identity line, the replayed call's own writes their
-// scripted answers at once, queries of the open "0".
+// An instrument in step: the replayed call's own writes get their scripted answers at once, in
+// order (a caller's message alike to a marker included); markers the identity answer; queries of
+// the open "0".
 class InStepInstrument {
  public:
   explicit InStepInstrument(std::string identity) : identity(std::move(identity)) {}
 
   std::vector<FakeVisa::TimedMessage> Respond(const std::string& written, ViUInt32) {
     const std::string_view command = Command(written);
-    if (const int kind = MarkerKind(command); kind >= 0) return {{{0, MarkerAnswer(kind, identity) + '\n'}}};
+    const std::size_t at = seen.size();
+    if (expected != nullptr && at < expected->size() && (*expected)[at].command == command) {
+      seen.emplace_back(command);
+      if (!(*expected)[at].answer) return {};
+      return {{{0, *(*expected)[at].answer + '\n'}}};
+    }
+    if (const int kind = MarkerKind(command); kind >= 0)
+      return {{{0, UnitsAnswer(MarkerUnits(kind), identity, false) + '\n'}}};
     if (expected == nullptr) {
       if (IsQuery(command)) return {{{0, "0\n"}}};
       return {};
     }
-    const std::size_t at = seen.size();
     seen.emplace_back(command);
-    if (at < expected->size() && (*expected)[at].command == command && (*expected)[at].answer)
-      return {{{0, *(*expected)[at].answer + '\n'}}};
     return {};
   }
 
@@ -782,15 +1155,6 @@ class InStepInstrument {
   const std::string identity;
   const std::vector<Exchange>* expected = nullptr;
   std::vector<std::string> seen;
-};
-
-struct Session {
-  std::string model;
-  std::string options;
-  bool socket;
-  bool tracing;
-  bool reset;
-  std::string identity;
 };
 
 // Opens the driver over the timed instrument that `instrument` plays (it answers until the next
@@ -855,6 +1219,30 @@ void Replay(const Session& session, const std::vector<Check>& checks) {
   }
 }
 
+// A byte to put after an identity line that no other answer may end with: one the identity does
+// not hold, so that no new identity line can take it in.
+std::optional<char> Filler(std::string_view identity) {
+  for (const char c : std::string_view(" ~_|")) {
+    if (identity.find(c) == std::string_view::npos) return c;
+  }
+  for (int c = 0x21; c < 0x100; ++c) {
+    if (identity.find(static_cast<char>(c)) == std::string_view::npos) return static_cast<char>(c);
+  }
+  return std::nullopt;
+}
+
+// An identity line from the input: one whole response, and no line of an answer's other units.
+bool IsUsableIdentity(std::string_view identity) {
+  if (identity.empty() || !IsOneResponse(identity)) return false;
+  for (const CallerMessage& message : CallerMessages()) {
+    for (const std::string_view unit : message.units) {
+      if (unit == kIdentityUnit || unit.size() < identity.size()) continue;
+      if (unit.substr(unit.size() - identity.size()) == identity) return false;
+    }
+  }
+  return true;
+}
+
 // The next line of the input, without its newline.
 std::string TakeLine(Morvane::Fuzz::Input& input) {
   const char* begin = reinterpret_cast<const char*>(input.p);
@@ -874,7 +1262,7 @@ using namespace Morvane::Orvix;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   Morvane::Fuzz::Input input{bytes, size};
-  if (Logging()) std::fprintf(stderr, "--- an input of %zu bytes\n", size);
+  if (Logging()) std::fprintf(stderr, "--- an input of %zu bytes (%zu readers)\n", size, Readers().size());
   const std::uint8_t setup = input.byte();
   const std::uint8_t plan = input.byte();
   struct Call {
@@ -893,14 +1281,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   session.model = std::string(kModelNames[(setup & 0x1Fu) % kModelNames.size()]);
   session.options = setup & 0x20u ? "Simulate=false, QueryInstrStatus=true" : "Simulate=false";
   session.socket = (setup & 0x80u) != 0;
+  session.lineByLine = (plan & 0x40u) != 0;
   session.tracing = (plan & 0x10u) != 0;
   session.reset = (plan & 0x20u) != 0;
   session.identity = "Morvane Technologies," + session.model + ",MY0001,1.0.0";
+  session.filler = *Filler(session.identity);
   if (setup & 0x40u) {
     std::string line = TakeLine(input);
     std::replace(line.begin(), line.end(), '\x01', '\n');
-    if (!line.empty() && IsOneResponse(line)) session.identity = line;
+    if (const auto filler = Filler(line); filler && IsUsableIdentity(line)) {
+      session.identity = line;
+      session.filler = *filler;
+    }
   }
+  SessionFraming() = {session.socket, session.lineByLine};
+  if (Logging())
+    std::fprintf(stderr, "--- %s, %s, identity %s\n", session.socket ? "raw socket" : "IEEE 488.2",
+                 session.lineByLine ? "answers line by line" : "answers joined", Shown(session.identity).c_str());
   std::vector<Record> records;
   while (input.n > 0) {
     Record record;
@@ -910,7 +1307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
 
   const auto& readers = Readers();
-  Instrument instrument(session.identity, std::move(records), session.socket);
+  Instrument instrument(session, std::move(records));
+  OnCallerWrote() = [&instrument] { instrument.CallerWrote(); };
   std::vector<Check> checks;
   try {
     WithDriver(session, instrument, [&](Tree& tree) {
@@ -920,17 +1318,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const auto timeoutMs = static_cast<Morvane::Visa::ViUInt32>(
             FakeVisa::Attribute(FakeVisa::LastInstrumentSession(), Morvane::Visa::VI_ATTR_TMO_VALUE));
         FakeVisa::AdvanceClock(Milliseconds(kPause[call.pause & 7u], timeoutMs));
-        instrument.BeginCall();
+        const Reader& reader = readers[index];
+        const bool writes = reader.role == Role::Write || reader.role == Role::WriteRead;
+        instrument.BeginCall(reader.role, writes ? &CallerMessageFor(call.argument) : nullptr);
         std::string returned;
         try {
-          returned = readers[index].read(tree, call.argument);
+          returned = reader.read(tree, call.argument);
         } catch (const std::exception& e) {
+          instrument.EndCall(false);
           if (Logging()) std::fprintf(stderr, "call %zu (reader %zu) failed: %s\n", i, index, e.what());
           continue;  // the instrument's junk, or an answer that did not come: refused
         }
+        instrument.EndCall(true);
         if (Logging())
           std::fprintf(stderr, "call %zu (reader %zu) returned %s%s\n", i, index, Shown(returned).c_str(),
-                       instrument.CallChecked() ? "" : " (not checked)");
+                       instrument.CallChecked() ? ""
+                       : instrument.CallUnsure() ? " (not checked)"
+                                                 : " (no answer of its own)");
         REQUIRE(!readers[index].readsBlock || instrument.SentHash());
         if (instrument.CallChecked()) checks.push_back({i, index, call.argument, instrument.CallWrites(), returned});
       }
@@ -938,6 +1342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } catch (const std::exception&) {
     // An identity or reset answer that does not open the driver.
   }
+  OnCallerWrote() = nullptr;
   if (!checks.empty()) Replay(session, checks);
   FakeVisa::Reset();
   return 0;

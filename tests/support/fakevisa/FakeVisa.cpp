@@ -77,9 +77,11 @@ struct TimedOutput {
   std::uint64_t finishedMessages = 0;
   std::deque<Arrival> parts;
   std::size_t frontRead = 0;  // bytes of the front part already read
+  bool insideMessage = false;  // the last part dropped did not end its message
 
   // Drops the front part (or what is left of it).
   void PopFront() {
+    insideMessage = !parts.front().endsMessage;
     if (parts.front().endsMessage) ++finishedMessages;
     parts.pop_front();
     frontRead = 0;
@@ -696,6 +698,11 @@ void AdvanceClock(std::uint64_t ms) {
 std::uint64_t FinishedMessages() {
   std::lock_guard guard(state().lock);
   return state().timed ? state().timed->finishedMessages : 0;
+}
+
+bool MessageReadInPart() {
+  std::lock_guard guard(state().lock);
+  return state().timed && (state().timed->frontRead > 0 || state().timed->insideMessage);
 }
 
 std::vector<std::string> Written() {

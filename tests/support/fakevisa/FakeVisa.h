@@ -63,6 +63,8 @@ FAKEVISA_API void AdvanceClock(std::uint64_t ms);
 // How many of the messages given so far have been read in full or dropped: they go in order, so
 // these are the first ones.
 FAKEVISA_API std::uint64_t FinishedMessages();
+// Whether reading stopped inside a message: some of its bytes have been read or dropped, not all.
+FAKEVISA_API bool MessageReadInPart();
 
 // Payload of each viWrite to a scripted session, in order.
 FAKEVISA_API std::vector<std::string> Written();

@@ -78,14 +78,14 @@
 //           entry stands for; with framing sure, every identity line otherwise answers an entry
 //           in order (a kind's oldest, or the oldest of all counted line by line), and the
 //           marker, of a kind above every entry owed, can only be its own answer's. Spares: a
-//           second copy of an identity answer; an identity line of a message the driver owes
-//           nothing for, or more identity lines than it owes for ("*IDN?;*STB?" or
-//           "*IDN?;*IDN?" answered line by line, "*IDN?;DISP:TEXT "Q?""); and every identity
-//           answer still to come when a search found its marker (nothing is owed then) or when a
-//           search may have gone past the last kind (an entry of kind 15 or more may be owed:
-//           without joined answers everything owed is forgotten; with them the kinds come round
-//           and a spare of any kind can settle an entry early, whose own answer is spare in
-//           turn). A spare settles an entry in another's place, so spares count only while
+//           second copy of an identity answer; an identity line the driver owes no entry for, or
+//           more identity lines than it owes for (the driver owes one line per "*IDN?" of a
+//           caller's message, so none of CallerMessages brings one); and every identity answer
+//           still to come when a search found its marker (nothing is owed then) or when a search
+//           may have gone past the last kind (an entry of kind 15 or more may be owed: without
+//           joined answers, after 16 searches in a row ran out of time, everything owed is
+//           forgotten; otherwise the kinds come round and a spare of any kind can settle an
+//           entry early, whose own answer is spare in turn). A spare settles an entry in another's place, so spares count only while
 //           some identity answer given is still to be read; and as they pass on from kind to
 //           kind, any of them makes a search unclean.
 //     So after a malformed answer or a dropped response, calls on a raw socket stay unchecked
@@ -294,9 +294,11 @@ struct CallerMessage {
   // joined by ";" or, on an instrument that answers line by line, one per line.
   enum class Answer { None, Record, Units } answer;
   std::vector<std::string_view> units;
-  // The kind of identity answer the driver owes for it (the queries before a final "*IDN?"); -1
-  // when it owes none.
+  // What the driver owes for it: the kind of its joined identity answer (the queries before its
+  // last query, when that is "*IDN?"; -1 for none), and the identity lines it brings answered line
+  // by line (one per "*IDN?").
   int owedKind;
+  int owedLines;
 };
 
 // Identity queries in the spellings callers use, compound ones (a string and a block that hide
@@ -313,30 +315,30 @@ const std::vector<CallerMessage>& CallerMessages() {
     std::vector<std::string_view> sixteenUnits(16, "0");
     sixteenUnits.push_back(id);
     return std::vector<CallerMessage>{
-        {"*IDN?", A::Units, {id}, 0},
-        {"*idn?", A::Units, {id}, 0},
-        {" *IDN? ", A::Units, {id}, 0},
-        {"*Idn?\t ", A::Units, {id}, 0},
-        {"*CLS;*IDN?", A::Units, {id}, 0},
-        {"DISP:TEXT \"a;Q?\";*IDN?", A::Units, {id}, 0},
-        {"DATA #14x;Q?;*IDN?", A::Units, {id}, 0},
-        {"*STB?;*IDN?", A::Units, {"0", id}, 1},
-        {"*STB?;*STB?;*IDN?", A::Units, {"0", "0", id}, 2},
-        {"SYST:ERR?;*IDN?", A::Units, {"+0,\"No error\"", id}, 1},
-        {"*ESR?;*CLS;*stb?;*idn?", A::Units, {"0", "0", id}, 2},
-        {"*OPC?;*IDN?", A::Units, {"1", id}, 1},
-        {"*STB? ;;*IDN?", A::Units, {"0", id}, 1},
-        {fifteen + "*IDN?", A::Units, fifteenUnits, 15},
-        {fifteen + "*STB?;*IDN?", A::Units, sixteenUnits, 16},
-        {"*IDN?;*CLS", A::Units, {id}, 0},
-        {"*STB?;*IDN? ; *WAI", A::Units, {"0", id}, 1},
-        {"*IDN?;*STB?", A::Units, {id, "0"}, -1},
-        {"*IDN?;*IDN?", A::Units, {id, id}, 1},
-        {"*IDN?;DISP:TEXT \"Q?\"", A::Units, {id}, -1},
-        {"*STB?", A::Record, {}, -1},
-        {"SYST:ERR?", A::Record, {}, -1},
-        {"*STB?;*ESR?", A::Record, {}, -1},
-        {"*CLS", A::None, {}, -1},
+        {"*IDN?", A::Units, {id}, 0, 1},
+        {"*idn?", A::Units, {id}, 0, 1},
+        {" *IDN? ", A::Units, {id}, 0, 1},
+        {"*Idn?\t ", A::Units, {id}, 0, 1},
+        {"*CLS;*IDN?", A::Units, {id}, 0, 1},
+        {"DISP:TEXT \"a;Q?\";*IDN?", A::Units, {id}, 0, 1},
+        {"DATA #14x;Q?;*IDN?", A::Units, {id}, 0, 1},
+        {"*STB?;*IDN?", A::Units, {"0", id}, 1, 1},
+        {"*STB?;*STB?;*IDN?", A::Units, {"0", "0", id}, 2, 1},
+        {"SYST:ERR?;*IDN?", A::Units, {"+0,\"No error\"", id}, 1, 1},
+        {"*ESR?;*CLS;*stb?;*idn?", A::Units, {"0", "0", id}, 2, 1},
+        {"*OPC?;*IDN?", A::Units, {"1", id}, 1, 1},
+        {"*STB? ;;*IDN?", A::Units, {"0", id}, 1, 1},
+        {fifteen + "*IDN?", A::Units, fifteenUnits, 15, 1},
+        {fifteen + "*STB?;*IDN?", A::Units, sixteenUnits, 16, 1},
+        {"*IDN?;*CLS", A::Units, {id}, 0, 1},
+        {"*STB?;*IDN? ; *WAI", A::Units, {"0", id}, 1, 1},
+        {"*IDN?;*STB?", A::Units, {id, "0"}, -1, 1},
+        {"*IDN?;*IDN?", A::Units, {id, id}, 1, 2},
+        {"*IDN?;DISP:TEXT \"Q?\"", A::Units, {id}, 0, 1},
+        {"*STB?", A::Record, {}, -1, 0},
+        {"SYST:ERR?", A::Record, {}, -1, 0},
+        {"*STB?;*ESR?", A::Record, {}, -1, 0},
+        {"*CLS", A::None, {}, -1, 0},
     };
   }();
   return messages;
@@ -857,7 +859,7 @@ class Instrument {
       write.answer = Give(text, 1, timeoutMs);
     } else if (write.caller != nullptr && write.caller->answer == CallerMessage::Answer::Units) {
       const std::string text = UnitsAnswer(write.caller->units, session.identity, session.lineByLine);
-      write.answer = Give(text, write.caller->owedKind >= 0 ? 1 : 0, timeoutMs);
+      write.answer = Give(text, write.caller->owedLines, timeoutMs);
     } else if (write.caller != nullptr ? write.caller->answer == CallerMessage::Answer::Record : IsQuery(command)) {
       write.answer = Give(std::nullopt, 0, timeoutMs);
     }

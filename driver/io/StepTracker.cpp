@@ -29,67 +29,59 @@ std::size_t ProgramStringEnd(std::string_view text, std::size_t open) noexcept {
   return std::string_view::npos;
 }
 
-// The queries among the program message units of text: units are separated by ";" outside
-// strings and definite-length blocks, and a unit is a query when its header ends in "?".
-// -1 when text ends inside a string or a block: its last ";" separates nothing.
-int CountQueries(std::string_view text) noexcept {
+}  // namespace
+
+// The program message units, from the front: units are separated by ";" outside strings and
+// definite-length blocks, which are skipped whole (a block's data is jumped over, so a message
+// of one large block costs a few steps), and a unit is a query when its header ends in "?".
+// Should the message end inside a string or a block, what follows its start is no unit.
+StepTracker::IdentityQueries StepTracker::FindIdentityQueries(std::string_view text) noexcept {
+  IdentityQueries found;
   int queries = 0;
+  bool lastIsIdentity = false;
+  int before = 0;  // the queries before the last one
   std::size_t at = 0;
   for (;;) {
     while (at < text.size() && IsBlank(text[at])) ++at;
     std::size_t headerEnd = at;
     while (headerEnd < text.size() && !IsBlank(text[headerEnd]) && text[headerEnd] != ';') ++headerEnd;
-    if (headerEnd > at && text[headerEnd - 1] == '?') ++queries;
+    if (headerEnd > at && text[headerEnd - 1] == '?') {
+      before = queries++;
+      lastIsIdentity = EqualsIgnoringCase(text.substr(at, headerEnd - at), kIdentityQuery);
+      if (lastIsIdentity) ++found.count;
+    }
     at = headerEnd;
     while (at < text.size() && text[at] != ';') {
       const char c = text[at];
+      std::size_t dataStart = 0;
+      std::size_t count = 0;
       if (c == '"' || c == '\'') {
         at = ProgramStringEnd(text, at);
-        if (at == std::string_view::npos) return -1;
       } else if (c == '#' && at + 1 < text.size() && text[at + 1] == '0') {
-        return -1;  // an indefinite-length block runs to the end of the message
-      } else if (std::size_t dataStart = 0, count = 0; c == '#' && detail::definiteBlockHeader(text, at, dataStart, count)) {
-        if (count > text.size() - dataStart) return -1;
-        at = dataStart + count;
+        at = std::string_view::npos;  // an indefinite-length block runs to the end of the message
+      } else if (c == '#' && detail::definiteBlockHeader(text, at, dataStart, count)) {
+        at = count <= text.size() - dataStart ? dataStart + count : std::string_view::npos;
       } else {
         ++at;
       }
+      if (at == std::string_view::npos) at = text.size();
     }
-    if (at >= text.size()) return queries;
+    if (at >= text.size()) break;
     ++at;  // past the ";"
   }
+  if (lastIsIdentity) found.kind = before;
+  return found;
 }
-
-}  // namespace
 
 void StepTracker::SetIdentity(std::string response) { identity = std::move(response); }
 
-int StepTracker::IdentityQueryKind(std::string_view message) noexcept {
-  // The last "?" ends the last query: it must end "*IDN?", and only commands may follow it.
-  const std::size_t tail = message.size() - std::min(message.size(), kTailBytes);
-  const std::size_t mark = message.rfind('?');
-  if (mark == std::string_view::npos || mark < tail) return -1;
-  std::string_view after = message.substr(mark + 1);
-  while (!after.empty() && IsBlank(after.front())) after.remove_prefix(1);
-  if (!after.empty() && after.front() != ';') return -1;  // "?" inside a string or a parameter
-  message = message.substr(0, mark + 1);
-  if (message.size() < kIdentityQuery.size() ||
-      !EqualsIgnoringCase(message.substr(message.size() - kIdentityQuery.size()), kIdentityQuery))
-    return -1;
-  message.remove_suffix(kIdentityQuery.size());
-  while (!message.empty() && IsBlank(message.back())) message.remove_suffix(1);
-  if (message.empty()) return 0;
-  if (message.back() != ';') return -1;  // "*IDN?" is the end of another header
-  message.remove_suffix(1);
-  return CountQueries(message);
-}
-
 void StepTracker::Register(std::string_view message) {
-  if (const int kind = IdentityQueryKind(message); kind >= 0) Add(kind, true);
+  if (const IdentityQueries found = FindIdentityQueries(message); found.count > 0)
+    Add(found.kind, found.count, true);
 }
 
-void StepTracker::Add(int kind, bool caller) {
-  owed.push_back({next++, kind, caller});
+void StepTracker::Add(int kind, int lines, bool caller) {
+  owed.push_back({next++, kind, lines, caller});
   if (owed.size() > kMostOwed) owed.pop_front();
 }
 
@@ -135,7 +127,7 @@ void StepTracker::Answered(std::string_view response, Stamp began) {
   // Only what was written before the response began can be answered by it.
   const auto written = std::partition_point(owed.begin(), owed.end(), [&](const Owed& o) { return o.seq < began; });
   if (kind == 0 && !joined) {
-    if (written != owed.begin()) owed.pop_front();
+    if (written != owed.begin() && --owed.front().lines == 0) owed.pop_front();
     return;
   }
   const auto answered = std::find_if(owed.begin(), written, [&](const Owed& o) { return o.kind == kind; });
@@ -147,11 +139,11 @@ std::string StepTracker::BeginSearch() {
   for (const Owed& o : owed) largest = std::max(largest, o.kind);
   int kind = largest + 1;
   if (kind >= kMarkerKinds) {
-    if (joined) {
-      kind = (lastSearchKind + 1) % kMarkerKinds;
-    } else {
+    if (!joined && failedInARow >= kMarkerKinds) {
       owed.clear();
       kind = 0;
+    } else {
+      kind = (lastSearchKind + 1) % kMarkerKinds;
     }
   }
   lastSearchKind = searchKind = kind;
@@ -165,7 +157,7 @@ std::string StepTracker::BeginSearch() {
 }
 
 void StepTracker::MarkerSent() {
-  Add(searchKind, false);
+  Add(searchKind, 1, false);
   search = owed.back();
 }
 

@@ -12,26 +12,32 @@
 // (IEEE 488.2), a shape nothing else answers. An answer settles markers as the instrument
 // answers: in order.
 //
-// What is owed: every marker sent and not yet answered, and every message of the caller's whose
-// last query is "*IDN?" (any letter case and blanks, alone or in a compound message such as
-// "*CLS;*IDN?" or "*IDN?;*WAI") until a response of its shape is read. Each gets a stamp in the order written,
-// and each response the stamp current when it began: a response settles only what was written
-// before it began, so the rest of a response cut short never answers a marker sent after it.
+// What is owed: every marker sent and not yet answered, and every message of the caller's that
+// queries "*IDN?" (any letter case and blanks, alone or in a compound message such as
+// "*CLS;*IDN?" or "*IDN?;*WAI") until its answer is read. Its kind is the number of queries
+// before its last query when that is "*IDN?" (the shape of its joined answer), none otherwise
+// ("*IDN?;*STB?" joined has no identity shape); answered line by line it brings one identity
+// line per "*IDN?". Each entry gets a stamp in the order written, and each response the stamp
+// current when it began: a response settles only what was written before it began, so the rest
+// of a response cut short never answers a marker sent after it.
 //
 // How an answer settles:
 //   - fields and the identity line, k >= 1 of them: the oldest owed of kind k, and everything
 //     owed before it (answered earlier, or lost). It also shows that the instrument joins the
 //     answers of a compound query, as IEEE 488.2 asks.
 //   - the identity line alone: on an instrument known to join its answers, the oldest owed of
-//     kind 0 and everything before it. Until then it may be the last line of a compound answer
-//     given line by line, so it settles only the oldest owed, whatever its kind: each identity
-//     line is counted, and a late answer is never taken for a later one.
+//     kind 0 and everything before it. Until then it may be a line of a compound answer given
+//     line by line, so it counts as one of the identity lines of the oldest owed, whatever its
+//     kind: each identity line is counted, and a late answer is never taken for a later one.
+//     (Owing a line that a joining instrument never sends, as for "*IDN?;*STB?", costs one
+//     search that runs out of time, whose successor learns that the instrument joins.)
 //
 // Which marker a search sends: one kind more than the largest owed, so that neither an owed
 // answer nor the rest of one cut short can take its shape; plain "*IDN?" when nothing is owed.
-// Past the last kind every kind has been tried in a row: on an instrument known to join its
-// answers the kinds come round, and an answer still shows every marker before it answered or
-// lost; otherwise what is owed is taken as lost and the search starts again at plain "*IDN?".
+// Past the last kind: on an instrument known to join its answers the kinds come round, and an
+// answer still shows every marker before it answered or lost. Otherwise, once searches have
+// tried every kind in a row, what is owed is taken as lost and the search starts again at plain
+// "*IDN?"; a caller's long compound query alone only has the kinds come round.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +67,8 @@ class ORVIX_API StepTracker {
   [[nodiscard]] bool KnowsIdentity() const noexcept { return !identity.empty(); }
 
   // A message the caller wrote, its newline included. Costs a look for "?" among its last bytes:
-  // the commands after a final query ("*IDN?;*CLS") are short.
+  // a message whose last query lies further from its end owes nothing here (the commands after a
+  // final query, as in "*IDN?;*CLS", are short).
   void Wrote(const void* message, std::size_t size) {
     if (identity.empty()) return;
     const std::size_t window = size < kTailBytes ? size : kTailBytes;
@@ -94,7 +101,10 @@ class ORVIX_API StepTracker {
   // Whether a response that began at `began` began before the running search's marker was sent.
   [[nodiscard]] bool BeganBeforeSearch(Stamp began) const noexcept { return search && began <= search->seq; }
   // The running search ends, found or not; its marker stays owed when it was not answered.
-  void EndSearch() noexcept { search.reset(); }
+  void EndSearch() noexcept {
+    failedInARow = Found() ? 0 : failedInARow + 1;
+    search.reset();
+  }
 
   // A device clear emptied the instrument's output queue: nothing is owed any more.
   void Forget() noexcept;
@@ -102,21 +112,26 @@ class ORVIX_API StepTracker {
   // The kind of marker whose answer `response` has the shape of: the number of response message
   // units before a final identity line; -1 for any other response.
   [[nodiscard]] int AnswerKind(std::string_view response) const noexcept;
-  // The kind of answer a program message brings when its last query is "*IDN?", followed by
-  // nothing but commands within its last kTailBytes: the number of queries before it; -1 for any
-  // other message.
-  [[nodiscard]] static int IdentityQueryKind(std::string_view message) noexcept;
+  // What a program message owes, when a query within its last kTailBytes ends it or is followed
+  // by commands only: its kind (-1: none) and how many "*IDN?" it queries (0: nothing owed).
+  struct IdentityQueries {
+    int kind = -1;
+    int count = 0;
+    bool operator==(const IdentityQueries&) const = default;
+  };
+  [[nodiscard]] static IdentityQueries FindIdentityQueries(std::string_view message) noexcept;
   // Whether the instrument has been seen joining the answers of a compound query.
   [[nodiscard]] bool JoinsAnswers() const noexcept { return joined; }
 
  private:
   struct Owed {
     Stamp seq;
-    int kind;
+    int kind;     // -1: a joined answer of no identity shape
+    int lines;    // identity lines still to come, answered line by line
     bool caller;  // a caller's message, not a marker
   };
   void Register(std::string_view message);
-  void Add(int kind, bool caller);
+  void Add(int kind, int lines, bool caller);
 
   std::string identity;
   std::deque<Owed> owed;  // in the order written
@@ -126,6 +141,7 @@ class ORVIX_API StepTracker {
   std::optional<Owed> search;  // the running search's marker, once sent
   int searchKind = 0;          // the kind of the running search's marker
   int lastSearchKind = -1;
+  int failedInARow = 0;  // searches that ran out of time since one found its marker
 };
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -14,31 +14,38 @@ namespace {
 
 using OstrelLibraries::ScpiIoSupport::StepTracker;
 
-TEST(StepTrackerTest, MessagesEndingInTheIdentityQueryOweItsAnswer) {
-  const std::pair<const char*, int> cases[] = {
-      {"*IDN?", 0},
-      {"*idn?", 0},
-      {"  *IdN? \t", 0},
-      {"*CLS;*IDN?", 0},
-      {"*RST; *IDN?", 0},
-      {"SYST:ERR?;*IDN?", 1},
-      {"*STB?;*STB?;*IDN?", 2},
-      {"FREQ? MAX;VOLT 1;*IDN?", 1},
-      {"DISP:TEXT \"a;b?\";*IDN?", 0},       // a string's ";" and "?" separate nothing
-      {"DISP:TEXT 'it''s?';*IDN?", 0},
-      {"DATA #15a;?b;;*IDN?", 0},            // nor do a block's
-      {"*IDN?;*CLS", 0},                      // commands may follow it
-      {"*STB?; *idn? ; *WAI;OUTP ON ", 1},
-      {"*IDN?;*OPC?", -1},                    // not the last query
-      {"*IDN?;DISP:TEXT \"why?\"", -1},     // a "?" in a later string hides it
-      {"SYST:ERR?", -1},
-      {"*IDN", -1},
-      {"XYZ*IDN?", -1},
-      {"DISP:TEXT \"x;*IDN?", -1},           // inside a string that never ends
-      {"DATA #19ab;*IDN?", -1},              // inside a block
-      {"DATA #0ab;*IDN?", -1},
+// What a message owes: the kind of its joined answer (-1: no identity shape) and how many
+// identity lines it brings answered line by line.
+TEST(StepTrackerTest, MessagesQueryingTheIdentityOweItsAnswer) {
+  using Owes = StepTracker::IdentityQueries;
+  const std::pair<const char*, Owes> cases[] = {
+      {"*IDN?", {0, 1}},
+      {"*idn?", {0, 1}},
+      {"  *IdN? \t", {0, 1}},
+      {"*CLS;*IDN?", {0, 1}},
+      {"*RST; *IDN?", {0, 1}},
+      {"SYST:ERR?;*IDN?", {1, 1}},
+      {"*STB?;*STB?;*IDN?", {2, 1}},
+      {"FREQ? MAX;VOLT 1;*IDN?", {1, 1}},
+      {"DISP:TEXT \"a;b?\";*IDN?", {0, 1}},     // a string's ";" and "?" separate nothing
+      {"DISP:TEXT 'it''s?';*IDN?", {0, 1}},
+      {"DATA #15a;?b;;*IDN?", {0, 1}},            // nor do a block's
+      {"*IDN?;*CLS", {0, 1}},                     // commands may follow it
+      {"*STB?; *idn? ; *WAI;OUTP ON ", {1, 1}},
+      {"*IDN?;DISP:TEXT \"why?\"", {0, 1}},
+      {"*IDN?;*OPC?", {-1, 1}},                   // joined, no identity shape: "<identity>;1"
+      {"*IDN?;*IDN?", {1, 2}},
+      {"SYST:ERR?", {-1, 0}},
+      {"*IDN", {-1, 0}},
+      {"XYZ*IDN?", {-1, 0}},
+      {"DISP:TEXT \"x;*IDN?", {-1, 0}},           // inside a string that never ends
+      {"DATA #19ab;*IDN?", {-1, 0}},              // inside a block
+      {"DATA #0ab;*IDN?", {-1, 0}},
   };
-  for (const auto& [message, kind] : cases) EXPECT_EQ(StepTracker::IdentityQueryKind(message), kind) << message;
+  for (const auto& [message, owes] : cases) {
+    const Owes found = StepTracker::FindIdentityQueries(message);
+    EXPECT_EQ(found, owes) << message << ": kind " << found.kind << ", count " << found.count;
+  }
 }
 
 TEST(StepTrackerTest, AnswersOfAnIdentityShape) {
@@ -148,6 +155,12 @@ TEST(StepTrackerTest, SearchesEndAtTheirOwnAnswer) {
       {"the rest of a response no caller's identity answer is owed before is not waited for",
        {{"search", "*IDN?"}, {"begin", ""}, {"fail", ""}, {"search", "*STB?;*IDN?"}, {"drop", ""},
         {"read", "0;ID"}, {"found", ""}}},
+      {"line by line, a message of two identity queries owes two lines",
+       {{"write", "*IDN?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"}, {"read", "ID"}, {"read", "ID"}, {"not found", ""},
+        {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"found", ""}}},
+      {"a line a joining instrument never sends costs one search, whose successor learns that it joins",
+       {{"write", "*IDN?;*STB?"}, {"read", "ID;0"}, {"owes", ""}, {"search", "*IDN?"}, {"read", "ID"}, {"fail", ""},
+        {"search", "*STB?;*IDN?"}, {"read", "0;ID"}, {"found", ""}, {"owes nothing", ""}}},
       {"line by line, the caller's compound identity query",
        {{"write", "SYST:ERR?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"}, {"read", "+0,\"No error\""},
         {"read", "ID"}, {"not found", ""}, {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"found", ""}}},

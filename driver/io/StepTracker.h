@@ -78,7 +78,7 @@ class ORVIX_API StepTracker {
 
   // Whether responses must be shown to Answered: something is owed.
   [[nodiscard]] bool Owes() const noexcept { return !owed.empty(); }
-  // The stamp of a response that begins now: the one that began before the marker was sent.
+  // The stamp current now: a response that began now began before any marker sent later.
   [[nodiscard]] Stamp Now() const noexcept { return next; }
   // The stamp of the next response read from a response boundary: now, or, right after a
   // response was dropped part-way, that response's own (see Dropped).
@@ -112,16 +112,14 @@ class ORVIX_API StepTracker {
   // The kind of marker whose answer `response` has the shape of: the number of response message
   // units before a final identity line; -1 for any other response.
   [[nodiscard]] int AnswerKind(std::string_view response) const noexcept;
-  // What a program message owes, when a query within its last kTailBytes ends it or is followed
-  // by commands only: its kind (-1: none) and how many "*IDN?" it queries (0: nothing owed).
+  // What a program message owes: the kind of its joined answer (the queries before its last
+  // query, when that is "*IDN?"; -1: none) and how many "*IDN?" it queries (0: nothing owed).
   struct IdentityQueries {
     int kind = -1;
     int count = 0;
     bool operator==(const IdentityQueries&) const = default;
   };
   [[nodiscard]] static IdentityQueries FindIdentityQueries(std::string_view message) noexcept;
-  // Whether the instrument has been seen joining the answers of a compound query.
-  [[nodiscard]] bool JoinsAnswers() const noexcept { return joined; }
 
  private:
   struct Owed {
@@ -137,7 +135,7 @@ class ORVIX_API StepTracker {
   std::deque<Owed> owed;  // in the order written
   Stamp next = 1;
   Stamp tailBegan = 0;  // the stamp of a response dropped part-way, for the next response read
-  bool joined = false;
+  bool joined = false;  // the instrument has been seen joining the answers of a compound query
   std::optional<Owed> search;  // the running search's marker, once sent
   int searchKind = 0;          // the kind of the running search's marker
   int lastSearchKind = -1;

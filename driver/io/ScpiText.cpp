@@ -29,9 +29,10 @@ std::size_t definiteBlockEnd(std::string_view text, std::size_t pos) noexcept {
   return std::min(text.size(), dataStart + count);
 }
 
-std::size_t responseStringEnd(std::string_view text, std::size_t pos) noexcept {
-  for (std::size_t at = text.find('"', pos + 1); at != std::string_view::npos; at = text.find('"', at + 2)) {
-    if (at + 1 >= text.size() || text[at + 1] != '"') return at + 1;
+std::size_t quotedStringEnd(std::string_view text, std::size_t pos) noexcept {
+  const char quote = text[pos];
+  for (std::size_t at = text.find(quote, pos + 1); at != std::string_view::npos; at = text.find(quote, at + 2)) {
+    if (at + 1 >= text.size() || text[at + 1] != quote) return at + 1;
   }
   return std::string_view::npos;
 }

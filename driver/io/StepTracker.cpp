@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/io/detail/MessageSplit.h"
+#include "driver/io/detail/ScpiNumbers.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
@@ -11,22 +12,10 @@ namespace {
 constexpr std::string_view kIdentityQuery = "*IDN?";
 constexpr std::string_view kStatusQuery = "*STB?;";
 
-constexpr bool IsBlank(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 bool EqualsIgnoringCase(std::string_view text, std::string_view upper) noexcept {
   return std::equal(text.begin(), text.end(), upper.begin(), upper.end(), [](char a, char b) {
     return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
   });
-}
-
-// The end of a string in program data, from its opening quote (double or single; the quote
-// doubled stands for itself); npos when it does not end within text.
-std::size_t ProgramStringEnd(std::string_view text, std::size_t open) noexcept {
-  const char quote = text[open];
-  for (std::size_t at = text.find(quote, open + 1); at != std::string_view::npos; at = text.find(quote, at + 2)) {
-    if (at + 1 >= text.size() || text[at + 1] != quote) return at + 1;
-  }
-  return std::string_view::npos;
 }
 
 }  // namespace
@@ -42,9 +31,9 @@ StepTracker::IdentityQueries StepTracker::FindIdentityQueries(std::string_view t
   int before = 0;  // the queries before the last one
   std::size_t at = 0;
   for (;;) {
-    while (at < text.size() && IsBlank(text[at])) ++at;
+    while (at < text.size() && detail::isCSpace(text[at])) ++at;
     std::size_t headerEnd = at;
-    while (headerEnd < text.size() && !IsBlank(text[headerEnd]) && text[headerEnd] != ';') ++headerEnd;
+    while (headerEnd < text.size() && !detail::isCSpace(text[headerEnd]) && text[headerEnd] != ';') ++headerEnd;
     if (headerEnd > at && text[headerEnd - 1] == '?') {
       before = queries++;
       lastIsIdentity = EqualsIgnoringCase(text.substr(at, headerEnd - at), kIdentityQuery);
@@ -56,7 +45,7 @@ StepTracker::IdentityQueries StepTracker::FindIdentityQueries(std::string_view t
       std::size_t dataStart = 0;
       std::size_t count = 0;
       if (c == '"' || c == '\'') {
-        at = ProgramStringEnd(text, at);
+        at = detail::quotedStringEnd(text, at);
       } else if (c == '#' && at + 1 < text.size() && text[at + 1] == '0') {
         at = std::string_view::npos;  // an indefinite-length block runs to the end of the message
       } else if (c == '#' && detail::definiteBlockHeader(text, at, dataStart, count)) {
@@ -104,7 +93,7 @@ int StepTracker::AnswerKind(std::string_view response) const noexcept {
     }
     std::size_t end = at + 1;
     if (c == '"') {
-      end = detail::responseStringEnd(fields, at);
+      end = detail::quotedStringEnd(fields, at);
     } else if (std::size_t dataStart = 0, count = 0; detail::definiteBlockHeader(fields, at, dataStart, count)) {
       end = count <= fields.size() - dataStart ? dataStart + count : std::string_view::npos;
     }

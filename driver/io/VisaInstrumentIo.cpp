@@ -295,18 +295,18 @@ std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
 // before a marker was sent never answers it, nor does the rest of one dropped (StepTracker).
 template <class Read>
 std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read, bool inSearch) {
-  ResponseRead response = kept ? *kept : ResponseRead{0, 0, step.BeginResponse()};
+  ResponseRead response = kept ? *kept : ResponseRead{0, 0, tracker.BeginResponse()};
   kept.reset();
   try {
     const std::size_t length = ReadWholeResponse(response, read);
-    if (step.Owes()) [[unlikely]]
-      step.Answered(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), length), response.began);
+    if (tracker.Owes()) [[unlikely]]
+      tracker.Answered(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), length), response.began);
     return length;
   } catch (...) {
     outOfStep = true;
     if (response.total > 0) {
-      if (inSearch && step.BeganBeforeSearch(response.began)) {
-        step.Dropped(response.began);
+      if (inSearch && tracker.BeganBeforeSearch(response.began)) {
+        tracker.Dropped(response.began);
       } else {
         kept = response;
       }
@@ -387,7 +387,7 @@ bool VisaInstrumentIo::IsBlockPending(const std::vector<uint8_t>& data, std::siz
       continue;
     }
     if (text[special] == '"') {  // a string: skipped to its closing quote
-      at = detail::responseStringEnd(text, special);
+      at = detail::quotedStringEnd(text, special);
       if (at == std::string_view::npos) return false;
       continue;
     }
@@ -444,7 +444,7 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   if (outOfStep) [[unlikely]] Resynchronise();
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
-  step.Wrote(message, size);
+  tracker.Wrote(message, size);
 }
 
 // On a raw socket that knows its identity, a device clear cannot reach the instrument and would
@@ -454,20 +454,20 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
 // 488.2 connection the clear also empties the instrument's output queue, so nothing stale is
 // owed any more.
 void VisaInstrumentIo::Clear() {
-  if (kept) step.Dropped(kept->began);
+  if (kept) tracker.Dropped(kept->began);
   kept.reset();
-  if (step.KnowsIdentity()) {
+  if (tracker.KnowsIdentity()) {
     Session();  // a closed session fails here as every other call does
     outOfStep = true;
     return;
   }
   CheckStatus(loader->viClear(Session()));
-  step.Forget();
+  tracker.Forget();
 }
 
 // Only a raw socket finds its step by a search: elsewhere a device clear does.
 void VisaInstrumentIo::SetIdentityResponse(const std::string& response) {
-  if (!IsIeee4882Protocol()) step.SetIdentity(response);
+  if (!IsIeee4882Protocol()) tracker.SetIdentity(response);
 }
 
 void VisaInstrumentIo::MarkOutOfStep() { outOfStep = true; }
@@ -527,7 +527,7 @@ class VisaInstrumentIo::ResyncClock {
 // again.
 void VisaInstrumentIo::Resynchronise() {
   const ViSession session = Session();
-  const bool findStep = step.KnowsIdentity();
+  const bool findStep = tracker.KnowsIdentity();
   if (!findStep) Clear();
   // A search needs a round trip, which a time-out of 0 (never wait) would never allow: it then
   // may take as long as a new session's time-out.
@@ -553,21 +553,21 @@ void VisaInstrumentIo::Resynchronise() {
 // has come: by then every answer owed before it has come or been lost (StepTracker), and nothing
 // stale is left.
 void VisaInstrumentIo::FindStep(ResyncClock& clock) {
-  const std::string marker = step.BeginSearch();
+  const std::string marker = tracker.BeginSearch();
   struct SearchEnds {
-    StepTracker& step;
-    ~SearchEnds() { step.EndSearch(); }
-  } searchEnds{step};
+    StepTracker& tracker;
+    ~SearchEnds() { tracker.EndSearch(); }
+  } searchEnds{tracker};
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(marker.data()), static_cast<ViUInt32>(marker.size()),
                               &written));
-  step.MarkerSent();
+  tracker.MarkerSent();
   EnsureReadBuffer(kDefaultReadBufferSize);
   auto read = [&](std::size_t& total, std::size_t count) {
     clock.BeforeRead();
     ReadInto(total, count);
   };
-  while (!step.Found()) ReadOneResponse(read, true);
+  while (!tracker.Found()) ReadOneResponse(read, true);
 }
 
 // Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out without

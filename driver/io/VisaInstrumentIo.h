@@ -31,10 +31,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,7 +151,7 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   // What is owed on a raw socket that knows the instrument's identity, where the step is found
   // by a search; elsewhere (no identity: the I/O used on its own) by a device clear and dropping
   // what still arrives.
-  StepTracker step;
+  StepTracker tracker;
   // A response whose read failed part-way; its bytes stay at the front of readBuffer and the
   // next read of a response goes on with it.
   std::optional<ResponseRead> kept;

@@ -27,9 +27,10 @@ constexpr bool startsResponseElement(std::string_view text, std::size_t pos) noe
   return pos == 0 || text[pos - 1] == ',' || text[pos - 1] == ';';
 }
 
-// The position just past a response string whose opening double quote is at pos (a doubled
-// quote inside stands for one); npos when it does not end within text.
-std::size_t responseStringEnd(std::string_view text, std::size_t pos) noexcept;
+// The position just past a string whose opening quote is at pos: the same quote closes it, and
+// doubled inside it stands for one (a response's double quote, a program's double or single
+// quote); npos when it does not end within text.
+std::size_t quotedStringEnd(std::string_view text, std::size_t pos) noexcept;
 
 struct SplitToken {
   std::string text;

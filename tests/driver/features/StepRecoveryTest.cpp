@@ -149,16 +149,27 @@ ScriptedInstrument::Responder DeadBlockInstrument(const DeadBlockCase& c) {
   };
 }
 
+// A driver on the case's instrument (opened after the test VISA library was reset), with the
+// block read's time-out. The driver goes before the instrument.
+struct DeadBlockSession {
+  explicit DeadBlockSession(const DeadBlockCase& c)
+      : instrument(DeadBlockInstrument(c)), driver(instrument.SocketResource(), true, false, "") {
+    driver.System()->SetIOTimeout(kBlockTimeout);
+  }
+  ScriptedInstrument instrument;
+  Orvix driver;
+  const std::shared_ptr<OrvixOutputChannelOutput> output = (*driver.OutputChannels())[0]->Output();
+};
+
 TEST(DeadBlockTest, GettersAfterTheFailedBlockReadAnswerTheirOwnValues) {
   const Morvane::Test::ScratchDirectory scratch("orvix_dead_block");
   for (const auto& c : kDeadBlocks) {
     SCOPED_TRACE(c.name);
     FakeVisa::Reset();
-    ScriptedInstrument instrument(DeadBlockInstrument(c));
     {
-      Orvix driver(instrument.SocketResource(), true, false, "");
-      const auto output = (*driver.OutputChannels())[0]->Output();
-      driver.System()->SetIOTimeout(kBlockTimeout);
+      DeadBlockSession session(c);
+      Orvix& driver = session.driver;
+      const auto& output = session.output;
       EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.Memory()->UploadFile("f.arb", "up.bin"); }),
                 kTimeoutText);
 
@@ -192,10 +203,9 @@ TEST(DeadBlockTest, FirstGetterAfterClearIOAnswers) {
   for (const auto& c : kDeadBlocks) {
     SCOPED_TRACE(c.name);
     FakeVisa::Reset();
-    ScriptedInstrument instrument(DeadBlockInstrument(c));
-    Orvix driver(instrument.SocketResource(), true, false, "");
-    const auto output = (*driver.OutputChannels())[0]->Output();
-    driver.System()->SetIOTimeout(kBlockTimeout);
+    DeadBlockSession session(c);
+    Orvix& driver = session.driver;
+    const auto& output = session.output;
     driver.System()->WriteString("MMEM:UPL? \"f.arb\"");
     EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.System()->ReadBytes(); }), kTimeoutText);
     driver.System()->ClearIO();

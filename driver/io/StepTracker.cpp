@@ -5,6 +5,10 @@
 #include "driver/io/detail/MessageSplit.h"
 #include "driver/io/detail/ScpiNumbers.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
 namespace {
@@ -18,75 +22,141 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view upper) noexcept 
   });
 }
 
+// Blanks within a message; the newline ends it.
+constexpr bool IsBlank(char c) noexcept { return c != '\n' && detail::isCSpace(c); }
+
+// The bytes that end a program message unit's data or start a string or block in it.
+constexpr bool IsDataSpecial(char c) noexcept { return c == ';' || c == '\n' || c == '"' || c == '\'' || c == '#'; }
+
+// The first of them at or after `at`; text.size() when none. Sixteen bytes at a time where the
+// processor allows, so that a long list of values costs little more than the look for its "?".
+std::size_t FindDataSpecial(std::string_view text, std::size_t at) noexcept {
+#if defined(__SSE2__)
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i doubleQuote = _mm_set1_epi8('"');
+  const __m128i singleQuote = _mm_set1_epi8('\'');
+  const __m128i hash = _mm_set1_epi8('#');
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, newline)),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, doubleQuote), _mm_cmpeq_epi8(bytes, singleQuote)),
+                                  _mm_cmpeq_epi8(bytes, hash)));
+    if (const int mask = _mm_movemask_epi8(found); mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (at < text.size() && !IsDataSpecial(text[at])) ++at;
+  return at;
+}
+
 }  // namespace
 
-// The program message units, from the front: units are separated by ";" outside strings and
-// definite-length blocks, which are skipped whole (a block's data is jumped over, so a message
-// of one large block costs a few steps), and a unit is a query when its header ends in "?".
-// Should the message end inside a string or a block, what follows its start is no unit.
-StepTracker::IdentityQueries StepTracker::FindIdentityQueries(std::string_view text) noexcept {
-  IdentityQueries found;
-  int queries = 0;
+// The program message units, from the front: units are separated by ";" and messages by a
+// newline, both outside strings and definite-length blocks, which are skipped whole (a block's
+// data is jumped over, so a message of one large block costs a few steps); a unit is a query when
+// its header ends in "?". A string or block that does not end within the write runs to its end,
+// as does an indefinite-length block.
+StepTracker::Owing StepTracker::FindIdentityQueries(std::string_view text) {
+  Owing found;
+  IdentityQueries message;
+  int queries = 0;      // in the message so far
+  int before = 0;       // the queries before its last one
   bool lastIsIdentity = false;
-  int before = 0;  // the queries before the last one
+  const auto endMessage = [&] {
+    if (message.count > 0) {
+      message.kind = lastIsIdentity ? before : -1;
+      found.push_back(message);
+    }
+    message = {};
+    queries = before = 0;
+    lastIsIdentity = false;
+  };
   std::size_t at = 0;
-  for (;;) {
-    while (at < text.size() && detail::isCSpace(text[at])) ++at;
+  while (at < text.size()) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
     std::size_t headerEnd = at;
     while (headerEnd < text.size() && !detail::isCSpace(text[headerEnd]) && text[headerEnd] != ';') ++headerEnd;
     if (headerEnd > at && text[headerEnd - 1] == '?') {
       before = queries++;
       lastIsIdentity = EqualsIgnoringCase(text.substr(at, headerEnd - at), kIdentityQuery);
-      if (lastIsIdentity) ++found.count;
+      if (lastIsIdentity) ++message.count;
     }
-    at = headerEnd;
-    while (at < text.size() && text[at] != ';') {
-      const char c = text[at];
+    at = FindDataSpecial(text, headerEnd);
+    while (at < text.size() && text[at] != ';' && text[at] != '\n') {
       std::size_t dataStart = 0;
       std::size_t count = 0;
+      const char c = text[at];
       if (c == '"' || c == '\'') {
         at = detail::quotedStringEnd(text, at);
-      } else if (c == '#' && at + 1 < text.size() && text[at + 1] == '0') {
-        at = std::string_view::npos;  // an indefinite-length block runs to the end of the message
-      } else if (c == '#' && detail::definiteBlockHeader(text, at, dataStart, count)) {
+      } else if (at + 1 < text.size() && text[at + 1] == '0') {
+        at = std::string_view::npos;  // an indefinite-length block runs to the end of the write
+      } else if (detail::definiteBlockHeader(text, at, dataStart, count)) {
         at = count <= text.size() - dataStart ? dataStart + count : std::string_view::npos;
       } else {
-        ++at;
+        ++at;  // a "#" that starts no block
       }
-      if (at == std::string_view::npos) at = text.size();
+      at = at == std::string_view::npos ? text.size() : FindDataSpecial(text, at);
     }
-    if (at >= text.size()) break;
-    ++at;  // past the ";"
+    if (at < text.size() && text[at] == '\n') endMessage();
+    ++at;  // past the ";" or newline
   }
-  if (lastIsIdentity) found.kind = before;
+  endMessage();
   return found;
 }
 
 void StepTracker::SetIdentity(std::string response) { identity = std::move(response); }
 
-void StepTracker::Register(std::string_view message) {
-  if (const IdentityQueries found = FindIdentityQueries(message); found.count > 0)
-    Add(found.kind, found.count, true);
+void StepTracker::Owe(const Owing& owing) {
+  for (const IdentityQueries& message : owing) Add(message.kind, message.count, false);
 }
 
-void StepTracker::Add(int kind, int lines, bool caller) {
-  owed.push_back({next++, kind, lines, caller});
-  if (owed.size() > kMostOwed) owed.pop_front();
+void StepTracker::Add(int kind, int lines, bool marker) {
+  owed.push_back({next++, kind, lines, marker});
+  if (marker) {
+    ++owedMarkers;
+  } else {
+    ++owedByCaller;
+  }
+}
+
+// Settles the entries up to `last`, and it.
+void StepTracker::Settle(std::deque<Owed>::iterator last) {
+  for (auto entry = owed.begin(); entry != last + 1; ++entry) {
+    if (entry->marker) {
+      --owedMarkers;
+    } else {
+      --owedByCaller;
+    }
+  }
+  owed.erase(owed.begin(), last + 1);
+}
+
+void StepTracker::CountLine(Stamp began) {
+  if (OwedBefore(began) && --owed.front().lines == 0) Settle(owed.begin());
 }
 
 // The response units before a final identity line: ";" outside response strings and blocks,
-// which start response data elements only. The identity line itself is compared, not read.
+// which start response data elements only. The identity line itself is compared, not read. A
+// response that does not end with it may hold it as a unit of its own.
 int StepTracker::AnswerKind(std::string_view response) const noexcept {
-  if (identity.empty() || response.size() < identity.size()) return -1;
+  if (identity.empty() || response.size() < identity.size()) return kNoIdentity;
   const std::size_t fieldsSize = response.size() - identity.size();
-  if (response.substr(fieldsSize) != identity) return -1;
-  if (fieldsSize == 0) return 0;
-  const std::string_view fields = response.substr(0, fieldsSize);
-  if (fields.back() != ';') return -1;
+  const bool identityLast = response.substr(fieldsSize) == identity && (fieldsSize == 0 || response[fieldsSize - 1] == ';');
+  if (identityLast && fieldsSize == 0) return 0;
+  const std::string_view fields = identityLast ? response.substr(0, fieldsSize) : response;
   int units = 0;
-  for (std::size_t at = 0; at < fields.size();) {
+  bool among = false;
+  std::size_t unitStart = 0;
+  for (std::size_t at = 0; at <= fields.size();) {
+    if (at == fields.size() || fields[at] == ';') {
+      among = among || fields.substr(unitStart, at - unitStart) == identity;
+      if (at == fields.size()) break;
+      ++units;
+      unitStart = ++at;
+      continue;
+    }
     const char c = fields[at];
-    if (c == ';') ++units;
     if (!detail::startsResponseElement(fields, at) || (c != '"' && c != '#')) {
       ++at;
       continue;
@@ -97,46 +167,65 @@ int StepTracker::AnswerKind(std::string_view response) const noexcept {
     } else if (std::size_t dataStart = 0, count = 0; detail::definiteBlockHeader(fields, at, dataStart, count)) {
       end = count <= fields.size() - dataStart ? dataStart + count : std::string_view::npos;
     }
-    if (end == std::string_view::npos) return -1;  // the identity line lies inside it
+    if (end == std::string_view::npos) return kNoIdentity;  // the identity line lies inside it
     at = end;
   }
-  return units;
+  if (identityLast) return units;
+  return among ? kIdentityAmong : kNoIdentity;
 }
 
-// The caller's messages are written in step, so theirs are the oldest entries owed.
-void StepTracker::Dropped(Stamp began) noexcept {
-  if (!owed.empty() && owed.front().caller && owed.front().seq < began) tailBegan = began;
+// Only a response whose owner was written before it began can be an identity answer (no other
+// answer holds the identity line), and so can its rest.
+void StepTracker::Dropped(std::string_view head, Stamp began) {
+  if (restBegan != 0) began = std::min(began, restBegan);  // a piece of an earlier one's rest
+  if (!OwedBefore(began)) return;
+  if (!head.empty() && head.size() <= identity.size() && identity.compare(0, head.size(), head) == 0) CountLine(began);
+  if (OwedBefore(began)) restBegan = began;
 }
 
 void StepTracker::Answered(std::string_view response, Stamp began) {
+  if (restBegan != 0 && !OwedBefore(restBegan)) restBegan = 0;  // the dropped response's owner is settled
   if (owed.empty()) return;
   const int kind = AnswerKind(response);
-  if (kind < 0) return;
-  if (kind > 0) joined = true;
-  // Only what was written before the response began can be answered by it.
-  const auto written = std::partition_point(owed.begin(), owed.end(), [&](const Owed& o) { return o.seq < began; });
-  if (kind == 0 && !joined) {
-    if (written != owed.begin() && --owed.front().lines == 0) owed.pop_front();
+  if (kind == kNoIdentity) return;
+  if (kind != 0) joined = true;
+  if (restBegan != 0) {
+    CountLine(restBegan);
+    restBegan = 0;
     return;
   }
+  if (kind == 0 && !joined) {
+    CountLine(began);
+    return;
+  }
+  // A joined answer: its owner is an entry of its shape, written before it began, no older than
+  // the oldest such.
+  const auto written = std::partition_point(owed.begin(), owed.end(), [&](const Owed& o) { return o.seq < began; });
   const auto answered = std::find_if(owed.begin(), written, [&](const Owed& o) { return o.kind == kind; });
-  if (answered != written) owed.erase(owed.begin(), answered + 1);
+  if (answered != written) Settle(answered);
 }
 
 std::string StepTracker::BeginSearch() {
-  int largest = -1;
-  for (const Owed& o : owed) largest = std::max(largest, o.kind);
-  int kind = largest + 1;
-  if (kind >= kMarkerKinds) {
-    if (!joined && failedInARow >= kMarkerKinds) {
-      owed.clear();
-      kind = 0;
-    } else {
-      kind = (lastSearchKind + 1) % kMarkerKinds;
-    }
+  if (owedMarkers >= kMarkerKinds) return {};
+  unsigned ofMarkers = 0;  // kinds held by owed markers, and by any owed entry, as bits
+  unsigned ofAny = 0;
+  for (const Owed& o : owed) {
+    if (o.kind < 0 || o.kind >= kMarkerKinds) continue;
+    ofAny |= 1u << o.kind;
+    if (o.marker) ofMarkers |= 1u << o.kind;
   }
-  lastSearchKind = searchKind = kind;
-  search.reset();
+  constexpr unsigned kAllKinds = (1u << kMarkerKinds) - 1;
+  int kind = 0;
+  if (!owed.empty()) {
+    // From 1 up: one no owed entry has, else one no owed marker has; only when fifteen markers
+    // hold 1 to 15, plain "*IDN?".
+    constexpr unsigned kFromOne = kAllKinds & ~1u;
+    unsigned free = kFromOne & ~ofAny;
+    if (free == 0) free = kFromOne & ~ofMarkers;
+    if (free == 0) free = 1u;  // markers are fewer than the kinds, and each has its own
+    kind = __builtin_ctz(free);
+  }
+  searchKind = kind;
   std::string marker;
   marker.reserve(static_cast<std::size_t>(kind) * kStatusQuery.size() + kIdentityQuery.size() + 1);
   for (int i = 0; i < kind; ++i) marker += kStatusQuery;
@@ -145,19 +234,13 @@ std::string StepTracker::BeginSearch() {
   return marker;
 }
 
-void StepTracker::MarkerSent() {
-  Add(searchKind, 1, false);
-  search = owed.back();
-}
-
-bool StepTracker::Found() const noexcept {
-  return search && (owed.empty() || owed.back().seq != search->seq);
-}
+void StepTracker::MarkerSent() { Add(searchKind, 1, true); }
 
 void StepTracker::Forget() noexcept {
   owed.clear();
-  search.reset();
-  tailBegan = 0;
+  owedMarkers = 0;
+  owedByCaller = 0;
+  restBegan = 0;
 }
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -30,6 +30,8 @@ constexpr const char* kSafePollNotSupported =
 constexpr const char* kNullInstance = "'instance' for registering SRQ event is null.";
 constexpr const char* kNullHandler = "'handler' for registering SRQ event is null.";
 constexpr const char* kBadInitialBufferSize = "'initialBufferSize' to hold the read bytes must be greater than 0.";
+constexpr const char* kTooManyIdentityQueries =
+    "Too many identity queries whose answers have not been read. Read them, or clear the I/O, first.";
 
 constexpr const char* kVisaNotDetected = "VISA is not detected. Please install VISA first.";
 
@@ -291,11 +293,13 @@ std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
 // A read that fails leaves the session out of step. The bytes it got stay for the next read to go
 // on with, unless this was a search's read that had gone on with them already: a response
 // whose rest does not come within a whole search may never come (a block claiming more than it
-// holds), and the stream is then read on as if at a response boundary. A response that began
-// before a marker was sent never answers it, nor does the rest of one dropped (StepTracker).
+// holds), and the stream is then read on as if at a response boundary. The tracker counts the
+// dropped response as what it began as, and keeps its rest, should it come, from answering what
+// was written after it began.
 template <class Read>
 std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read, bool inSearch) {
-  ResponseRead response = kept ? *kept : ResponseRead{0, 0, tracker.BeginResponse()};
+  const bool resumed = kept.has_value();
+  ResponseRead response = resumed ? *kept : ResponseRead{0, 0, tracker.BeginResponse()};
   kept.reset();
   try {
     const std::size_t length = ReadWholeResponse(response, read);
@@ -305,8 +309,9 @@ std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read, bool inSearch) {
   } catch (...) {
     outOfStep = true;
     if (response.total > 0) {
-      if (inSearch && tracker.BeganBeforeSearch(response.began)) {
-        tracker.Dropped(response.began);
+      if (inSearch && resumed) {
+        tracker.Dropped(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), response.total),
+                        response.began);
       } else {
         kept = response;
       }
@@ -439,25 +444,32 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
   WriteMessage(message.data(), message.size());
 }
 
-// Every write of a command ends here, so the step is found before any of them goes out.
+// Every write of a command ends here, so the step is found before any of them goes out. What
+// the write owes is known before it goes out: one that would owe more identity answers than the
+// tracker holds is refused unsent.
 void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   if (outOfStep) [[unlikely]] Resynchronise();
+  const StepTracker::Owing owing = tracker.OwedBy(message, size);
+  if (!owing.empty() && !tracker.HasRoomFor(owing)) [[unlikely]]
+    Fail(kTooManyIdentityQueries);
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
-  tracker.Wrote(message, size);
+  if (!owing.empty()) tracker.Owe(owing);
 }
 
-// On a raw socket that knows its identity, a device clear cannot reach the instrument and would
-// only drop bytes VISA holds, cutting a stale answer at an unknown place: the next command finds
-// the step instead. A response kept from a failed read is dropped here, so that one whose rest
-// never comes cannot hold that command up: it reads on as if at a response boundary. On an IEEE
-// 488.2 connection the clear also empties the instrument's output queue, so nothing stale is
-// owed any more.
+// On a raw socket that knows its identity, a device clear cannot reach the instrument. The
+// caller's clear says instead that the instrument has nothing more to send: what is owed is given
+// up, a response kept from a failed read is dropped, and the next command first drops whatever
+// has arrived, then finds the step as a new session would. This is how a session recovers from
+// an answer the instrument never gives (on an instrument that answers line by line, nothing else
+// tells a lost identity line from a late one). On an IEEE 488.2 connection the device clear
+// empties the instrument's output queue, so nothing stale is owed any more.
 void VisaInstrumentIo::Clear() {
-  if (kept) tracker.Dropped(kept->began);
   kept.reset();
   if (tracker.KnowsIdentity()) {
     Session();  // a closed session fails here as every other call does
+    tracker.Forget();
+    dropArrivedFirst = true;
     outOfStep = true;
     return;
   }
@@ -534,6 +546,8 @@ void VisaInstrumentIo::Resynchronise() {
   ResyncClock clock(*this, session, findStep ? kSearchTimeoutAtZeroMs : 0);
   try {
     if (findStep) {
+      if (dropArrivedFirst) DiscardPendingInput(clock);
+      dropArrivedFirst = false;
       FindStep(clock);
     } else {
       DiscardPendingInput(clock);
@@ -549,19 +563,16 @@ void VisaInstrumentIo::Resynchronise() {
   outOfStep = false;
 }
 
-// Sends a step marker and reads whole responses, a block's data skipped whole, until its answer
-// has come: by then every answer owed before it has come or been lost (StepTracker), and nothing
-// stale is left.
+// Sends a step marker, unless as many as there are kinds are unanswered already, and reads whole
+// responses, a block's data skipped whole, until everything owed has been answered, the marker
+// included (StepTracker): then nothing stale is left.
 void VisaInstrumentIo::FindStep(ResyncClock& clock) {
-  const std::string marker = tracker.BeginSearch();
-  struct SearchEnds {
-    StepTracker& tracker;
-    ~SearchEnds() { tracker.EndSearch(); }
-  } searchEnds{tracker};
-  ViUInt32 written = 0;
-  CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(marker.data()), static_cast<ViUInt32>(marker.size()),
-                              &written));
-  tracker.MarkerSent();
+  if (const std::string marker = tracker.BeginSearch(); !marker.empty()) {
+    ViUInt32 written = 0;
+    CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(marker.data()),
+                                static_cast<ViUInt32>(marker.size()), &written));
+    tracker.MarkerSent();
+  }
   EnsureReadBuffer(kDefaultReadBufferSize);
   auto read = [&](std::size_t& total, std::size_t count) {
     clock.BeforeRead();

@@ -20,13 +20,13 @@
 // cannot be used leaves the session out of step: the answer it gave up on may still arrive, in
 // full or in part, and answers still owed to earlier queries may follow it. The next write that
 // sends something first finds the step again (Resynchronise). On a raw socket it sends a step
-// marker and reads and drops whole responses until the marker's answer has come (StepTracker says
-// which marker, and which answers are owed). Bytes of a response whose read failed part-way are
-// kept, so that the next read goes on with that response; should the search's read of it fail as
-// well, they are dropped, so that a response whose rest never comes holds nothing up. A block's
-// data is skipped whole. On an IEEE 488.2 connection a device clear empties the instrument's
-// output queue. A session in step pays one test of a flag per read, and per write one more and
-// a look at the message's last bytes.
+// marker (while fewer than sixteen are unanswered) and reads and drops whole responses until
+// everything owed has been answered (StepTracker says which marker, and which answers are
+// owed). Bytes of a response whose read failed part-way are kept, so that the next read goes on
+// with that response; should the search's read of it fail as well, they are dropped, so that a
+// response whose rest never comes holds nothing up. A block's data is skipped whole. On an IEEE
+// 488.2 connection a device clear empties the instrument's output queue. A session in step pays
+// one test of a flag per read, and per write one more and a look for "?" among its bytes.
 
 #include <atomic>
 #include <cstddef>
@@ -148,6 +148,8 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   std::atomic<bool> closed{false};
   bool srqEnabled = false;
   bool outOfStep = false;  // a read failed or a reply was unusable; cleared by Resynchronise
+  // The caller cleared the I/O of a raw socket: the next search first drops what has arrived.
+  bool dropArrivedFirst = false;
   // What is owed on a raw socket that knows the instrument's identity, where the step is found
   // by a search; elsewhere (no identity: the I/O used on its own) by a device clear and dropping
   // what still arrives.

@@ -1,6 +1,6 @@
-// What a raw-socket session owes and how answers settle it: which messages owe an identity
-// answer, which responses have the shape of one, and searches for the step on instruments that
-// join the answers of a compound query, answer it line by line, answer late or never.
+// What a raw-socket session owes and how answers settle it: which writes owe an identity answer,
+// which responses have the shape of one, and searches for the step on instruments that join the
+// answers of a compound query or answer it line by line, answer late, never, or cut short.
 
 #include <gtest/gtest.h>
 
@@ -13,44 +13,67 @@ namespace Morvane::Test {
 namespace {
 
 using OstrelLibraries::ScpiIoSupport::StepTracker;
+using Owes = StepTracker::IdentityQueries;
+using Owing = StepTracker::Owing;
 
-// What a message owes: the kind of its joined answer (-1: no identity shape) and how many
-// identity lines it brings answered line by line.
-TEST(StepTrackerTest, MessagesQueryingTheIdentityOweItsAnswer) {
-  using Owes = StepTracker::IdentityQueries;
-  const std::pair<const char*, Owes> cases[] = {
-      {"*IDN?", {0, 1}},
-      {"*idn?", {0, 1}},
-      {"  *IdN? \t", {0, 1}},
-      {"*CLS;*IDN?", {0, 1}},
-      {"*RST; *IDN?", {0, 1}},
-      {"SYST:ERR?;*IDN?", {1, 1}},
-      {"*STB?;*STB?;*IDN?", {2, 1}},
-      {"FREQ? MAX;VOLT 1;*IDN?", {1, 1}},
-      {"DISP:TEXT \"a;b?\";*IDN?", {0, 1}},     // a string's ";" and "?" separate nothing
-      {"DISP:TEXT 'it''s?';*IDN?", {0, 1}},
-      {"DATA #15a;?b;;*IDN?", {0, 1}},            // nor do a block's
-      {"*IDN?;*CLS", {0, 1}},                     // commands may follow it
-      {"*STB?; *idn? ; *WAI;OUTP ON ", {1, 1}},
-      {"*IDN?;DISP:TEXT \"why?\"", {0, 1}},
-      {"*IDN?;*OPC?", {-1, 1}},                   // joined, no identity shape: "<identity>;1"
-      {"*IDN?;*IDN?", {1, 2}},
-      {"SYST:ERR?", {-1, 0}},
-      {"*IDN", {-1, 0}},
-      {"XYZ*IDN?", {-1, 0}},
-      {"DISP:TEXT \"x;*IDN?", {-1, 0}},           // inside a string that never ends
-      {"DATA #19ab;*IDN?", {-1, 0}},              // inside a block
-      {"DATA #0ab;*IDN?", {-1, 0}},
+std::string Marker(int kind) {
+  std::string text;
+  for (int i = 0; i < kind; ++i) text += "*STB?;";
+  return text + "*IDN?";
+}
+
+// What a write owes, message by message: the kind of its joined answer (-1: no identity shape)
+// and how many identity lines it brings answered line by line.
+TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
+  const std::string farFromTheEnd = "*IDN?;:DISP:TEXT '" + std::string(300, 'x') + "'";
+  const std::pair<std::string, Owing> cases[] = {
+      {"*IDN?", {{0, 1}}},
+      {"*idn?\n", {{0, 1}}},
+      {"  *IdN? \t", {{0, 1}}},
+      {"*CLS;*IDN?", {{0, 1}}},
+      {"*RST; *IDN?", {{0, 1}}},
+      {"SYST:ERR?;*IDN?", {{1, 1}}},
+      {"*STB?;*STB?;*IDN?", {{2, 1}}},
+      {"FREQ? MAX;VOLT 1;*IDN?", {{1, 1}}},
+      {"DISP:TEXT \"a;b?\";*IDN?", {{0, 1}}},  // a string's ";" and "?" separate nothing
+      {"DISP:TEXT 'it''s?';*IDN?", {{0, 1}}},
+      {"DATA #15a;?b;;*IDN?", {{0, 1}}},  // nor do a block's
+      {"*IDN?;*CLS", {{0, 1}}},           // commands may follow it
+      {"*STB?; *idn? ; *WAI;OUTP ON ", {{1, 1}}},
+      {"*IDN?;DISP:TEXT \"why?\"", {{0, 1}}},
+      {farFromTheEnd, {{0, 1}}},
+      {"*IDN?;*OPC?", {{-1, 1}}},  // joined, no identity shape: "<identity>;1"
+      {"*IDN?;*IDN?", {{1, 2}}},
+      // A newline ends a message, outside strings and blocks.
+      {"*CLS\n*IDN?", {{0, 1}}},
+      {"TXT:B?\n*IDN?\n", {{0, 1}}},
+      {"*IDN?\nSYST:ERR?;*IDN?\r\n*STB?", {{0, 1}, {1, 1}}},
+      {"DISP:TEXT \"a\nb?\";*IDN?", {{0, 1}}},
+      {"DATA #13\n\n\n;*IDN?", {{0, 1}}},
+      {"SYST:ERR?", {}},
+      {"*IDN", {}},
+      {"XYZ*IDN?", {}},
+      {"\n\n", {}},
+      {"DISP:TEXT \"x;*IDN?", {}},  // inside a string that never ends
+      {"DATA #19ab;*IDN?", {}},     // inside a block
+      {"DATA #0ab\n*IDN?", {}},     // an indefinite-length block runs to the end of the write
   };
-  for (const auto& [message, owes] : cases) {
-    const Owes found = StepTracker::FindIdentityQueries(message);
-    EXPECT_EQ(found, owes) << message << ": kind " << found.kind << ", count " << found.count;
+  for (const auto& [write, owing] : cases) EXPECT_EQ(StepTracker::FindIdentityQueries(write), owing) << write;
+
+  // The separators are found among long data wherever they lie.
+  for (std::size_t length = 0; length < 48; ++length) {
+    const std::string values = "VOLT " + std::string(length, '1');
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + ";*IDN?"), (Owing{{0, 1}})) << length;
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + "\n*IDN?"), (Owing{{0, 1}})) << length;
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + "'\n;*IDN?'"), Owing{}) << length;
   }
 }
 
 TEST(StepTrackerTest, AnswersOfAnIdentityShape) {
   StepTracker step;
   step.SetIdentity("Acme,71422B#250,SN1,1.0");
+  constexpr int kAmong = StepTracker::kIdentityAmong;
+  constexpr int kNone = StepTracker::kNoIdentity;
   const std::pair<const char*, int> cases[] = {
       {"Acme,71422B#250,SN1,1.0", 0},
       {"0;Acme,71422B#250,SN1,1.0", 1},
@@ -59,22 +82,25 @@ TEST(StepTrackerTest, AnswersOfAnIdentityShape) {
       {"+0,\"No error;really\";Acme,71422B#250,SN1,1.0", 1},  // a string's ";" is no separator
       {"#13a;b;Acme,71422B#250,SN1,1.0", 1},                    // nor is a block's
       {"x#13a;b;Acme,71422B#250,SN1,1.0", 2},                   // "#" inside an element is text
-      {"#15a;Acme,71422B#250,SN1,1.0", -1},                     // the identity lies in the block
-      {"\"x;Acme,71422B#250,SN1,1.0", -1},                      // or in a string
-      {"0,Acme,71422B#250,SN1,1.0", -1},
-      {"xAcme,71422B#250,SN1,1.0", -1},
-      {"Acme,71422B#250,SN1,1.0 ", -1},
-      {"1.5", -1},
+      {"Acme,71422B#250,SN1,1.0;0", kAmong},                    // "*IDN?;*STB?" joined
+      {"1;Acme,71422B#250,SN1,1.0;Acme", kAmong},
+      {"#15a;Acme,71422B#250,SN1,1.0", kNone},  // the identity lies in the block
+      {"\"x;Acme,71422B#250,SN1,1.0", kNone},   // or in a string
+      {"\"Acme,71422B#250,SN1,1.0\";0", kNone},
+      {"0,Acme,71422B#250,SN1,1.0", kNone},
+      {"xAcme,71422B#250,SN1,1.0", kNone},
+      {"Acme,71422B#250,SN1,1.0 ", kNone},
+      {"1.5", kNone},
   };
   for (const auto& [response, kind] : cases) EXPECT_EQ(step.AnswerKind(response), kind) << response;
-  EXPECT_EQ(StepTracker().AnswerKind(""), -1);  // no identity known: nothing has its shape
+  EXPECT_EQ(StepTracker().AnswerKind(""), kNone);  // no identity known: nothing has its shape
 }
 
 // A session's life, step by step: "write" a caller's message, "search" (expecting the marker
-// sent), "read" a response from a response boundary (or "read early" one that began before the
-// running search's marker), "begin" a response that is later "drop"ped part-way,
-// "found"/"not found" the running search's state, "fail" a search that ran out of time,
-// "owes"/"owes nothing".
+// sent, "" for none), "read" a whole response from a response boundary, or "read early" one that
+// began before the last search's marker, "begin" a response that is later "drop"ped part-way
+// after its head was read, "found"/"not found" whether the search has found the step,
+// "owes nothing", and "forget".
 struct Step {
   const char* what;
   std::string text;
@@ -89,31 +115,28 @@ void Live(StepTracker& step, const std::vector<Step>& life) {
     const std::string verb = what;
     if (verb == "write") {
       const std::string message = text + "\n";
-      step.Wrote(message.data(), message.size());
+      step.Owe(step.OwedBy(message.data(), message.size()));
     } else if (verb == "search") {
-      beforeMarker = step.Now();
-      EXPECT_EQ(step.BeginSearch(), text + "\n");
-      step.MarkerSent();
+      beforeMarker = step.BeginResponse();
+      const std::string marker = step.BeginSearch();
+      EXPECT_EQ(marker, text.empty() ? "" : text + "\n");
+      if (!marker.empty()) step.MarkerSent();
     } else if (verb == "read") {
       step.Answered(text, step.BeginResponse());
+    } else if (verb == "read early") {
+      step.Answered(text, beforeMarker);
     } else if (verb == "begin") {
       begun = step.BeginResponse();
     } else if (verb == "drop") {
-      step.Dropped(begun);
-    } else if (verb == "read early") {
-      step.Answered(text, beforeMarker);
+      step.Dropped(text, begun);
     } else if (verb == "found") {
       EXPECT_TRUE(step.Found());
-      step.EndSearch();
     } else if (verb == "not found") {
       EXPECT_FALSE(step.Found());
-    } else if (verb == "fail") {
-      EXPECT_FALSE(step.Found());
-      step.EndSearch();
-    } else if (verb == "owes") {
-      EXPECT_TRUE(step.Owes());
     } else if (verb == "owes nothing") {
       EXPECT_FALSE(step.Owes());
+    } else if (verb == "forget") {
+      step.Forget();
     } else {
       FAIL() << "no such step";
     }
@@ -125,13 +148,13 @@ struct LifeCase {
   std::vector<Step> life;
 };
 
-TEST(StepTrackerTest, SearchesEndAtTheirOwnAnswer) {
+TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
   const LifeCase cases[] = {
       {"in step, the caller's identity query is settled by its answer",
-       {{"write", "*CLS;*IDN?"}, {"owes", ""}, {"read", "1.5"}, {"owes", ""}, {"read", "ID"}, {"owes nothing", ""}}},
+       {{"write", "*CLS;*IDN?"}, {"read", "1.5"}, {"not found", ""}, {"read", "ID"}, {"owes nothing", ""}}},
       {"nothing owed: plain *IDN?",
-       {{"search", "*IDN?"}, {"read", "1.5"}, {"not found", ""}, {"read", "ID"}, {"found", ""}, {"owes nothing", ""}}},
-      {"the caller's unread identity query is answered before the marker, whose kind is above it",
+       {{"search", "*IDN?"}, {"read", "1.5"}, {"not found", ""}, {"read", "ID"}, {"found", ""}}},
+      {"the caller's unread identity query is answered before the marker, whose kind is another",
        {{"write", "*idn? "}, {"search", "*STB?;*IDN?"}, {"read", "ID"}, {"not found", ""}, {"read", "0;ID"},
         {"found", ""}}},
       {"the caller's compound identity query, answered after it was cut short",
@@ -139,31 +162,52 @@ TEST(StepTrackerTest, SearchesEndAtTheirOwnAnswer) {
         {"not found", ""}, {"read", "+0;+0;ID"}, {"found", ""}}},
       {"a response that began before the marker never answers it",
        {{"search", "*IDN?"}, {"read early", "ID"}, {"not found", ""}, {"read", "ID"}, {"found", ""}}},
-      {"a search that ran out of time: its late answer, then the next one's",
-       {{"search", "*IDN?"}, {"fail", ""}, {"search", "*STB?;*IDN?"}, {"read", "ID"}, {"not found", ""},
-        {"read", "0;ID"}, {"found", ""}, {"search", "*IDN?"}, {"read", "ID"}, {"found", ""}}},
-      {"a joined answer shows the markers before it answered or lost",
-       {{"search", "*IDN?"}, {"fail", ""}, {"search", "*STB?;*IDN?"}, {"read", "0;ID"}, {"found", ""},
-        {"owes nothing", ""}}},
+      {"searches that ran out of time: their late answers in order",
+       {{"search", "*IDN?"}, {"search", "*STB?;*IDN?"}, {"read", "ID"}, {"not found", ""}, {"read", "0;ID"},
+        {"found", ""}, {"search", "*IDN?"}, {"read", "ID"}, {"found", ""}}},
+      {"a joined answer shows the markers before it answered",
+       {{"search", "*IDN?"}, {"search", "*STB?;*IDN?"}, {"read", "0;ID"}, {"found", ""}}},
       {"line by line, each identity line is counted: a late answer is never taken for a later one",
-       {{"search", "*IDN?"}, {"fail", ""}, {"search", "*STB?;*IDN?"}, {"fail", ""},
-        {"search", "*STB?;*STB?;*IDN?"}, {"read", "ID"}, {"read", "0"}, {"read", "ID"}, {"not found", ""},
-        {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"found", ""}, {"owes nothing", ""}}},
-      {"the rest of an owed answer dropped part-way, whatever its shape, never answers a later marker",
-       {{"write", "SYST:ERR?;*IDN?"}, {"begin", ""}, {"search", "*STB?;*STB?;*IDN?"}, {"drop", ""},
-        {"read", "x;y\";ID"}, {"not found", ""}, {"read", "0;0;ID"}, {"found", ""}}},
-      {"the rest of a response no caller's identity answer is owed before is not waited for",
-       {{"search", "*IDN?"}, {"begin", ""}, {"fail", ""}, {"search", "*STB?;*IDN?"}, {"drop", ""},
-        {"read", "0;ID"}, {"found", ""}}},
+       {{"search", "*IDN?"}, {"search", "*STB?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"}, {"read", "ID"},
+        {"read", "0"}, {"read", "ID"}, {"not found", ""}, {"read", "0"}, {"read", "0"}, {"read", "ID"},
+        {"found", ""}}},
       {"line by line, a message of two identity queries owes two lines",
        {{"write", "*IDN?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"}, {"read", "ID"}, {"read", "ID"}, {"not found", ""},
         {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"found", ""}}},
-      {"a line a joining instrument never sends costs one search, whose successor learns that it joins",
-       {{"write", "*IDN?;*STB?"}, {"read", "ID;0"}, {"owes", ""}, {"search", "*IDN?"}, {"read", "ID"}, {"fail", ""},
-        {"search", "*STB?;*IDN?"}, {"read", "0;ID"}, {"found", ""}, {"owes nothing", ""}}},
       {"line by line, the caller's compound identity query",
        {{"write", "SYST:ERR?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"}, {"read", "+0,\"No error\""},
         {"read", "ID"}, {"not found", ""}, {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"found", ""}}},
+      {"an answer with the identity line not last, read in step, settles its query",
+       {{"write", "*IDN?;*STB?"}, {"read", "ID;0"}, {"owes nothing", ""}}},
+      {"and an instrument that answers so joins: its identity line alone settles everything before",
+       {{"write", "*IDN?;*STB?"}, {"write", "*IDN?"}, {"search", "*STB?;*IDN?"}, {"read", "ID;0"}, {"read", "ID"},
+        {"not found", ""}, {"read", "0;ID"}, {"found", ""}}},
+      {"one write, two messages",
+       {{"write", "*CLS\n*IDN?"}, {"write", "TXT:B?\n*STB?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"}, {"read", "ID"},
+        {"read", "B"}, {"read", "0;ID"}, {"not found", ""}, {"read", "0;0;ID"}, {"found", ""}}},
+      // Dropped part-way: the head of an identity line is that line, and the rest, whatever its
+      // shape, answers nothing written after the dropped response began.
+      {"line by line, the caller's identity line dropped part-way counts as that line",
+       {{"write", "*IDN?"}, {"begin", ""}, {"search", "*STB?;*IDN?"}, {"drop", "I"}, {"search", "*STB?;*STB?;*IDN?"},
+        {"read", "D"}, {"read", "0"}, {"read", "ID"}, {"not found", ""}, {"read", "0"}, {"read", "0"}, {"read", "ID"},
+        {"found", ""}}},
+      {"the rest of an owed answer dropped part-way never answers a later marker of its shape",
+       {{"write", "*STB?;*STB?;*IDN?"}, {"begin", ""}, {"search", "*STB?;*IDN?"}, {"drop", "0;"},
+        {"search", "*STB?;*STB?;*STB?;*IDN?"}, {"read", "0;ID"}, {"not found", ""}, {"read", "0;ID"},
+        {"not found", ""}, {"read", "0;0;0;ID"}, {"found", ""}}},
+      {"nor does the rest of a joined pair of identity lines",
+       {{"write", "*IDN?;*IDN?"}, {"begin", ""}, {"search", "*STB?;*STB?;*IDN?"}, {"drop", "I"},
+        {"search", "*STB?;*STB?;*STB?;*IDN?"}, {"read", "D;ID"}, {"not found", ""}, {"read", "0;0;ID"},
+        {"not found", ""}, {"read", "0;0;0;ID"}, {"found", ""}}},
+      {"a dropped response that nothing owed was written before holds nothing up",
+       {{"begin", ""}, {"search", "*IDN?"}, {"drop", "#9999999999ab"}, {"search", "*STB?;*IDN?"}, {"read", "0;ID"},
+        {"found", ""}}},
+      // An identity line the instrument never sends, line by line: the count stays one behind,
+      // so no search finds the step, until the caller's clear gives up what is owed.
+      {"line by line, an identity answer never sent",
+       {{"write", "*IDN?"}, {"search", "*STB?;*IDN?"}, {"read", "0"}, {"read", "ID"}, {"not found", ""},
+        {"search", "*STB?;*STB?;*IDN?"}, {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"not found", ""},
+        {"forget", ""}, {"search", "*IDN?"}, {"read", "ID"}, {"found", ""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,46 +217,55 @@ TEST(StepTrackerTest, SearchesEndAtTheirOwnAnswer) {
   }
 }
 
-// Searches that keep running out of time send markers of ever higher kinds. Past the last kind,
-// an instrument that joins its answers has the kinds come round, and an answer still settles
-// every marker before it; one that may answer line by line has every answer still owed taken as
-// lost, and the next search ends at the first identity line.
-TEST(StepTrackerTest, PastTheLastKind) {
-  const auto marker = [](int kind) {
-    std::string text;
-    for (int i = 0; i < kind; ++i) text += "*STB?;";
-    return text + "*IDN?";
-  };
+// An instrument that stays busy is sent at most one marker of each kind: further searches only
+// read. Nothing owed is forgotten, however many searches ran out of time; once the instrument
+// answers, joined or line by line, the step is found.
+TEST(StepTrackerTest, MarkersInFlightAreBounded) {
   for (const bool joined : {false, true}) {
     SCOPED_TRACE(joined ? "joined" : "line by line");
     StepTracker step;
     step.SetIdentity("ID");
     std::vector<Step> life;
-    if (joined) life = {{"search", marker(0)}, {"read", "0;ID"}, {"fail", ""}};  // a caller's: joined
-    for (int kind = joined ? 1 : 0; kind < StepTracker::kMarkerKinds; ++kind) {
-      life.push_back({"search", marker(kind)});
-      life.push_back({"fail", ""});
+    for (int kind = 0; kind < StepTracker::kMarkerKinds; ++kind) life.push_back({"search", Marker(kind)});
+    for (int search = 0; search < 100; ++search) life.push_back({"search", ""});
+    for (int kind = 0; kind < StepTracker::kMarkerKinds; ++kind) {
+      life.push_back({"not found", ""});
+      if (joined) {
+        std::string answer;
+        for (int i = 0; i < kind; ++i) answer += "0;";
+        life.push_back({"read", answer + "ID"});
+      } else {
+        for (int i = 0; i < kind; ++i) life.push_back({"read", "0"});
+        life.push_back({"read", "ID"});
+      }
     }
-    if (joined) {
-      life.insert(life.end(),
-                  {{"search", marker(0)}, {"read", "ID"}, {"not found", ""}, {"read", "ID"}, {"found", ""}, {"owes nothing", ""}});
-    } else {
-      life.insert(life.end(), {{"search", marker(0)}, {"read", "ID"}, {"found", ""}, {"owes nothing", ""}});
-    }
+    life.push_back({"found", ""});
     Live(step, life);
   }
 }
 
-TEST(StepTrackerTest, NothingIsOwedWithoutAnIdentityOrAfterADeviceClear) {
+TEST(StepTrackerTest, NothingIsOwedWithoutAnIdentityOrAfterForget) {
   StepTracker step;
   const std::string query = "*IDN?\n";
-  step.Wrote(query.data(), query.size());
-  EXPECT_FALSE(step.Owes());
+  EXPECT_TRUE(step.OwedBy(query.data(), query.size()).empty());
   step.SetIdentity("ID");
-  step.Wrote(query.data(), query.size());
+  step.Owe(step.OwedBy(query.data(), query.size()));
   EXPECT_TRUE(step.Owes());
   step.Forget();
   EXPECT_FALSE(step.Owes());
+}
+
+// The caller's unread identity queries are counted without loss up to a bound; a write past it
+// would be refused.
+TEST(StepTrackerTest, TheCallersUnreadIdentityQueriesAreBounded) {
+  StepTracker step;
+  step.SetIdentity("ID");
+  const Owing one{{0, 1}};
+  for (std::size_t i = 0; i < StepTracker::kMostOwedByCaller; ++i) step.Owe(one);
+  EXPECT_FALSE(step.HasRoomFor(one));
+  step.Answered("ID", step.BeginResponse());
+  EXPECT_TRUE(step.HasRoomFor(one));
+  EXPECT_FALSE(step.HasRoomFor({{0, 1}, {0, 1}}));
 }
 
 }  // namespace

@@ -213,8 +213,9 @@ TEST_F(VisaInstrumentIoTest, AReadAfterOneThatFailedPartWayContinuesItsResponse)
 // dropping whole responses until its answer comes: the rest of a block whose read failed, stale
 // answers, blocks whose data hold newlines. A caller's "*IDN?" is owed its answer until read, so
 // the search asks with a marker of another kind ("*STB?;*IDN?"), as does the search after one
-// that ran out of time. A reply the caller could not use, and a clear, lead to the same search; a
-// device clear, which cannot reach the instrument, is never sent.
+// that ran out of time. A reply the caller could not use leads to the same search. A clear gives
+// up what is owed and drops what has arrived before the search; a device clear, which cannot
+// reach the instrument, is never sent.
 TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswersEnd) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
   auto io = Open();
@@ -247,13 +248,15 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
   io->MarkOutOfStep();
   FakeVisa::QueueChunks({"6\n", "ID\n"});
   io->WriteString("E?");
+  io->WriteString("*IDN?");
   io->Clear();
-  FakeVisa::QueueChunks({"ID\n"});
+  FakeVisa::QueueChunks({"ID\n", "ID\n"});  // the caller's, arrived before the clear; the search's
+  FakeVisa::FailNext("viRead", VI_ERROR_TMO, 1);  // then nothing more arrives for a while
   io->WriteString("F?");
 
   EXPECT_EQ(writtenSince(), (std::vector<std::string>{"A?\n", "*IDN?\n", "B?\n", "*IDN?\n", "*STB?;*IDN?\n",
                                                       "*STB?;*STB?;*IDN?\n", "D?\n", "*IDN?\n", "E?\n", "*IDN?\n",
-                                                      "F?\n"}));
+                                                      "*IDN?\n", "F?\n"}));
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
   EXPECT_EQ(io->GetTimeout(), 1234);
   FakeVisa::QueueResponse("7\n");
@@ -262,8 +265,8 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
 
 // A response whose rest never comes (a block claiming more than it holds) holds up one search
 // at most: the search that goes on with it and runs out of time drops it, and the next reads on
-// from a response boundary. A clear drops it at once. Until the search, the caller's reads go on
-// with it, however often they run out of time.
+// from a response boundary. A clear drops it at once, with what has arrived. Until the search,
+// the caller's reads go on with it, however often they run out of time.
 TEST_F(VisaInstrumentIoTest, OnARawSocketAResponseWhoseRestNeverComesIsDropped) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
   auto io = Open();
@@ -278,6 +281,7 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketAResponseWhoseRestNeverComesIsDropped) 
     ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
     if (clear) {
       io->Clear();
+      FakeVisa::FailNext("viRead", VI_ERROR_TMO);  // nothing more has arrived
     } else {
       FakeVisa::QueueChunks({"ID\n"});  // block data to the search that goes on with the block
       ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("A?"); }, Describe(VI_ERROR_TMO));
@@ -290,44 +294,47 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketAResponseWhoseRestNeverComesIsDropped) 
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
 }
 
-// Answers to searches that the instrument never gives are not waited for by every later command:
-// each search after one that ran out of time sends a marker of another kind (one more "*STB?"
-// before "*IDN?"), and an answer to a later marker shows the earlier ones lost. Without a loss,
-// late answers are matched to their markers in order, however many searches ran out of time.
-TEST_F(VisaInstrumentIoTest, OnARawSocketSearchesThatRanOutOfTimeLeaveNothingBehind) {
+// An instrument that stays busy is sent one marker of each kind at most: later searches only read.
+// Nothing owed is forgotten however many searches run out of time, and late answers are matched
+// to their markers in order, joined or line by line. An answer an instrument that joins never
+// gives is made up for by the answer to a later marker, which shows everything before it answered.
+TEST_F(VisaInstrumentIoTest, OnARawSocketMarkersInFlightAreBoundedAndNothingOwedIsForgotten) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
   auto io = Open();
   io->SetIdentityResponse("ID");
   std::vector<std::string> expected;
-  const auto failSearches = [&](int count) {
+  const auto marker = [](int kind) {
+    std::string text;
+    for (int i = 0; i < kind; ++i) text += "*STB?;";
+    return text + "*IDN?\n";
+  };
+  const auto failSearches = [&](int count, int markers) {
     for (int search = 0; search < count; ++search) {
       ExpectThrowWithText<std::runtime_error>([&] { io->WriteString("B?"); }, Describe(VI_ERROR_TMO));
-      std::string marker;
-      for (int i = 0; i < search % 16; ++i) marker += "*STB?;";
-      expected.push_back(marker + "*IDN?\n");
+      if (search < markers) expected.push_back(marker(search));
     }
   };
-  const auto answer = [](int kind) {
-    std::string text;
-    for (int i = 0; i < kind % 16; ++i) text += "0;";
-    return text + "ID\n";
+  const auto query = [&](const std::string& command) {
+    io->WriteString(command);
+    expected.push_back(command + "\n");
+    FakeVisa::QueueResponse("4\n");
+    EXPECT_EQ(io->ReadString(), "4");
   };
   io->WriteString("A?");
   expected.push_back("A?\n");
   ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
-  failSearches(10);
-  FakeVisa::QueueChunks({answer(10)});  // the only answer: to the eleventh search
-  io->WriteString("C?");
-  expected.push_back("C?\n");
-  expected.insert(expected.end() - 1, "*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*STB?;*IDN?\n");
+  failSearches(40, 16);
+  for (int kind = 0; kind < 16; ++kind) {  // line by line
+    for (int i = 0; i < kind; ++i) FakeVisa::QueueResponse("0\n");
+    FakeVisa::QueueResponse("ID\n");
+  }
+  query("C?");
 
   io->MarkOutOfStep();
-  failSearches(20);  // the kinds come round
-  for (int search = 0; search <= 20; ++search) FakeVisa::QueueChunks({answer(search)});
-  io->WriteString("D?");
-  expected.insert(expected.end(), {"*STB?;*STB?;*STB?;*STB?;*IDN?\n", "D?\n"});
-  FakeVisa::QueueResponse("4\n");
-  EXPECT_EQ(io->ReadString(), "4");
+  failSearches(3, 3);
+  FakeVisa::QueueResponse("0;0;0;ID\n");  // joined, the only answer: to the next search's marker
+  expected.push_back(marker(3));
+  query("D?");
   EXPECT_EQ(FakeVisa::Written(), expected);
 }
 

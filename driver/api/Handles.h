@@ -6,21 +6,8 @@
 // mutex. Callers hold handles through the std::shared_ptr an accessor returns; only the parent
 // node creates and binds them, and a handle is never copied.
 //
-// The classes are generated from driver/api/members.def at build time (HandleClasses.h, with
-// their members in HandleClasses.cpp; see driver/api/generate_nodes.py); this header brings the
-// types the table speaks of.
-
-#include <chrono>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "driver/OrvixApiExport.h"
-#include "driver/api/Enumerations.h"
-#include "driver/api/ServiceRequestEventArgs.h"
-#include "driver/framework/AnyVector.h"
-#include "driver/framework/IviResults.h"
-#include "driver/framework/MvEvent.h"
-#include "driver/framework/RepCapCollection.h"
+// The classes are generated from driver/api/members.def at build time, with the includes of the
+// types the table speaks of (HandleClasses.h, with their members in HandleClasses.cpp; see
+// driver/api/generate_nodes.py).
 
 #include "driver/api/HandleClasses.h"

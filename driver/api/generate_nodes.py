@@ -212,11 +212,24 @@ def handle_class(cls):
     return out + [""]
 
 
+# What the handle classes' declarations need: the export macros, the collection base and every
+# type the table's members take or return, in groups. A member of a type from another header
+# adds it here.
+HANDLE_INCLUDES = [["<chrono>", "<memory>", "<string>", "<vector>"],
+                   ['"driver/OrvixApiExport.h"', '"driver/api/Enumerations.h"',
+                    '"driver/api/ServiceRequestEventArgs.h"', '"driver/framework/AnyVector.h"',
+                    '"driver/framework/IviResults.h"', '"driver/framework/MvEvent.h"',
+                    '"driver/framework/RepCapCollection.h"']]
+
+
 def handle_header(table):
     out = [BANNER,
-           "// The public handle classes, one per class of the table, in its order. Included by",
-           "// driver/api/Handles.h, which says what a handle is and brings the types they use.", "",
-           "#pragma once", "", "namespace Morvane::Orvix {", ""]
+           "// The public handle classes, one per class of the table, in its order, with the types they",
+           "// use. Included by driver/api/Handles.h, which says what a handle is.", "",
+           "#pragma once", ""]
+    for group in HANDLE_INCLUDES:
+        out += ["#include " + name for name in group] + [""]
+    out += ["namespace Morvane::Orvix {", ""]
     for cls in table.classes:
         out += ["class %s;" % cls.name, "class %sImplSuper;" % cls.name]
     out.append("")

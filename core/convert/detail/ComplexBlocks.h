@@ -22,6 +22,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "core/convert/detail/BlockSize.h"
 #include "core/convert/detail/ElementRules.h"
 #include "core/convert/detail/RealBlockForms.h"
 #include "core/convert/detail/SourceTests.h"

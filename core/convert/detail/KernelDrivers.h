@@ -13,6 +13,7 @@
 
 #include "core/ZString.h"
 #include "core/convert/ConvertElements.h"
+#include "core/convert/detail/BlockSize.h"
 #include "core/convert/detail/ElementRules.h"
 #include "core/convert/detail/RealBlockForms.h"
 #include "core/convert/detail/SourceTests.h"
@@ -30,9 +31,7 @@ double parseLeadingNumber(const ZString& text, bool& parsed);
 bool parseBool(const ZString& text);
 
 // ---- Loop drivers -------------------------------------------------------------------------
-// Plain loops run in fixed blocks: g++ vectorises a loop of known trip count at -O2 where it
-// leaves an open loop scalar.
-inline constexpr std::size_t kBlock = 16;
+// Plain loops run in blocks of kBlock elements (BlockSize.h).
 
 template <class S, class D>
 inline constexpr bool bitwiseCopy = std::is_same_v<S, D> && std::is_trivially_copyable_v<S>;

@@ -1,7 +1,9 @@
 // The driver's VISA I/O against a plain socket client, both talking to the loopback SCPI emulator:
-// reading a 64 MB definite-length block whose data holds newline bytes, and a short query round trip.
-// The VISA path runs over the test VISA library's SOCKET resources (real TCP). Both clients
-// read into fresh memory, as any caller does (no allocator settings).
+// reading a 64 MB definite-length block whose data holds newline bytes, a short query round trip,
+// and a 1 MB message of values that ends in a query. The VISA path runs over the test VISA
+// library's SOCKET resources (real TCP). Both clients read into fresh memory, as any caller does
+// (no allocator settings). The look of a raw socket's session for identity queries in what the
+// caller writes is also measured on its own, over 1 MB messages of three kinds.
 
 #include <benchmark/benchmark.h>
 
@@ -18,16 +20,28 @@
 #include <string>
 
 #include "bench/BenchSize.h"
+#include "driver/io/StepTracker.h"
 #include "driver/io/VisaInstrumentIo.h"
 #include "tests/support/emulator/ScpiEmulator.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
 namespace {
 
+using Morvane::OstrelLibraries::ScpiIoSupport::StepTracker;
 using Morvane::OstrelLibraries::ScpiIoSupport::VisaInstrumentIo;
 using Morvane::Test::ScpiEmulator;
 
 const std::size_t kBlockBytes = static_cast<std::size_t>(Morvane::Bench::Size(64 << 20, 64 << 10));
+const std::size_t kMessageBytes = static_cast<std::size_t>(Morvane::Bench::Size(1 << 20, 4 << 10));
+
+// A list of values as a caller writes one, about kMessageBytes long, then a query: every byte is
+// read for a separator before the query is found.
+std::string ValuesThenQuery() {
+  std::string message = "VOLT:LIST ";
+  for (int value = 0; message.size() < kMessageBytes; ++value) message += std::to_string(value % 1000) + ',';
+  message.back() = ';';
+  return message + "*OPC?";
+}
 
 // One emulator for the whole run, holding a block of random bytes (newlines included), 64 MB
 // when measuring.
@@ -155,5 +169,53 @@ void VisaQuery(benchmark::State& state) {
   }
 }
 BENCHMARK(VisaQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void PlainSocketValuesThenQuery(benchmark::State& state) {
+  Emulator().KeepCommands(false);
+  PlainClient client(Emulator().Port());
+  const std::string message = ValuesThenQuery() + '\n';
+  for (auto _ : state) {
+    client.Send(message);
+    benchmark::DoNotOptimize(client.ReadLine());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
+}
+BENCHMARK(PlainSocketValuesThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void VisaValuesThenQuery(benchmark::State& state) {
+  Emulator().KeepCommands(false);
+  auto io = OpenVisa();
+  const std::string message = ValuesThenQuery();
+  for (auto _ : state) {
+    io->WriteString(message);
+    benchmark::DoNotOptimize(io->ReadString());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (message.size() + 1)));
+}
+BENCHMARK(VisaValuesThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// What a raw socket's session owes for a write: 0, values then a query (every byte read for a
+// separator); 1, the same values without a query (one look for "?"); 2, a block of random bytes,
+// "?" among them, then a query (the block's data jumped over).
+void TrackerOwedBy(benchmark::State& state) {
+  StepTracker tracker;
+  tracker.SetIdentity("Morvane,Emulator,0,1.0");
+  std::string message;
+  switch (state.range(0)) {
+    case 0: message = ValuesThenQuery(); break;
+    case 1: message = ValuesThenQuery().substr(0, kMessageBytes); break;
+    default: {
+      std::mt19937_64 random(7);
+      std::string data(kMessageBytes, '\0');
+      for (char& c : data) c = static_cast<char>(random());
+      const std::string length = std::to_string(data.size());
+      message = "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?";
+    }
+  }
+  message += '\n';
+  for (auto _ : state) benchmark::DoNotOptimize(tracker.OwedBy(message.data(), message.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
+}
+BENCHMARK(TrackerOwedBy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -81,6 +81,24 @@ class ScriptedInstrument {
     Wait([&] { return answered >= count; });
   }
 
+  // Waits until every line received has been answered and no further line has come for `quiet`:
+  // once the driver has stopped writing, the instrument has nothing more to send.
+  void WaitUntilIdle(std::chrono::milliseconds quiet = std::chrono::milliseconds(100)) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      if (!changed.wait_for(lock, std::chrono::seconds(20), [&] { return answered == received.size(); }))
+        throw std::runtime_error("the instrument stays busy");
+      const std::size_t seen = received.size();
+      if (!changed.wait_for(lock, quiet, [&] { return received.size() != seen; })) return;
+    }
+  }
+
+  // How many lines have had all their answers sent.
+  [[nodiscard]] std::size_t Answered() {
+    const std::lock_guard lock(mutex);
+    return answered;
+  }
+
   [[nodiscard]] std::vector<std::string> Received() {
     const std::lock_guard lock(mutex);
     return received;

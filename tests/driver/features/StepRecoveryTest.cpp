@@ -1,8 +1,9 @@
 // Queries and answers stay in step on a raw socket after what throws them out of it: a block whose
-// rest never comes, the caller's own identity query answered after its read gave up, an
-// instrument that answers a compound query one line per query, an identity with a "#" in it.
-// Every query returns its own answer or fails with the time-out, never another query's answer,
-// and within a call or two the driver answers again.
+// rest never comes, the caller's own identity query answered late, slowly or never, an
+// instrument that answers a compound query one line per query, one that stays busy for many
+// time-outs, an identity with a "#" in it. Every query returns its own answer or fails with the
+// time-out, never another query's answer, and the driver answers again once the instrument has
+// answered what it was sent.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -50,7 +52,8 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// The program message units of a line, split at ";" and trimmed (no strings or blocks here).
+// The program message units of a line, split at ";" and trimmed (no strings or blocks with a ";"
+// in them here).
 std::vector<std::string> Units(const std::string& line) {
   std::vector<std::string> units;
   std::istringstream in(line);
@@ -91,6 +94,14 @@ std::string Ask(Orvix& driver, int n, int delayMs, std::chrono::milliseconds tim
   }
 }
 
+// An outcome that is neither the call's own answer nor the time-out is another query's answer (a
+// stale value, a status byte, an identity read as a number): it fails, showing what came.
+::testing::AssertionResult OwnOrTimeout(const std::string& outcome, const std::string& own) {
+  if (outcome == own || outcome == kTimeoutText) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "returned \"" << outcome << "\" instead of its own \"" << own
+                                       << "\" or the time-out";
+}
+
 // What a call returned, as text, or the text of its failure.
 template <class Call>
 std::string Outcome(Call&& call) {
@@ -112,6 +123,7 @@ constexpr auto kBlockTimeout = 300ms;
 constexpr auto kGetterTimeout = 2s;
 constexpr double kFrequency = 1234.5;
 constexpr double kAmplitude = 0.25;
+constexpr const char* kFrequencyAnswer = "+1.234500000000000E+03";
 
 // Block data as an image holds it: line ends here and there, the last byte one of them, so the
 // stream after whatever part of it was read is cut at a line end.
@@ -142,7 +154,7 @@ ScriptedInstrument::Responder DeadBlockInstrument(const DeadBlockCase& c) {
   return [block = ScriptedInstrument::CutShortBlock(c.claimed, BlockData(c.sent))](const std::string& line) mutable {
     Answers answers;
     if (std::string identity = AnswerToIdentityQuery(line); !identity.empty()) answers.push_back({identity});
-    if (line == "SOUR1:FREQ?") answers.push_back({"+1.234500000000000E+03"});
+    if (line == "SOUR1:FREQ?") answers.push_back({kFrequencyAnswer});
     if (line == "SOUR1:VOLT?") answers.push_back({"+2.500000000000000E-01"});
     if (line.rfind("MMEM:UPL?", 0) == 0) answers.push_back(std::move(block));
     return answers;
@@ -219,6 +231,74 @@ TEST(DeadBlockTest, FirstGetterAfterClearIOAnswers) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Instruments of both forms: one that joins the answers of a line's queries with ";" in one line
+// (a marker's "0;0;<identity>"), and one that answers a line one line per query ("0", "0",
+// "<identity>").
+
+enum class Form { kJoined, kLineByLine };
+
+struct FormCase {
+  const char* name;
+  Form form;
+};
+
+const FormCase kForms[] = {{"joined", Form::kJoined}, {"line by line", Form::kLineByLine}};
+
+// The answer to one program message unit; none to a command. "*STB?": a status byte of 0,
+// "*IDN?": the identity, "SOUR1:FREQ?": the frequency, "TXT:B?": "B", "VAL? <n> <delay ms>":
+// "<n>" after the delay.
+std::optional<ScriptedInstrument::Answer> UnitAnswer(const std::string& unit) {
+  const std::string upper = Upper(unit);
+  if (upper == "*STB?") return ScriptedInstrument::Answer{"0"};
+  if (upper == "*IDN?") return ScriptedInstrument::Answer{ScriptedInstrument::kIdentity};
+  if (upper == "SOUR1:FREQ?") return ScriptedInstrument::Answer{kFrequencyAnswer};
+  if (upper == "TXT:B?") return ScriptedInstrument::Answer{"B"};
+  if (Answers value = ValueAnswer(unit); !value.empty()) return value.front();
+  return std::nullopt;
+}
+
+// Changes the answers to the n-th line received; the driver's own "*IDN?" when it opened is line 1.
+using Adjust = std::function<void(std::size_t line, Answers& answers)>;
+
+ScriptedInstrument::Responder FormInstrument(Form form, Adjust adjust = {}) {
+  return [form, adjust = std::move(adjust), lines = std::size_t{0}](const std::string& line) mutable {
+    Answers answers;
+    for (const std::string& unit : Units(line)) {
+      std::optional<ScriptedInstrument::Answer> answer = UnitAnswer(unit);
+      if (!answer) continue;
+      if (form == Form::kLineByLine || answers.empty()) {
+        answers.push_back(std::move(*answer));
+      } else {
+        answers.back().text += ";" + answer->text;
+        answers.back().delay += answer->delay;
+      }
+    }
+    if (adjust) adjust(++lines, answers);
+    return answers;
+  };
+}
+
+// Every answer to `count` lines from line `first` comes `delay` late and, with a pace, a byte at
+// a time.
+Adjust LateLines(std::size_t first, std::size_t count, std::chrono::milliseconds delay,
+                 std::chrono::milliseconds pace = 0ms) {
+  return [=](std::size_t line, Answers& answers) {
+    if (line < first || line >= first + count) return;
+    for (auto& answer : answers) {
+      answer.delay = delay;
+      answer.pace = pace;
+    }
+  };
+}
+
+// A step marker: "*STB?;" any number of times, then "*IDN?".
+bool IsMarker(const std::string& line) {
+  std::size_t at = 0;
+  while (line.compare(at, 6, "*STB?;") == 0) at += 6;
+  return line.compare(at, std::string::npos, "*IDN?") == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The caller's own identity query, answered after its read gave up.
 
 constexpr auto kShort = 100ms;
@@ -233,25 +313,17 @@ struct LateIdentity {
 const LateIdentity kLateIdentities[] = {{"late", 300ms, 0ms}, {"trickled", 0ms, 8ms}};
 const char* const kIdentitySpellings[] = {"*IDN?", "*IDN? ", " *IDN?", "*CLS;*IDN?", "*idn?"};
 
-// Answers every identity query; the second line received (the caller's own, right after the
-// driver opened) as `late` says, every other at once.
+// Joins its answers; the second line received (the caller's own, right after the driver opened)
+// is answered as `late` says, every other at once.
 ScriptedInstrument::Responder LateIdentityInstrument(const LateIdentity& late) {
-  return [late, lines = 0](const std::string& line) mutable -> Answers {
-    ++lines;
-    if (std::string identity = AnswerToIdentityQuery(line); !identity.empty()) {
-      if (lines == 2) return {{identity, late.delay, late.pace}};
-      return {{identity}};
-    }
-    return ValueAnswer(line);
-  };
+  return FormInstrument(Form::kJoined, LateLines(2, 1, late.delay, late.pace));
 }
 
 // The queries after it, with a generous time-out, so that the late answer comes while the first
-// one waits: each its own answer or the time-out, and its own answer within two queries.
-void ExpectQueriesInStep(Orvix& driver) {
-  const std::string first = Ask(driver, 1, 0, kGenerous);
-  EXPECT_TRUE(first == "1" || first == kTimeoutText) << first;
-  EXPECT_EQ(Ask(driver, 2, 0, kGenerous), "2");
+// one waits: each its own answer or the time-out, and its own answer from the second on.
+void ExpectQueriesInStep(Orvix& driver, int queries = 2) {
+  EXPECT_TRUE(OwnOrTimeout(Ask(driver, 1, 0, kGenerous), "1"));
+  for (int n = 2; n <= queries; ++n) EXPECT_EQ(Ask(driver, n, 0, kGenerous), std::to_string(n)) << "query " << n;
 }
 
 TEST(CallerIdentityQueryTest, AnsweredAfterItsReadGaveUp) {
@@ -284,25 +356,99 @@ TEST(CallerIdentityQueryTest, LeftUnreadThenAQueryTimesOut) {
   FakeVisa::Reset();
 }
 
+// The caller's identity query in a write of two messages, or far from its message's end, answered
+// after the caller's read gave up: each answer of the write comes 300 ms late.
+struct CallerWrite {
+  const char* name;
+  std::string message;
+  std::size_t lines;  // the lines the instrument receives
+};
+
+std::vector<CallerWrite> CallerWrites() {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += static_cast<char>('a' + i % 26);
+  return {
+      {"a command, then the identity query", "*CLS\n*IDN?", 2},
+      {"a query, then the identity query", "TXT:B?\n*IDN?", 2},
+      {"the identity query, then a long command", "*IDN?;:DISP:TEXT '" + text + "'", 1},
+  };
+}
+
+TEST(CallerIdentityQueryTest, FoundAnywhereInTheWrite) {
+  for (const CallerWrite& write : CallerWrites()) {
+    for (const FormCase& form : kForms) {
+      SCOPED_TRACE(std::string(write.name) + ", " + form.name);
+      FakeVisa::Reset();
+      ScriptedInstrument instrument(FormInstrument(form.form, LateLines(2, write.lines, 300ms)));
+      Orvix driver(instrument.SocketResource(), true, false, "");
+      driver.System()->SetIOTimeout(kShort);
+      driver.System()->WriteString(write.message);
+      EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.System()->ReadString(); }), kTimeoutText);
+      ExpectQueriesInStep(driver, 4);
+    }
+  }
+  FakeVisa::Reset();
+}
+
+// The identity line trickles in a byte every 20 ms (some 0.8 s, eight time-outs), and the caller's
+// read stops part-way. The queries while it arrives may fail; every one begun once all of it has
+// been sent answers its own.
+TEST(CallerIdentityQueryTest, TrickledOverManyTimeOuts) {
+  for (const FormCase& form : kForms) {
+    SCOPED_TRACE(form.name);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(FormInstrument(form.form, LateLines(2, 1, 0ms, 20ms)));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    driver.System()->SetIOTimeout(kShort);
+    driver.System()->WriteString("*IDN?");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.System()->ReadString(); }), kTimeoutText);
+    int n = 0;
+    int afterIdentity = 0;
+    std::vector<int> failedAfterIdentity;
+    while (afterIdentity < 30 && n < 80) {
+      const bool identitySent = instrument.Answered() >= 2;  // the open's "*IDN?" and the caller's
+      const std::string outcome = Ask(driver, ++n, 0, kShort);
+      EXPECT_TRUE(OwnOrTimeout(outcome, std::to_string(n))) << "query " << n;
+      if (!identitySent) continue;
+      ++afterIdentity;
+      if (outcome != std::to_string(n)) failedAfterIdentity.push_back(n);
+    }
+    EXPECT_EQ(afterIdentity, 30) << "the identity line was still arriving after " << n << " queries";
+    EXPECT_TRUE(failedAfterIdentity.empty())
+        << failedAfterIdentity.size() << " of " << afterIdentity << " queries begun after the identity line had come"
+        << " failed, the first of them query " << failedAfterIdentity.front() << " of " << n;
+  }
+  FakeVisa::Reset();
+}
+
+// The instrument never answers the caller's identity query. Queries may fail until the caller
+// clears the I/O once the instrument has nothing more to send; from then on they answer.
+TEST(CallerIdentityQueryTest, NeverAnsweredThenClearIO) {
+  for (const FormCase& form : kForms) {
+    SCOPED_TRACE(form.name);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(FormInstrument(form.form, [](std::size_t line, Answers& answers) {
+      if (line == 2) answers.clear();
+    }));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    driver.System()->SetIOTimeout(kShort);
+    driver.System()->WriteString("*IDN?");
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.System()->ReadString(); }), kTimeoutText);
+    for (int n = 1; n <= 5; ++n)
+      EXPECT_TRUE(OwnOrTimeout(Ask(driver, n, 0, kShort), std::to_string(n))) << "query " << n;
+    instrument.WaitUntilIdle();
+    driver.System()->ClearIO();
+    const std::string first = Ask(driver, 6, 0, kGenerous);
+    EXPECT_EQ(first, "6") << "the first query after ClearIO";
+    if (first == kTimeoutText) continue;  // the next would wait out its time-out as well
+    EXPECT_EQ(Ask(driver, 7, 0, kGenerous), "7") << "the second query after ClearIO";
+  }
+  FakeVisa::Reset();
+}
+
 // ---------------------------------------------------------------------------------------------
 // An instrument that answers a compound query one line per query ("*STB?;*IDN?": "0", then the
 // identity), with answers late around the time-out.
-
-ScriptedInstrument::Responder LineByLineInstrument() {
-  return [](const std::string& line) -> Answers {
-    Answers answers;
-    for (const std::string& unit : Units(line)) {
-      if (Upper(unit) == "*STB?") {
-        answers.push_back({"0"});
-      } else if (Upper(unit) == "*IDN?") {
-        answers.push_back({ScriptedInstrument::kIdentity});
-      } else {
-        for (auto& answer : ValueAnswer(unit)) answers.push_back(std::move(answer));
-      }
-    }
-    return answers;
-  };
-}
 
 // Rounds of three queries sent back to back, answered 40 to 290 ms late against a time-out of
 // 100 ms (late enough, now and then, for the search for the step to run out of time as well,
@@ -310,7 +456,7 @@ ScriptedInstrument::Responder LineByLineInstrument() {
 // query reads another's answer (nor a status byte), and the last of every round answers.
 TEST(LineByLineInstrumentTest, RoundsOfLateAnswersStayInStep) {
   FakeVisa::Reset();
-  ScriptedInstrument instrument(LineByLineInstrument());
+  ScriptedInstrument instrument(FormInstrument(Form::kLineByLine));
   Orvix driver(instrument.SocketResource(), true, false, "");
   std::mt19937 random(7);
   std::uniform_int_distribution<int> delay(40, 290);
@@ -324,6 +470,85 @@ TEST(LineByLineInstrumentTest, RoundsOfLateAnswersStayInStep) {
     }
     const int last = ++n;
     EXPECT_EQ(Ask(driver, last, 0, kGenerous), std::to_string(last));
+  }
+  FakeVisa::Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// An instrument that answers everything in order but stays busy for many time-outs: its answer to
+// the first query comes late, and every line after it waits its turn.
+
+// Raw queries and frequency getters in turn, through a stall of some 19 time-outs and half a
+// second past it: each its own value or the time-out, never a stale value nor a marker's answer
+// read as 0. Once the instrument has answered all it was sent, both answer at once.
+TEST(StalledInstrumentTest, CallsDuringAndAfterTheStallGetTheirOwnAnswers) {
+  constexpr auto kStall = 1900ms;
+  const std::string frequency = Outcome([] { return kFrequency; });
+  for (const FormCase& form : kForms) {
+    SCOPED_TRACE(form.name);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(FormInstrument(form.form));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    const auto output = (*driver.OutputChannels())[0]->Output();
+    const auto getFrequency = [&](std::chrono::milliseconds timeout) {
+      driver.System()->SetIOTimeout(timeout);
+      return Outcome([&] { return output->GetFrequency(); });
+    };
+    const auto start = std::chrono::steady_clock::now();
+    int n = 1;
+    EXPECT_EQ(Ask(driver, n, static_cast<int>(kStall.count()), kShort), kTimeoutText);
+    for (int call = 0; call < 60 && std::chrono::steady_clock::now() - start < kStall + 500ms; ++call) {
+      if (call % 2 == 0) {
+        ++n;
+        EXPECT_TRUE(OwnOrTimeout(Ask(driver, n, 0, kShort), std::to_string(n))) << "query " << n;
+      } else {
+        EXPECT_TRUE(OwnOrTimeout(getFrequency(kShort), frequency)) << "frequency, call " << call;
+      }
+    }
+    instrument.WaitUntilIdle();
+    ++n;
+    EXPECT_EQ(Ask(driver, n, 0, kGenerous), std::to_string(n)) << "query " << n << " once the instrument was idle";
+    EXPECT_EQ(getFrequency(kGenerous), frequency);
+  }
+  FakeVisa::Reset();
+}
+
+// Hundreds of queries with a time-out of a few milliseconds fail while the instrument is stalled,
+// far more than there are marker kinds. While nothing is answered the driver sends no more than
+// 16 markers; no query returns another's answer, and the instrument answers again once it has
+// caught up.
+TEST(StalledInstrumentTest, HundredsOfFailedQueriesSendFewMarkers) {
+  constexpr auto kStall = 2000ms;
+  constexpr auto kTiny = 4ms;
+  constexpr int kMostMarkers = 16;
+  for (const FormCase& form : kForms) {
+    SCOPED_TRACE(form.name);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(FormInstrument(form.form));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    const auto start = std::chrono::steady_clock::now();
+    int n = 1;
+    EXPECT_EQ(Ask(driver, n, static_cast<int>(kStall.count()), kTiny), kTimeoutText);
+    // Stops well before the stall ends: every line the instrument has received by the time it is
+    // idle went out while it answered nothing.
+    int failed = 0;
+    while (n < 600 && std::chrono::steady_clock::now() - start < kStall - 300ms) {
+      ++n;
+      const std::string outcome = Ask(driver, n, 0, kTiny);
+      EXPECT_TRUE(OwnOrTimeout(outcome, std::to_string(n))) << "query " << n;
+      failed += outcome == kTimeoutText ? 1 : 0;
+    }
+    ASSERT_GE(failed, 4 * kMostMarkers) << "too few queries failed during the stall to show a bound";
+    instrument.WaitUntilIdle();
+    const std::vector<std::string> lines = instrument.Received();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "VAL? 1 " + std::to_string(kStall.count()));
+    const auto markers = std::count_if(lines.begin() + 2, lines.end(), IsMarker);
+    EXPECT_LE(markers, kMostMarkers) << "markers sent while " << failed << " queries failed during the stall";
+    for (int i = 0; i < 2; ++i) {
+      ++n;
+      EXPECT_EQ(Ask(driver, n, 0, kGenerous), std::to_string(n)) << "query " << n << " once the instrument was idle";
+    }
   }
   FakeVisa::Reset();
 }

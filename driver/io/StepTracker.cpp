@@ -144,6 +144,7 @@ int StepTracker::AnswerKind(std::string_view response) const noexcept {
   const std::size_t fieldsSize = response.size() - identity.size();
   const bool identityLast = response.substr(fieldsSize) == identity && (fieldsSize == 0 || response[fieldsSize - 1] == ';');
   if (identityLast && fieldsSize == 0) return 0;
+  if (!identityLast && response.find(identity) == std::string_view::npos) return kNoIdentity;  // most responses
   const std::string_view fields = identityLast ? response.substr(0, fieldsSize) : response;
   int units = 0;
   bool among = false;

@@ -63,8 +63,8 @@ class ORVIX_API StepTracker {
  public:
   using Stamp = std::uint64_t;
   static constexpr int kMarkerKinds = 16;
-  // The caller's identity queries whose answers may stay unread; a write that would owe more is
-  // refused (HasRoomFor).
+  // The caller's identity queries whose answers may stay unread: once as many are owed, a write
+  // that queries the identity is refused (Full).
   static constexpr std::size_t kMostOwedByCaller = 65536;
 
   // The instrument's whole answer to "*IDN?", as read when the session opened. Until it is set
@@ -89,9 +89,7 @@ class ORVIX_API StepTracker {
     if (identity.empty() || std::memchr(bytes, '?', size) == nullptr) return {};
     return FindIdentityQueries(std::string_view(static_cast<const char*>(bytes), size));
   }
-  [[nodiscard]] bool HasRoomFor(const Owing& owing) const noexcept {
-    return owedByCaller + owing.size() <= kMostOwedByCaller;
-  }
+  [[nodiscard]] bool Full() const noexcept { return owedByCaller >= kMostOwedByCaller; }
   // The write went out.
   void Owe(const Owing& owing);
 

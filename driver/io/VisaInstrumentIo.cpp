@@ -445,16 +445,17 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
 }
 
 // Every write of a command ends here, so the step is found before any of them goes out. What
-// the write owes is known before it goes out: one that would owe more identity answers than the
-// tracker holds is refused unsent.
+// it owes is looked for once it has gone out, while the instrument reads it; only when the
+// caller has left as many identity queries unread as the tracker holds is a write that queries
+// the identity looked at first, and refused unsent.
 void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   if (outOfStep) [[unlikely]] Resynchronise();
-  const StepTracker::Owing owing = tracker.OwedBy(message, size);
-  if (!owing.empty() && !tracker.HasRoomFor(owing)) [[unlikely]]
+  if (tracker.Full() && !tracker.OwedBy(message, size).empty()) [[unlikely]]
     Fail(kTooManyIdentityQueries);
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
-  if (!owing.empty()) tracker.Owe(owing);
+  if (StepTracker::Owing owing = tracker.OwedBy(message, size); !owing.empty()) [[unlikely]]
+    tracker.Owe(owing);
 }
 
 // On a raw socket that knows its identity, a device clear cannot reach the instrument. The

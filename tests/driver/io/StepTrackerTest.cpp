@@ -255,17 +255,18 @@ TEST(StepTrackerTest, NothingIsOwedWithoutAnIdentityOrAfterForget) {
   EXPECT_FALSE(step.Owes());
 }
 
-// The caller's unread identity queries are counted without loss up to a bound; a write past it
-// would be refused.
+// The caller's unread identity queries are counted without loss up to a bound, where further
+// writes that query the identity are refused.
 TEST(StepTrackerTest, TheCallersUnreadIdentityQueriesAreBounded) {
   StepTracker step;
   step.SetIdentity("ID");
-  const Owing one{{0, 1}};
-  for (std::size_t i = 0; i < StepTracker::kMostOwedByCaller; ++i) step.Owe(one);
-  EXPECT_FALSE(step.HasRoomFor(one));
+  for (std::size_t i = 0; i < StepTracker::kMostOwedByCaller; ++i) {
+    EXPECT_FALSE(step.Full());
+    step.Owe({{0, 1}});
+  }
+  EXPECT_TRUE(step.Full());
   step.Answered("ID", step.BeginResponse());
-  EXPECT_TRUE(step.HasRoomFor(one));
-  EXPECT_FALSE(step.HasRoomFor({{0, 1}, {0, 1}}));
+  EXPECT_FALSE(step.Full());
 }
 
 }  // namespace

@@ -338,6 +338,29 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketMarkersInFlightAreBoundedAndNothingOwed
   EXPECT_EQ(FakeVisa::Written(), expected);
 }
 
+// The caller's identity queries left unread are counted, one per message even within one write,
+// up to a bound: then a write that queries the identity is refused unsent, any other goes out,
+// and reading an answer makes room again.
+TEST_F(VisaInstrumentIoTest, OnARawSocketIdentityQueriesLeftUnreadAreBounded) {
+  FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
+  auto io = Open();
+  io->SetIdentityResponse("ID");
+  std::string many;
+  for (int i = 0; i < 65536; ++i) many += "*IDN?\n";
+  many.pop_back();
+  io->WriteString(many);
+  ExpectThrowWithText<std::runtime_error>(
+      [&] { io->WriteString("*CLS;*IDN?"); },
+      "Too many identity queries whose answers have not been read. Read them, or clear the I/O, first.");
+  io->WriteString("*CLS");
+  FakeVisa::QueueResponse("ID\n");
+  EXPECT_EQ(io->ReadString(), "ID");
+  io->WriteString("*IDN?");
+  const auto written = FakeVisa::Written();
+  EXPECT_EQ(std::vector<std::string>(written.end() - 3, written.end()),
+            (std::vector<std::string>{many + "\n", "*CLS\n", "*IDN?\n"}));
+}
+
 TEST_F(VisaInstrumentIoTest, TimeoutAndIdentityOfTheConnection) {
   auto io = Open();
   io->SetTimeout(1234);

@@ -105,7 +105,10 @@ StepTracker::Owing StepTracker::FindIdentityQueries(std::string_view text) {
   return found;
 }
 
-void StepTracker::SetIdentity(std::string response) { identity = std::move(response); }
+void StepTracker::SetIdentity(std::string response) {
+  identity = std::move(response);
+  plainOnly = identity.find(';') != std::string::npos;
+}
 
 void StepTracker::Owe(const Owing& owing) {
   for (const IdentityQueries& message : owing) Add(message.kind, message.count, false);
@@ -141,6 +144,7 @@ void StepTracker::CountLine(Stamp began) {
 // response that does not end with it may hold it as a unit of its own.
 int StepTracker::AnswerKind(std::string_view response) const noexcept {
   if (identity.empty() || response.size() < identity.size()) return kNoIdentity;
+  if (plainOnly) return response == identity ? 0 : kNoIdentity;
   const std::size_t fieldsSize = response.size() - identity.size();
   const bool identityLast = response.substr(fieldsSize) == identity && (fieldsSize == 0 || response[fieldsSize - 1] == ';');
   if (identityLast && fieldsSize == 0) return 0;
@@ -189,13 +193,12 @@ void StepTracker::Answered(std::string_view response, Stamp began) {
   if (owed.empty()) return;
   const int kind = AnswerKind(response);
   if (kind == kNoIdentity) return;
-  if (kind != 0) joined = true;
   if (restBegan != 0) {
     CountLine(restBegan);
     restBegan = 0;
     return;
   }
-  if (kind == 0 && !joined) {
+  if (kind == 0) {
     CountLine(began);
     return;
   }
@@ -217,7 +220,7 @@ std::string StepTracker::BeginSearch() {
   }
   constexpr unsigned kAllKinds = (1u << kMarkerKinds) - 1;
   int kind = 0;
-  if (!owed.empty()) {
+  if (!owed.empty() && !plainOnly) {
     // From 1 up: one no owed entry has, else one no owed marker has; only when fifteen markers
     // hold 1 to 15, plain "*IDN?".
     constexpr unsigned kFromOne = kAllKinds & ~1u;

@@ -22,23 +22,29 @@
 //
 // Nothing is ever taken as lost because the instrument is silent: a busy instrument answers
 // late, not never. How a response settles what is owed (whether the instrument joins the answers
-// of a compound query or gives them line by line is not known beforehand):
+// of a compound query or gives them line by line is not known, and nothing is learnt of it: a
+// response cut short and joined to the next may take any shape, and must not change how later
+// answers count):
 //   - an identity line alone counts as one identity line of the oldest entry. On an instrument
 //     that answers line by line that is its owner; on one that joins, its owner is an entry of
 //     kind 0 no older than the oldest, and everything before its owner has been answered. So the
 //     count never runs ahead of the instrument, whichever way it answers.
-//   - fields and the identity line, k >= 1 of them, or the identity line among other fields:
-//     only an instrument that joins gives these, which it thereby shows. Such an answer settles
-//     the oldest entry of its shape and everything owed before it; once the instrument is known
-//     to join, an identity line alone settles the oldest entry of kind 0 and everything before it.
+//   - fields and the identity line, k >= 1 of them, or the identity line among other fields
+//     (kind -1): only an instrument that joins gives these. Such an answer settles the oldest
+//     entry of its shape and everything owed before it.
 //   - a response the I/O drops part-way counts as what it began as: when its head is the head of
 //     the identity line, as that identity line. Its rest, should it come, may read as a response
 //     of any shape, so the next identity answer after a drop counts only as one identity line of
 //     the oldest entry written before the dropped response began.
+//   - an identity line that holds a ";" would make the shapes ambiguous ("<identity>;<identity>"
+//     and "0;0;<identity>" alike): such an identity is recognised only as a response of its own,
+//     every marker is plain "*IDN?" and every answer counts as one identity line. A caller's
+//     compound identity query answered joined is then never recognised and leaves the count
+//     behind (searches run out of time, until a clear of the I/O).
 //
 // Which marker a search sends: plain "*IDN?" when nothing is owed; otherwise a kind from 1 that
 // no owed entry has, so that its joined answer is told apart from every owed one, and settles
-// whatever an instrument that joins left unanswered before it. At most kMarkerKinds markers are
+// whatever an instrument that joins left uncounted before it. At most kMarkerKinds markers are
 // owed at once: a search that finds that many unanswered sends nothing and only reads, so an
 // instrument that stays busy is sent a bounded number of queries however many commands fail.
 //
@@ -140,8 +146,8 @@ class ORVIX_API StepTracker {
   // After a response was dropped part-way while something written before it was owed: when the
   // oldest dropped response began, until the next identity answer (0: none).
   Stamp restBegan = 0;
-  bool joined = false;  // the instrument has been seen joining the answers of a compound query
-  int searchKind = 0;   // the kind of the running search's marker
+  bool plainOnly = false;  // the identity holds a ";": no joined shape is told
+  int searchKind = 0;      // the kind of the running search's marker
   int owedMarkers = 0;
   std::size_t owedByCaller = 0;
 };

@@ -94,6 +94,13 @@ TEST(StepTrackerTest, AnswersOfAnIdentityShape) {
   };
   for (const auto& [response, kind] : cases) EXPECT_EQ(step.AnswerKind(response), kind) << response;
   EXPECT_EQ(StepTracker().AnswerKind(""), kNone);  // no identity known: nothing has its shape
+
+  // An identity that holds a ";" is told only alone: "<identity>;<identity>" and "0;0;<identity>"
+  // would read alike.
+  step.SetIdentity("Acme;Inc,1");
+  for (const auto& [response, kind] : std::vector<std::pair<const char*, int>>{
+           {"Acme;Inc,1", 0}, {"0;Acme;Inc,1", kNone}, {"Acme;Inc,1;Acme;Inc,1", kNone}, {"Acme;Inc,1;0", kNone}})
+    EXPECT_EQ(step.AnswerKind(response), kind) << response;
 }
 
 // A session's life, step by step: "write" a caller's message, "search" (expecting the marker
@@ -179,9 +186,16 @@ TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
         {"read", "ID"}, {"not found", ""}, {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"found", ""}}},
       {"an answer with the identity line not last, read in step, settles its query",
        {{"write", "*IDN?;*STB?"}, {"read", "ID;0"}, {"owes nothing", ""}}},
-      {"and an instrument that answers so joins: its identity line alone settles everything before",
-       {{"write", "*IDN?;*STB?"}, {"write", "*IDN?"}, {"search", "*STB?;*IDN?"}, {"read", "ID;0"}, {"read", "ID"},
-        {"not found", ""}, {"read", "0;ID"}, {"found", ""}}},
+      {"and everything owed before it",
+       {{"write", "*IDN?"}, {"write", "*IDN?;*STB?"}, {"search", "*STB?;*IDN?"}, {"read", "ID;0"}, {"not found", ""},
+        {"read", "0;ID"}, {"found", ""}}},
+      // Nothing is learnt of how the instrument answers: a response cut short and joined to the
+      // next ("5;" and an identity line) takes a joined shape on an instrument that answers line
+      // by line, and its identity lines still count one by one afterwards.
+      {"a joined shape once seen changes nothing for later identity lines",
+       {{"search", "*IDN?"}, {"read", "5;ID"}, {"not found", ""}, {"forget", ""}, {"search", "*IDN?"},
+        {"read", "ID"}, {"found", ""}, {"write", "*STB?;*IDN?"}, {"write", "*IDN?"}, {"read", "0"}, {"read", "ID"},
+        {"search", "*STB?;*IDN?"}, {"read", "ID"}, {"not found", ""}, {"read", "0"}, {"read", "ID"}, {"found", ""}}},
       {"one write, two messages",
        {{"write", "*CLS\n*IDN?"}, {"write", "TXT:B?\n*STB?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"}, {"read", "ID"},
         {"read", "B"}, {"read", "0;ID"}, {"not found", ""}, {"read", "0;0;ID"}, {"found", ""}}},
@@ -215,6 +229,14 @@ TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
     step.SetIdentity("ID");
     Live(step, c.life);
   }
+}
+
+// An identity that holds a ";": every marker is plain "*IDN?" and every answer one identity line.
+TEST(StepTrackerTest, AnIdentityHoldingASemicolonIsCountedLineByLine) {
+  StepTracker step;
+  step.SetIdentity("A;B");
+  Live(step, {{"write", "*IDN?"}, {"search", "*IDN?"}, {"search", "*IDN?"}, {"read", "A;B"}, {"read", "A;B"},
+              {"not found", ""}, {"read", "A;B;A;B"}, {"not found", ""}, {"read", "A;B"}, {"found", ""}});
 }
 
 // An instrument that stays busy is sent at most one marker of each kind: further searches only

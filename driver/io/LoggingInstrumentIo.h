@@ -61,6 +61,7 @@ class ORVIX_API LoggingInstrumentIo final : public IScpiIo {
   bool IsOpen() override { return inner_->IsOpen(); }
   void SetIdentityResponse(const std::string& response) override { inner_->SetIdentityResponse(response); }
   void MarkOutOfStep() override { inner_->MarkOutOfStep(); }
+  void ClearIdle() override { inner_->ClearIdle(); }
 
  private:
   // "3 A,B,C": the count, a blank, then at most traceArraySizeMax bytes as characters joined by

@@ -83,6 +83,12 @@ class ORVIX_API IScpiIo {
   // parse, nothing at all): it most likely belongs to another query. The session counts as out
   // of step, as after a failed read.
   virtual void MarkOutOfStep() {}
+  // Clears as Clear does, for a caller who knows that the instrument has nothing more to send
+  // (the application's own clear of the I/O): a connection that finds its step by what it still
+  // owes gives that up, drops what has arrived, and finds its step as a new session does. Clear
+  // alone, as the driver calls it after a failure while answers may still be coming, keeps what
+  // is owed.
+  virtual void ClearIdle() { Clear(); }
 };
 
 // Runs parse() on a reply just read from io; whatever it throws passes on after io was told that

@@ -458,24 +458,39 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
     tracker.Owe(owing);
 }
 
-// On a raw socket that knows its identity, a device clear cannot reach the instrument. The
-// caller's clear says instead that the instrument has nothing more to send: what is owed is given
-// up, a response kept from a failed read is dropped, and the next command first drops whatever
-// has arrived, then finds the step as a new session would. This is how a session recovers from
-// an answer the instrument never gives (on an instrument that answers line by line, nothing else
-// tells a lost identity line from a late one). On an IEEE 488.2 connection the device clear
-// empties the instrument's output queue, so nothing stale is owed any more.
+// On a raw socket that knows its identity, a device clear cannot reach the instrument and would
+// only drop bytes VISA holds, cutting a stale answer at an unknown place: the next command finds
+// the step instead. A response kept from a failed read is dropped here (counted as what it began
+// as), so that one whose rest never comes cannot hold that command up: it reads on as if at a
+// response boundary. On an IEEE 488.2 connection the clear also empties the instrument's output
+// queue, so nothing stale is owed any more.
 void VisaInstrumentIo::Clear() {
+  if (kept) tracker.Dropped(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), kept->total), kept->began);
   kept.reset();
   if (tracker.KnowsIdentity()) {
     Session();  // a closed session fails here as every other call does
-    tracker.Forget();
-    dropArrivedFirst = true;
     outOfStep = true;
     return;
   }
   CheckStatus(loader->viClear(Session()));
   tracker.Forget();
+}
+
+// The caller says that the instrument has nothing more to send. On a raw socket that knows its
+// identity, what is owed is given up and the next command first drops whatever has arrived, then
+// finds the step as a new session would. This is how a session recovers from an answer the
+// instrument never gives (on an instrument that answers line by line, nothing else tells a lost
+// identity line from a late one).
+void VisaInstrumentIo::ClearIdle() {
+  if (!tracker.KnowsIdentity()) {
+    Clear();
+    return;
+  }
+  Session();
+  kept.reset();
+  tracker.Forget();
+  dropArrivedFirst = true;
+  outOfStep = true;
 }
 
 // Only a raw socket finds its step by a search: elsewhere a device clear does.

@@ -92,6 +92,7 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   bool IsOpen() override;
   void SetIdentityResponse(const std::string& response) override;
   void MarkOutOfStep() override;
+  void ClearIdle() override;
 
   // One viRead into buffer + offset of at most count bytes; the count read.
   int ReadRaw(uint8_t* buffer, int offset, std::size_t count);

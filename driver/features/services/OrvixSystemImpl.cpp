@@ -71,10 +71,11 @@ ORVIX_BIND(OrvixSystem, RecallState, kRecallState)
 ORVIX_BIND(OrvixSystem, SaveState, kSaveState)
 
 // Direct I/O on the session's raw chain: no gate, formatting or status check; the caller's
-// bytes go out unchanged.
+// bytes go out unchanged. The caller's clear is one made when the instrument has nothing more to
+// send (on a raw socket it gives up what the session still owes).
 void OrvixSystemImpl::ClearIO() {
   TraceCall(kNode, "ClearIO");
-  RawIo()->Clear();
+  RawIo()->ClearIdle();
 }
 
 void OrvixSystemImpl::ReadBytes(Quenly::AnyVector<unsigned char>& buffer) {

@@ -213,8 +213,9 @@ TEST_F(VisaInstrumentIoTest, AReadAfterOneThatFailedPartWayContinuesItsResponse)
 // dropping whole responses until its answer comes: the rest of a block whose read failed, stale
 // answers, blocks whose data hold newlines. A caller's "*IDN?" is owed its answer until read, so
 // the search asks with a marker of another kind ("*STB?;*IDN?"), as does the search after one
-// that ran out of time. A reply the caller could not use leads to the same search. A clear gives
-// up what is owed and drops what has arrived before the search; a device clear, which cannot
+// that ran out of time. A reply the caller could not use leads to the same search, and so does a
+// clear after a failure, which keeps what is owed; the caller's clear when nothing more is to
+// come gives it up and drops what has arrived before the search. A device clear, which cannot
 // reach the instrument, is never sent.
 TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswersEnd) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
@@ -250,13 +251,17 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
   io->WriteString("E?");
   io->WriteString("*IDN?");
   io->Clear();
+  FakeVisa::QueueChunks({"ID\n", "0;ID\n"});  // the caller's, the search's
+  io->WriteString("F?");
+  io->WriteString("*IDN?");
+  io->ClearIdle();
   FakeVisa::QueueChunks({"ID\n", "ID\n"});  // the caller's, arrived before the clear; the search's
   FakeVisa::FailNext("viRead", VI_ERROR_TMO, 1);  // then nothing more arrives for a while
-  io->WriteString("F?");
+  io->WriteString("G?");
 
   EXPECT_EQ(writtenSince(), (std::vector<std::string>{"A?\n", "*IDN?\n", "B?\n", "*IDN?\n", "*STB?;*IDN?\n",
                                                       "*STB?;*STB?;*IDN?\n", "D?\n", "*IDN?\n", "E?\n", "*IDN?\n",
-                                                      "*IDN?\n", "F?\n"}));
+                                                      "*STB?;*IDN?\n", "F?\n", "*IDN?\n", "*IDN?\n", "G?\n"}));
   EXPECT_EQ(FakeVisa::CallCount("viClear"), 0);
   EXPECT_EQ(io->GetTimeout(), 1234);
   FakeVisa::QueueResponse("7\n");
@@ -265,22 +270,27 @@ TEST_F(VisaInstrumentIoTest, OnARawSocketTheIdentityAnswerMarksWhereStaleAnswers
 
 // A response whose rest never comes (a block claiming more than it holds) holds up one search
 // at most: the search that goes on with it and runs out of time drops it, and the next reads on
-// from a response boundary. A clear drops it at once, with what has arrived. Until the search,
-// the caller's reads go on with it, however often they run out of time.
+// from a response boundary. A clear drops it at once, and the caller's clear when nothing more
+// is to come what has arrived as well. Until the search, the caller's reads go on with it,
+// however often they run out of time.
 TEST_F(VisaInstrumentIoTest, OnARawSocketAResponseWhoseRestNeverComesIsDropped) {
   FakeVisa::SetScriptedResource("SOCKET", VI_INTF_TCPIP);
   auto io = Open();
   io->SetIdentityResponse("ID");
   io->SetTimeout(50);
-  for (const bool clear : {false, true}) {
-    SCOPED_TRACE(clear ? "cleared" : "searched");
+  enum class Then { kSearch, kClear, kClearIdle };
+  for (const Then then : {Then::kSearch, Then::kClear, Then::kClearIdle}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    const bool clear = then != Then::kSearch;
     io->WriteString("DATA?");
     FakeVisa::QueueChunks({"#9999999999ab\ncd"});
     ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
     FakeVisa::QueueChunks({"ef\n"});
     ExpectThrowWithText<std::runtime_error>([&] { io->ReadString(); }, Describe(VI_ERROR_TMO));
-    if (clear) {
+    if (then == Then::kClear) {
       io->Clear();
+    } else if (then == Then::kClearIdle) {
+      io->ClearIdle();
       FakeVisa::FailNext("viRead", VI_ERROR_TMO);  // nothing more has arrived
     } else {
       FakeVisa::QueueChunks({"ID\n"});  // block data to the search that goes on with the block

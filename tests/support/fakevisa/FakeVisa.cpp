@@ -75,6 +75,7 @@ struct TimedOutput {
   std::uint64_t now = 0;
   std::uint64_t lastArrival = 0;
   std::uint64_t finishedMessages = 0;
+  std::uint64_t bytesRead = 0;
   std::deque<Arrival> parts;
   std::size_t frontRead = 0;  // bytes of the front part already read
   bool insideMessage = false;  // the last part dropped did not end its message
@@ -317,6 +318,7 @@ ViStatus timedRead(TimedOutput& out, const Session& session, ViBuf buffer, ViUIn
     if (atTermChar) n = static_cast<std::size_t>(static_cast<const char*>(term) - from) + 1;
     std::memcpy(buffer + got, from, n);
     got += static_cast<ViUInt32>(n);
+    out.bytesRead += n;
     out.frontRead += n;
     const bool endOfMessage = out.frontRead == part.bytes.size() && part.endsMessage;
     if (out.frontRead == part.bytes.size()) out.PopFront();
@@ -703,6 +705,11 @@ std::uint64_t FinishedMessages() {
 bool MessageReadInPart() {
   std::lock_guard guard(state().lock);
   return state().timed && (state().timed->frontRead > 0 || state().timed->insideMessage);
+}
+
+std::uint64_t BytesRead() {
+  std::lock_guard guard(state().lock);
+  return state().timed ? state().timed->bytesRead : 0;
 }
 
 std::vector<std::string> Written() {

@@ -65,6 +65,8 @@ FAKEVISA_API void AdvanceClock(std::uint64_t ms);
 FAKEVISA_API std::uint64_t FinishedMessages();
 // Whether reading stopped inside a message: some of its bytes have been read or dropped, not all.
 FAKEVISA_API bool MessageReadInPart();
+// How many bytes reads have taken from the instrument's output (a clear's drops not counted).
+FAKEVISA_API std::uint64_t BytesRead();
 
 // Payload of each viWrite to a scripted session, in order.
 FAKEVISA_API std::vector<std::string> Written();

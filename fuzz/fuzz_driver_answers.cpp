@@ -1,37 +1,42 @@
-// The input is an instrument that answers late, never, twice, in pieces or cut short: a driver
-// opened on the test VISA library's timed instrument (virtual time: nothing sleeps) calls readers
-// of instrument answers, chosen by input bytes: every property getter and argument-free query of
-// the public handles; the readers that take arguments (configuration, catalogs, upload, screen
-// dump, waveform attributes, raw reads, the status check); and the caller's own I/O: a message
-// of CallerMessages written through System WriteString with its answer left unread, the same
-// with its answer's responses read through System ReadString, and System ClearIO. Driver
-// exceptions are the expected outcome of junk and of answers that do not come in time; crashes,
-// sanitizer reports and hangs are findings, and so are a block read that reports success where
-// the instrument sent no block, and a reader that succeeds with a value other than the one its
-// own queries were answered with.
+// The input is an instrument that answers late, never, twice, in pieces, cut short or after a
+// long stall: a driver opened on the test VISA library's timed instrument (virtual time: nothing
+// sleeps) calls readers of instrument answers, chosen by input bytes: every property getter and
+// argument-free query of the public handles; the readers that take arguments (configuration,
+// catalogs, upload, screen dump, waveform attributes, raw reads, the status check); and the
+// caller's own I/O: a write of CallerMessages through System WriteString with its answers left
+// unread, the same with its answers' responses read through System ReadString, and System
+// ClearIO. Driver exceptions are the expected outcome of junk and of answers that do not come in
+// time; crashes, sanitizer reports and hangs are findings, and so are a block read that reports
+// success where the instrument sent no block, a reader that succeeds with a value other than the
+// one its own queries were answered with, and more step markers sent while the driver reads
+// nothing than may be unanswered at once.
 //
-// The instrument. Every message written whose command header (of any command in it) ends in "?"
-// is a query and takes the next record of the input. Identity queries get the identity line: a
-// step marker of the driver ("*IDN?", with up to fifteen "*STB?;" before it) behind a "0" for
-// each "*STB?", a caller's message behind the fixed fields its table entry lists; the units
-// joined by ";", or one per line on an instrument that answers line by line. Any other query
-// gets the record's text, in which "%" becomes the query's number (so that each answer is the
-// answer of one query) and byte 0x01 a newline byte (blocks with newlines in their data). Byte
-// 0x02 in a record cuts its answer short: only the bytes before it come (of an identity answer,
-// as many bytes as precede the 0x02), without the newline, and the next answer follows on. No
-// other answer may end a response with the identity line: after each identity line in it that a
-// newline or the answer's end follows goes a byte the identity does not hold. The record's timing
-// byte says when the answer comes, counted from the write, in the session's time-out T then:
-//   bits 0-2: 0-3 at once, 4 after T/2, 5 just past the time-out (T + 5 ms), 6 after 3 T, 7 never;
+// The instrument. It answers the messages of a write in turn, as an instrument that reads line
+// by line does (only the caller's writes hold more than one message). Every message whose command
+// header (of any command in it) ends in "?" is a query and takes the next record of the input.
+// Identity queries get the identity line: a step marker of the driver ("*IDN?", with up to
+// fifteen "*STB?;" before it) behind a "0" for each "*STB?", a caller's message with the fixed
+// fields its table entry lists; the units joined by ";", or one per line on an instrument that
+// answers line by line. Any other query gets the record's text, in which "%" becomes the query's
+// number (so that each answer is the answer of one query) and byte 0x01 a newline byte (blocks
+// with newlines in their data). Byte 0x02 in a record cuts its answer short: only the bytes
+// before it come (of an identity answer, as many bytes as precede the 0x02), without the newline,
+// and the next answer follows on. No other answer holds the identity line as a unit of a
+// response, at its end or before a ";": after each identity line in it that ";", a newline or the
+// answer's end follows goes a byte the identity does not hold. The record's timing byte says when
+// the answer comes, counted from the write, in the session's time-out T then:
+//   bits 0-2: 0-2 at once, 3 after a stall of 256 T, 4 after T/2, 5 just past the time-out
+//             (T + 5 ms), 6 after 3 T, 7 never;
 //   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
 //   bits 4-5: 0 whole; 1-3 in two pieces, cut at that many quarters of its length, the second
 //             piece the gap after the first;
 //   bits 6-7: the gap: 0, 5 ms, T + 5 ms or 3 T.
-// Answers never overtake earlier ones (the library delays a part to the one before it). When the
-// records are used up, an identity query is answered at once and any other query never. Before
-// each call the clock moves on by the call's pause, so that a late answer can come before the
-// next command or after it. The library's viClear keeps answers still to come on a raw socket and
-// drops them on an IEEE 488.2 connection.
+// Answers never overtake earlier ones (the library delays a part to the one before it), so a
+// stalled answer holds every later one until it comes. When the records are used up, an identity
+// query is answered at once and any other query never. Before each call the clock moves on by the
+// call's pause, so that a late answer can come before the next command or after it. The
+// library's viClear keeps answers still to come on a raw socket and drops them on an IEEE 488.2
+// connection.
 //
 // A raw socket frames responses as ResponseEnd says: a read ends at each newline, and the
 // response goes on while that newline lies in a definite-length block, which (like a string)
@@ -50,46 +55,58 @@
 // WriteString returns (its last write was the caller's message, any write before it a search's
 // marker) or the call ends without it returning (it wrote no message of the caller's).
 //
+// Markers in flight. On a raw socket the driver sends a marker only while fewer than 16 are
+// unanswered, and only a response it reads can answer one: no more than 16 may go out while it
+// reads no byte (System ClearIO gives up what is owed and starts the count again).
+//
 // What cannot be checked. An extra answer may read as a valid value for a later query; the driver
 // cannot tell it apart and finds out only once something fails to parse. Extra answers: a second
-// copy, a malformed answer, the answer to a caller's message left unread, and what follows a
+// copy, a malformed answer, the answers to a caller's write left unread, and what follows a
 // search that may have ended early; on a raw socket also the rest of an answer whose start was
-// dropped (a response read in part that System ClearIO dropped, or that a failed search may
-// have dropped because its first read went on with it). From the write that brings one, calls
-// are not checked until the session has been seen to find its step again:
+// dropped (a response read in part that a clear of the I/O dropped, that the drop of what had
+// arrived after System ClearIO stopped inside, or that a failed search may have dropped because
+// it went on with it), and the identity answers still to come at System ClearIO. System ClearIO
+// says that the instrument has nothing more to send: the driver gives up what it owes, and its
+// next search first drops what has arrived (a call that reads before its first write, a marker,
+// shows it). The driver's own clears, after a failed screen dump or status check, keep what is
+// owed and drop only a response kept from a failed read. A failed search can drop a response
+// only when its call began out of step (after a failed call) with a message read in part. From
+// the write that brings an extra answer, calls are not checked until the session has been seen
+// to find its step again:
 //   - IEEE 488.2: a device clear (viClear) after that write. It empties the instrument's output
 //     queue and the driver forgets any response read in part, so nothing stale is left.
-//   - Raw socket: the driver writes a command right after a step search that was clean when its
-//     marker was written. A search reads responses until one settles its marker (StepTracker's
-//     rules), and the command goes out only then; behind the marker's own answer nothing stale
-//     is left, so a search that cannot end before it (a clean one) finds the step. Its marker
-//     must be answered exactly once and whole, and either
-//       (a) every answer given before had been read in full: then all that can come before the
-//           marker's answer is the rest of a response kept from a failed read, which never
-//           settles a marker sent after it began, and a response that began after it can end
-//           only with the marker's own answer; or
-//       (b) framing is sure and no spare identity line can come first. Framing is sure when
-//           no answer since the last clean search was malformed and no response read in part was
-//           dropped: else the tail of one answer joined to the head of the next reads as a whole
-//           response of any shape, and the driver cannot know: the answer "5;#12" (a block that
-//           claims two bytes it lacks) and then "0;<identity>" read as one valid response of
-//           three units, "5", a block of the newline and "0", and the identity: the shape of a
-//           marker one kind above the one answered. A spare identity line is one that no owed
-//           entry stands for; with framing sure, every identity line otherwise answers an entry
-//           in order (a kind's oldest, or the oldest of all counted line by line), and the
-//           marker, of a kind above every entry owed, can only be its own answer's. Spares: a
-//           second copy of an identity answer; an identity line the driver owes no entry for, or
-//           more identity lines than it owes for (the driver owes one line per "*IDN?" of a
-//           caller's message, so none of CallerMessages brings one); and every identity answer
-//           still to come when a search found its marker (nothing is owed then) or when a search
-//           may have gone past the last kind (an entry of kind 15 or more may be owed: without
-//           joined answers, after 16 searches in a row ran out of time, everything owed is
-//           forgotten; otherwise the kinds come round and a spare of any kind can settle an
-//           entry early, whose own answer is spare in turn). A spare settles an entry in another's place, so spares count only while
-//           some identity answer given is still to be read; and as they pass on from kind to
-//           kind, any of them makes a search unclean.
+//   - Raw socket: the driver writes a command right after a step search that was clean. A search
+//     reads responses until everything owed is settled (StepTracker's rules), the newest marker
+//     included, and the command goes out only then. Nothing is written after the newest marker
+//     until that command (a search that finds 16 markers unanswered sends none and only reads),
+//     so its answer is the last to come before the command; a search that cannot end before that
+//     answer (a clean one) leaves nothing stale. The newest marker must be answered exactly once
+//     and whole, and either
+//       (a) every answer given before it had been read in full when it was written: then all
+//           that can come before its answer is the rest of a response kept from a failed read,
+//           which never settles what was written after it began; or
+//       (b) framing is sure and no spare identity line can come. Framing is sure when no answer
+//           since the last clean search was malformed and no response read in part was dropped,
+//           before the marker or after it: else the tail of one answer joined to the head of
+//           the next reads as a whole response of any shape, and the driver cannot know: the
+//           answer "5;#12" (a block that claims two bytes it lacks) and then "0;<identity>" read
+//           as one valid response of three units, "5", a block of the newline and "0", and the
+//           identity: the shape of a marker one kind above the one answered. A spare identity
+//           line is one that no owed entry stands for: a second copy of an identity answer; more
+//           identity lines than the driver owes (one per "*IDN?" of a message, wherever it
+//           stands, a joined answer settling the entry of its shape: none of CallerMessages
+//           brings one); and every identity answer still to come when a search found its step
+//           or System ClearIO gave up what was owed (nothing is owed then). With framing sure
+//           and no spare, a response settles nothing written after its own query (counted line
+//           by line, an identity line settles a line of the oldest entry; joined, an answer
+//           settles the oldest entry of its shape, its own or one whose answer was lost, and
+//           those before), and nothing owed is ever forgotten, so the newest marker is settled
+//           by its own answer or not at all. A spare settles an entry in another's place, whose
+//           own answer is spare in turn, so spares count until every identity answer given has
+//           been read.
 //     So after a malformed answer or a dropped response, calls on a raw socket stay unchecked
-//     until a clean search of kind (a): one written when every answer given before had been read.
+//     until a clean search of kind (a): one written when every answer given before had been
+//     read (as the drop of what has arrived, after System ClearIO, may bring about).
 // A call is checked only when no extra answer was in play at any of its own writes.
 // Setting the environment variable FUZZ_DRIVER_ANSWERS_LOG prints what the instrument received
 // and sent, with times, and what the model made of it, to standard error.
@@ -99,11 +116,12 @@
 // connection without IEEE 488.2), a plan byte (bits 0-3: the number of calls less one, bit 4:
 // tracing, from the I/O up, bit 5: reset at open, bit 6: the instrument answers compound queries
 // line by line), four bytes per call (reader number, big-endian; an argument: bit 0 picks the
-// channel, the rest the value, for the caller's readers the message; the pause before it, bits
-// 0-2: 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5 ms, 3 T), then with bit 6 the identity line (up to a
-// newline, byte 0x01 a newline; an empty or malformed one, or one that a fixed field of an
-// answer ends with, gives way to the fixed one), then the records: a timing byte and the text up
-// to a newline.
+// channel, the rest the value, for the caller's readers the write; a pause byte: bits 0-2 the
+// pause before the call, 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5 ms, 3 T; bits 3-7, n: while the
+// call reads nothing from the instrument, it is made again, up to 20 n more times, so that one
+// call outlasts a stall), then with bit 6 the identity line (up to a newline, byte 0x01 a
+// newline; an empty or malformed one, or one that a fixed field of an answer ends with, gives way
+// to the fixed one), then the records: a timing byte and the text up to a newline.
 
 #include <unistd.h>
 
@@ -269,8 +287,9 @@ std::string Described(const T&... values) {
 using Read = std::function<std::string(Tree&, Argument)>;
 
 // What a reader does besides reading through the driver: write one of the caller's messages
-// (leaving its answer unread, or reading it), or clear the I/O.
-enum class Role { Plain, Write, WriteRead, ClearIO };
+// (leaving its answer unread, or reading it), clear the I/O, or clear it after a failure of its
+// own (a screen dump, whose block may still be coming).
+enum class Role { Plain, Write, WriteRead, ClearIO, ClearsOnFailure };
 
 // A table entry; a plain read converts, so that the table lists most readers bare.
 struct Reader {
@@ -287,58 +306,77 @@ struct Reader {
 // Stands for the identity line among the units of an answer.
 constexpr std::string_view kIdentityUnit = "<identity>";
 
-// A message the caller writes through System WriteString, and how the instrument answers it.
-struct CallerMessage {
-  std::string text;
-  // Nothing (no query), the next record's text, or units: the identity line and fixed fields,
-  // joined by ";" or, on an instrument that answers line by line, one per line.
-  enum class Answer { None, Record, Units } answer;
+// How the instrument answers one message of a caller's write that queries, and what the driver
+// owes for it.
+struct Reply {
+  // The next record's text, or units: the identity line and fixed fields, joined by ";" or, on an
+  // instrument that answers line by line, one per line.
+  enum class Answer { Record, Units } answer;
   std::vector<std::string_view> units;
-  // What the driver owes for it: the kind of its joined identity answer (the queries before its
-  // last query, when that is "*IDN?"; -1 for none), and the identity lines it brings answered line
-  // by line (one per "*IDN?").
+  // The entry the driver owes for the message: the kind of its joined identity answer (the
+  // queries before its last query, when that is "*IDN?"; -1 when the identity line is not last,
+  // as for "*IDN?;*STB?"), and the identity lines it brings answered line by line (one per
+  // "*IDN?", wherever it stands in the message).
   int owedKind;
   int owedLines;
 };
 
+// A write the caller makes through System WriteString: one message, or several separated by
+// newlines; and the replies of its messages that query, in order.
+struct CallerMessage {
+  std::string text;
+  std::vector<Reply> replies;
+};
+
 // Identity queries in the spellings callers use, compound ones (a string and a block that hide
 // ";" and "?"), more status queries before one than any marker has, identity queries that are not
-// the last of their message, and plain queries and a command.
+// the last of their message or lie far from its end, writes of several messages, and plain
+// queries and a command.
 const std::vector<CallerMessage>& CallerMessages() {
   static const std::vector<CallerMessage> messages = [] {
-    using A = CallerMessage::Answer;
     const std::string_view id = kIdentityUnit;
+    const auto ids = [](std::vector<std::string_view> units, int kind, int lines) {
+      return Reply{Reply::Answer::Units, std::move(units), kind, lines};
+    };
+    const Reply record{Reply::Answer::Record, {}, -1, 0};
     std::string fifteen;
     for (int i = 0; i < 15; ++i) fifteen += "*STB?;";
     std::vector<std::string_view> fifteenUnits(15, "0");
     fifteenUnits.push_back(id);
     std::vector<std::string_view> sixteenUnits(16, "0");
     sixteenUnits.push_back(id);
+    std::string longText;  // 300 characters, a ";" among them that the quotes hide, no "?"
+    while (longText.size() < 300) longText += "TXT;B 0123";
     return std::vector<CallerMessage>{
-        {"*IDN?", A::Units, {id}, 0, 1},
-        {"*idn?", A::Units, {id}, 0, 1},
-        {" *IDN? ", A::Units, {id}, 0, 1},
-        {"*Idn?\t ", A::Units, {id}, 0, 1},
-        {"*CLS;*IDN?", A::Units, {id}, 0, 1},
-        {"DISP:TEXT \"a;Q?\";*IDN?", A::Units, {id}, 0, 1},
-        {"DATA #14x;Q?;*IDN?", A::Units, {id}, 0, 1},
-        {"*STB?;*IDN?", A::Units, {"0", id}, 1, 1},
-        {"*STB?;*STB?;*IDN?", A::Units, {"0", "0", id}, 2, 1},
-        {"SYST:ERR?;*IDN?", A::Units, {"+0,\"No error\"", id}, 1, 1},
-        {"*ESR?;*CLS;*stb?;*idn?", A::Units, {"0", "0", id}, 2, 1},
-        {"*OPC?;*IDN?", A::Units, {"1", id}, 1, 1},
-        {"*STB? ;;*IDN?", A::Units, {"0", id}, 1, 1},
-        {fifteen + "*IDN?", A::Units, fifteenUnits, 15, 1},
-        {fifteen + "*STB?;*IDN?", A::Units, sixteenUnits, 16, 1},
-        {"*IDN?;*CLS", A::Units, {id}, 0, 1},
-        {"*STB?;*IDN? ; *WAI", A::Units, {"0", id}, 1, 1},
-        {"*IDN?;*STB?", A::Units, {id, "0"}, -1, 1},
-        {"*IDN?;*IDN?", A::Units, {id, id}, 1, 2},
-        {"*IDN?;DISP:TEXT \"Q?\"", A::Units, {id}, 0, 1},
-        {"*STB?", A::Record, {}, -1, 0},
-        {"SYST:ERR?", A::Record, {}, -1, 0},
-        {"*STB?;*ESR?", A::Record, {}, -1, 0},
-        {"*CLS", A::None, {}, -1, 0},
+        {"*IDN?", {ids({id}, 0, 1)}},
+        {"*idn?", {ids({id}, 0, 1)}},
+        {" *IDN? ", {ids({id}, 0, 1)}},
+        {"*Idn?\t ", {ids({id}, 0, 1)}},
+        {"*CLS;*IDN?", {ids({id}, 0, 1)}},
+        {"DISP:TEXT \"a;Q?\";*IDN?", {ids({id}, 0, 1)}},
+        {"DATA #14x;Q?;*IDN?", {ids({id}, 0, 1)}},
+        {"*STB?;*IDN?", {ids({"0", id}, 1, 1)}},
+        {"*STB?;*STB?;*IDN?", {ids({"0", "0", id}, 2, 1)}},
+        {"SYST:ERR?;*IDN?", {ids({"+0,\"No error\"", id}, 1, 1)}},
+        {"*ESR?;*CLS;*stb?;*idn?", {ids({"0", "0", id}, 2, 1)}},
+        {"*OPC?;*IDN?", {ids({"1", id}, 1, 1)}},
+        {"*STB? ;;*IDN?", {ids({"0", id}, 1, 1)}},
+        {fifteen + "*IDN?", {ids(fifteenUnits, 15, 1)}},
+        {fifteen + "*STB?;*IDN?", {ids(sixteenUnits, 16, 1)}},
+        {"*IDN?;*CLS", {ids({id}, 0, 1)}},
+        {"*STB?;*IDN? ; *WAI", {ids({"0", id}, 1, 1)}},
+        {"*IDN?;*STB?", {ids({id, "0"}, -1, 1)}},
+        {"*IDN?;*IDN?", {ids({id, id}, 1, 2)}},
+        {"*IDN?;DISP:TEXT \"Q?\"", {ids({id}, 0, 1)}},
+        {"*STB?", {record}},
+        {"SYST:ERR?", {record}},
+        {"*STB?;*ESR?", {record}},
+        {"*CLS", {}},
+        {"*CLS\n*IDN?", {ids({id}, 0, 1)}},
+        {"TXT:B?\n*IDN?", {record, ids({id}, 0, 1)}},
+        {"*IDN?\n*STB?", {ids({id}, 0, 1), record}},
+        {"*IDN?\n*STB?;*IDN?", {ids({id}, 0, 1), ids({"0", id}, 1, 1)}},
+        {"*IDN?;:DISP:TEXT '" + longText + "'", {ids({id}, 0, 1)}},
     };
   }();
   return messages;
@@ -370,12 +408,16 @@ Framing& SessionFraming() {
   return framing;
 }
 
-// The responses the answer to a message reads as: one, or one per unit on a raw socket to an
-// instrument that answers line by line.
+// The responses the answers to a write read as: one per reply, or one per unit on a raw socket to
+// an instrument that answers line by line; a write that queries nothing still reads one.
 std::size_t ResponsesOf(const CallerMessage& message) {
   const Framing& framing = SessionFraming();
-  const bool lines = message.answer == CallerMessage::Answer::Units && framing.socket && framing.lineByLine;
-  return lines ? message.units.size() : 1;
+  std::size_t responses = 0;
+  for (const Reply& reply : message.replies) {
+    const bool lines = reply.answer == Reply::Answer::Units && framing.socket && framing.lineByLine;
+    responses += lines ? reply.units.size() : 1;
+  }
+  return std::max<std::size_t>(responses, 1);
 }
 
 // A reader with arguments of its own: call(handle, argument) on a handle of the class.
@@ -574,12 +616,12 @@ std::vector<Reader> MakeReaders() {
       {On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
          return Described(display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1)));
        }),
-       true},
+       true, Role::ClearsOnFailure},
       {On<OrvixDisplay>([](OrvixDisplay& display, Argument a) {
          return WithArray<unsigned char>(
              a, [&](auto& data) { display.GetScreenDump(static_cast<HCopyDataFormat>(a.Value() & 1), data); });
        }),
-       true},
+       true, Role::ClearsOnFailure},
       On<OrvixStateStorage>(
           [](OrvixStateStorage& states, Argument a) { return Described(states.IsValidState(a.Value())); }),
       On<OrvixStateStorage>(
@@ -775,34 +817,21 @@ bool IsOneResponse(std::string_view text) {
   return ResponseEnd(bytes, 0) == bytes.size();
 }
 
-// How many of the responses in bytes end with the identity line; a last one without its newline
-// counts when it ends so (the bytes after it could end it).
-int IdentityLines(std::string_view bytes, std::string_view identity) {
-  int lines = 0;
-  auto endsWithIdentity = [&](std::string_view response) {
-    return response.size() >= identity.size() && response.substr(response.size() - identity.size()) == identity;
-  };
-  std::size_t at = 0;
-  for (std::size_t end; at < bytes.size() && (end = ResponseEnd(bytes, at)) != std::string_view::npos; at = end)
-    lines += endsWithIdentity(bytes.substr(at, end - 1 - at));
-  if (at < bytes.size()) lines += endsWithIdentity(bytes.substr(at));
-  return lines;
-}
-
 // One record of the input: when the answer to a query comes, and what it says.
 struct Record {
   std::uint8_t timing = 0;
   std::string text;
 };
 
-// A write of a call's own (the step search's markers aside) and, for a query, its answer.
+// A write of a call's own (the step search's markers aside) and the answers its queries were
+// scripted, one per message that queries.
 struct Exchange {
   std::string command;
-  std::optional<std::string> answer;
+  std::vector<std::string> answers;
 };
 
 // The spans of time the input can name, fixed or in the session's time-out T.
-enum class Span { None, Ms1, Ms5, Ms20, HalfT, JustPastT, ThreeT };
+enum class Span { None, Ms1, Ms5, Ms20, HalfT, JustPastT, ThreeT, Stall };
 
 std::uint64_t Milliseconds(Span span, ViUInt32 timeoutMs) {
   switch (span) {
@@ -813,23 +842,29 @@ std::uint64_t Milliseconds(Span span, ViUInt32 timeoutMs) {
     case Span::HalfT: return timeoutMs / 2;
     case Span::JustPastT: return static_cast<std::uint64_t>(timeoutMs) + 5;
     case Span::ThreeT: return 3ull * timeoutMs;
+    case Span::Stall: return 256ull * timeoutMs;
   }
   return 0;
 }
 
 // When an answer comes after its query (bits 0-2 of the timing byte; 7, never, is not asked
 // here), the gap before its second piece or copy (bits 6-7), and the pause before a call (the
-// call's third byte, bits 0-2).
-constexpr Span kArrival[8] = {Span::None,  Span::None,      Span::None,   Span::None,
+// pause byte, bits 0-2).
+constexpr Span kArrival[8] = {Span::None,  Span::None,      Span::None,   Span::Stall,
                               Span::HalfT, Span::JustPastT, Span::ThreeT, Span::None};
 constexpr Span kGap[4] = {Span::None, Span::Ms5, Span::JustPastT, Span::ThreeT};
 constexpr Span kPause[8] = {Span::None, Span::None,  Span::Ms1,       Span::Ms5,
                             Span::Ms20, Span::HalfT, Span::JustPastT, Span::ThreeT};
 
+// How many more times a call is made while it reads nothing from the instrument (the pause byte,
+// bits 3-7): enough for a stall to outlast every marker kind and the bound on markers in flight.
+constexpr int MoreTimes(std::uint8_t pause) { return 20 * (pause >> 3); }
+
 struct Session {
   std::string model;
   std::string options;
   bool socket = false;
+  bool statusCheck = false;  // after each operation; the driver clears the I/O when it fails
   bool lineByLine = false;
   bool tracing = false;
   bool reset = false;
@@ -837,7 +872,8 @@ struct Session {
   char filler = ' ';  // a byte the identity line does not hold
 };
 
-// The answers the records script (see the top of this file) and what the oracle needs of them.
+// The answers the records script (see the top of this file), and the model of the session's step
+// that says which calls the oracle checks.
 class Instrument {
  public:
   Instrument(const Session& session, std::vector<Record> records) : session(session), records(std::move(records)) {}
@@ -854,16 +890,23 @@ class Instrument {
     write.caller = call.message != nullptr && command == call.message->text ? call.message : nullptr;
     write.finished = FakeVisa::FinishedMessages();
     write.readInPart = FakeVisa::MessageReadInPart();
-    if (write.markerKind >= 0) {
-      const std::string text = UnitsAnswer(MarkerUnits(write.markerKind), session.identity, session.lineByLine);
-      write.answer = Give(text, 1, timeoutMs);
-    } else if (write.caller != nullptr && write.caller->answer == CallerMessage::Answer::Units) {
-      const std::string text = UnitsAnswer(write.caller->units, session.identity, session.lineByLine);
-      write.answer = Give(text, write.caller->owedLines, timeoutMs);
-    } else if (write.caller != nullptr ? write.caller->answer == CallerMessage::Answer::Record : IsQuery(command)) {
-      write.answer = Give(std::nullopt, 0, timeoutMs);
+    write.bytesRead = FakeVisa::BytesRead();
+    write.drained = !call.wrote && FakeVisa::CallCount("viRead") != call.readsAtStart;
+    call.wrote = true;
+    if (write.caller != nullptr) {
+      for (const Reply& reply : write.caller->replies) {
+        write.answers.push_back(reply.answer == Reply::Answer::Units
+                                    ? GiveUnits(reply.units, reply.owedKind, reply.owedLines, timeoutMs)
+                                    : Give(std::nullopt, 0, 0, timeoutMs));
+      }
+    } else if (write.markerKind >= 0) {
+      write.answers.push_back(GiveUnits(MarkerUnits(write.markerKind), write.markerKind, 1, timeoutMs));
+    } else if (IsQuery(command)) {
+      write.answers.push_back(Give(std::nullopt, 0, 0, timeoutMs));
     }
-    std::vector<FakeVisa::TimedMessage> messages = write.answer.messages;
+    std::vector<FakeVisa::TimedMessage> messages;
+    for (const Answer& answer : write.answers)
+      messages.insert(messages.end(), answer.messages.begin(), answer.messages.end());
     if (write.markerKind >= 0 && write.caller != nullptr) {
       pending = std::move(write);  // the caller's message, or a search's marker: the call's end tells
     } else {
@@ -872,18 +915,13 @@ class Instrument {
     return messages;
   }
 
-  // A call begins: its own writes are recorded afresh. A clear of the I/O drops the response
-  // kept from a failed read: when that stopped inside an answer, the rest of it is read as if
-  // it were responses of its own.
+  // A call begins: its own writes are recorded afresh.
   void BeginCall(Role role, const CallerMessage* message) {
     NoteDeviceClears();
-    call = {role, message};
+    call = {role, message, FakeVisa::CallCount("viRead"), false, outOfStep && FakeVisa::MessageReadInPart(),
+            role == Role::ClearsOnFailure || session.statusCheck};
     callWrites.clear();
     callUnchecked = false;
-    if (role == Role::ClearIO && session.socket && FakeVisa::MessageReadInPart()) {
-      if (Logging()) std::fprintf(stderr, "            a response read in part is dropped\n");
-      Misframe();
-    }
   }
 
   // The caller's message went out: it was the call's last write so far.
@@ -892,23 +930,23 @@ class Instrument {
   }
 
   // The call ended. A write alike to the caller's message that CallerWrote did not claim was a
-  // search's marker (the search failed). A search that failed where its first read went on with
-  // a response read in part may have dropped that response.
+  // search's marker (the search failed). A failed call may leave the session out of step; a
+  // failed search that went on with a response read in part may have dropped it, and so may the
+  // driver's own clear of the I/O after a failure.
   void EndCall(bool succeeded) {
     if (pending) Apply(*std::exchange(pending, std::nullopt), true);
-    if (succeeded || !search) return;
-    if (search->readInPart) {
-      if (Logging()) std::fprintf(stderr, "            the failed search may have dropped a response read in part\n");
-      Misframe();
-    }
-    search.reset();
+    if (succeeded || !session.socket) return;
+    outOfStep = true;
+    if (!call.keptAtStart && !(call.mayClear && FakeVisa::MessageReadInPart())) return;
+    if (Logging()) std::fprintf(stderr, "            a response read in part may have been dropped\n");
+    Misframe();
   }
 
   // Whether the call that just succeeded is checked: it sent a query and reads its answer, and
   // no extra answer was in play at any of its writes.
   [[nodiscard]] bool CallChecked() const {
     return call.role != Role::Write && !callUnchecked &&
-           std::any_of(callWrites.begin(), callWrites.end(), [](const Exchange& e) { return e.answer.has_value(); });
+           std::any_of(callWrites.begin(), callWrites.end(), [](const Exchange& e) { return !e.answers.empty(); });
   }
   [[nodiscard]] bool CallUnsure() const { return callUnchecked; }
   [[nodiscard]] const std::vector<Exchange>& CallWrites() const { return callWrites; }
@@ -919,10 +957,10 @@ class Instrument {
   // An answer as scheduled, and what the oracle needs of it.
   struct Answer {
     std::vector<FakeVisa::TimedMessage> messages;  // none: never answered
-    std::optional<std::string> text;               // what the query is answered with; none: no query
+    std::string text;                              // what the query is answered with
     bool twice = false;
     bool malformed = false;  // not whole responses, or cut short
-    int identityLines = 0;   // responses in it that end with the identity line
+    int identityLines = 0;   // responses in it that bring the identity line
     int owed = 0;            // how many of them the driver owes an entry for
   };
 
@@ -933,13 +971,16 @@ class Instrument {
     const CallerMessage* caller = nullptr;  // it is the caller's message of the call, if not a marker
     std::uint64_t finished = 0;             // messages read in full or dropped by then
     bool readInPart = false;                // reading had stopped inside a message
-    Answer answer;
+    std::uint64_t bytesRead = 0;            // bytes taken from the instrument's output by then
+    bool drained = false;                   // the call read before it, its first write
+    std::vector<Answer> answers;            // one per message that queries
   };
 
-  // The search a marker started: whether it can end only at its own answer.
-  struct Search {
+  // The newest marker since the last command: whether the search that finds the step can end
+  // only at its answer, and whether every answer given before it had been read when it went out.
+  struct Marker {
     bool clean = false;
-    bool readInPart = false;
+    bool allRead = false;
   };
 
   static unsigned long long Now() { return static_cast<unsigned long long>(FakeVisa::Now()); }
@@ -957,22 +998,34 @@ class Instrument {
     return expanded;
   }
 
-  // No answer but an identity answer may end a response with the identity line: the filler
-  // byte goes after each identity line that a newline or the end of the answer follows.
+  // No answer but an identity answer may hold the identity line as a unit of a response (at its
+  // end, or before a ";"): the filler byte goes after each identity line that ";", a newline or
+  // the end of the answer follows. The filler is no byte of the identity, so it makes none.
   std::string Sanitised(std::string text) const {
     const std::string& identity = session.identity;
     for (std::size_t at = text.find(identity); at != std::string::npos; at = text.find(identity, at + 1)) {
       const std::size_t end = at + identity.size();
-      if (end == text.size() || text[end] == '\n') text.insert(end, 1, session.filler);
+      if (end == text.size() || text[end] == '\n' || text[end] == ';') text.insert(end, 1, session.filler);
     }
     return text;
   }
 
-  // The answer to the next query, as the next record times it: `identityAnswer` (with `owed`
-  // identity lines the driver owes entries for), else the record's text. Byte 0x02 in the
+  // An identity answer of units, for which the driver owes one entry of `owedKind` that
+  // `owedLines` identity lines settle. Line by line it brings one identity line per identity
+  // unit; joined, one response of the shape its units give, which settles the entry only when
+  // that is the shape owed.
+  Answer GiveUnits(const std::vector<std::string_view>& units, int owedKind, int owedLines, ViUInt32 timeoutMs) {
+    const int shape = units.back() == kIdentityUnit ? static_cast<int>(units.size()) - 1 : -1;
+    const int lines = session.lineByLine ? static_cast<int>(std::count(units.begin(), units.end(), kIdentityUnit)) : 1;
+    const int owed = session.lineByLine ? owedLines : shape == owedKind ? 1 : 0;
+    return Give(UnitsAnswer(units, session.identity, session.lineByLine), lines, owed, timeoutMs);
+  }
+
+  // The answer to the next query, as the next record times it: `identityAnswer` (bringing
+  // `identityLines` identity lines, `owed` of them owed), else the record's text. Byte 0x02 in the
   // record cuts the answer short there: what comes before it comes, without the newline. Once
   // the records are used up, an identity answer comes at once and any other never.
-  Answer Give(const std::optional<std::string>& identityAnswer, int owed, ViUInt32 timeoutMs) {
+  Answer Give(const std::optional<std::string>& identityAnswer, int identityLines, int owed, ViUInt32 timeoutMs) {
     const bool scripted = next < records.size();
     const Record record = scripted ? records[next] : Record{};
     std::string text = identityAnswer ? *identityAnswer : Expand(record.text);
@@ -1002,7 +1055,7 @@ class Instrument {
     if (answer.twice) answer.messages.push_back({{at + gap, bytes}});
     // An identity answer given line by line is whole responses by construction.
     answer.malformed = cut || (!identityAnswer && !IsOneResponse(text));
-    answer.identityLines = IdentityLines(bytes, session.identity);
+    answer.identityLines = identityLines;
     answer.owed = owed;
     if (Logging()) {
       std::fprintf(stderr, "            answer %s after %llu ms%s%s%s\n", Shown(bytes).c_str(),
@@ -1016,7 +1069,7 @@ class Instrument {
   void Given(const Answer& answer) {
     messagesGiven += answer.messages.size();
     if (answer.messages.empty()) return;
-    sentHash = sentHash || answer.text->find('#') != std::string::npos;
+    sentHash = sentHash || answer.text.find('#') != std::string::npos;
     if (answer.identityLines > 0) {
       identityEnd = messagesGiven;
       // A second copy, or an identity line the driver owes nothing for.
@@ -1028,47 +1081,72 @@ class Instrument {
 
   // The framing of what is still to be read may be off: the tail of one answer joined to the
   // head of another can read as a whole response of any shape, an identity answer's included.
+  // Only a marker written when everything before had been read stays clean.
   void Misframe() {
-    misframed = true;
-    unsure = true;
+    misframed = unsure = true;
+    if (newest && !newest->allRead) newest->clean = false;
   }
 
   // A write once it is known to be a step marker or a command.
   void Apply(const Write& write, bool marker) {
     if (marker) {
+      if (write.drained) {
+        // System ClearIO: the driver gave up what it owed and the response kept from a failed
+        // read, and this search first dropped what had arrived, perhaps stopping inside an
+        // answer. Identity answers still to come are owed by nobody.
+        if (Logging()) std::fprintf(stderr, "            the I/O was cleared: what had arrived is dropped\n");
+        if (write.readInPart) Misframe();
+        if (write.finished < identityEnd) spareMayCome = true;
+        markersUnread = 0;
+      }
       const bool allRead = write.finished >= messagesGiven;
-      const bool identityPending = write.finished < identityEnd;
-      if (!identityPending) spareMayCome = false;  // every identity answer given has been read
-      const bool single = write.answer.messages.size() == 1 && !write.answer.malformed;
-      const bool clean = session.socket && single &&
-                         (allRead || (!misframed && !(identityPending && (spareMayCome || highKindOwed))));
-      // A search past the last kind may take everything owed as lost.
-      if (highKindOwed && identityPending) spareMayCome = true;
-      if (write.markerKind >= kMarkerKinds - 1) highKindOwed = true;
-      search = Search{clean, write.readInPart};
+      if (write.finished >= identityEnd) spareMayCome = false;  // every identity answer given has been read
+      const Answer& answer = write.answers.front();
+      const bool single = answer.messages.size() == 1 && !answer.malformed;
+      const bool clean = session.socket && single && (allRead || (!misframed && !spareMayCome));
+      newest = Marker{clean, allRead};
+      CountMarker(write);
       if (Logging())
-        std::fprintf(stderr, "            a marker of kind %d%s\n", write.markerKind, clean ? ", clean" : "");
-      Given(write.answer);
+        std::fprintf(stderr, "            a marker of kind %d%s, %d written since bytes were last read\n",
+                     write.markerKind, clean ? ", clean" : "", markersUnread);
+      Given(answer);
       return;
     }
-    if (search) {
-      // The search before this command has found its marker's answer, and with it nothing is
-      // owed any more: identity answers still to come are owed by nobody.
-      highKindOwed = false;
-      if (search->clean) {
+    outOfStep = false;
+    if (newest) {
+      // The search before this command has settled everything owed: identity answers still to
+      // come are owed by nobody.
+      if (newest->clean) {
         unsure = misframed = spareMayCome = false;
       } else if (session.socket) {
         unsure = true;  // it may have ended early, before answers still to come
         if (write.finished < identityEnd) spareMayCome = true;
       }
-      search.reset();
+      newest.reset();
     }
-    if (write.caller != nullptr && write.caller->owedKind >= kMarkerKinds - 1) highKindOwed = true;
-    Given(write.answer);
-    // The caller's answer left unread is an extra answer for whatever reads next.
-    if (call.role == Role::Write && write.caller != nullptr && !write.answer.messages.empty()) unsure = true;
-    callWrites.push_back({write.command, write.answer.text});
+    bool answered = false;
+    std::vector<std::string> texts;
+    for (const Answer& answer : write.answers) {
+      Given(answer);
+      answered = answered || !answer.messages.empty();
+      texts.push_back(answer.text);
+    }
+    // The caller's answers left unread are extra answers for whatever reads next.
+    if (call.role == Role::Write && write.caller != nullptr && answered) unsure = true;
+    callWrites.push_back({write.command, std::move(texts)});
     if (unsure) callUnchecked = true;
+  }
+
+  // The driver sends a marker only while fewer than kMarkerKinds are unanswered, and only a
+  // response it reads can answer one: no more may go out while it reads nothing (System ClearIO
+  // gives up what is owed, and starts the count again).
+  void CountMarker(const Write& write) {
+    if (write.bytesRead != bytesReadAtMarker) markersUnread = 0;
+    bytesReadAtMarker = write.bytesRead;
+    if (++markersUnread <= kMarkerKinds) return;
+    std::fprintf(stderr, "step markers: %d written while the driver read nothing, at most %d may be unanswered\n",
+                 markersUnread, kMarkerKinds);
+    std::abort();
   }
 
   // A device clear empties an IEEE 488.2 instrument of everything stale. On a raw socket it drops
@@ -1094,17 +1172,23 @@ class Instrument {
 
   // The model of the session's step.
   std::uint64_t messagesGiven = 0;
-  std::uint64_t identityEnd = 0;  // messages given up to the last one that holds an identity line
+  std::uint64_t identityEnd = 0;  // messages given up to the last one that brings an identity line
   bool unsure = false;            // an extra answer may be in play
   bool misframed = false;         // see Misframe
   bool spareMayCome = false;      // an identity line that no owed entry stands for may still come
-  bool highKindOwed = false;      // an entry of the last marker kind or above may be owed
-  std::optional<Search> search;   // the last write was a marker
+  std::optional<Marker> newest;   // the newest marker since the last command
+  bool outOfStep = false;         // a call failed since the last command: the next may search
+  std::uint64_t bytesReadAtMarker = 0;
+  int markersUnread = 0;  // markers written since the driver last read a byte
 
   // The call under way.
   struct {
     Role role = Role::Plain;
     const CallerMessage* message = nullptr;
+    int readsAtStart = 0;      // viRead calls made before it
+    bool wrote = false;
+    bool keptAtStart = false;  // it may search first, going on with a response read in part
+    bool mayClear = false;     // the driver may clear the I/O itself when it fails
   } call;
   std::optional<Write> pending;  // a write alike to the caller's message and a marker
   std::vector<Exchange> callWrites;
@@ -1134,8 +1218,9 @@ class InStepInstrument {
     const std::size_t at = seen.size();
     if (expected != nullptr && at < expected->size() && (*expected)[at].command == command) {
       seen.emplace_back(command);
-      if (!(*expected)[at].answer) return {};
-      return {{{0, *(*expected)[at].answer + '\n'}}};
+      std::vector<FakeVisa::TimedMessage> messages;
+      for (const std::string& answer : (*expected)[at].answers) messages.push_back({{0, answer + '\n'}});
+      return messages;
     }
     if (const int kind = MarkerKind(command); kind >= 0)
       return {{{0, UnitsAnswer(MarkerUnits(kind), identity, false) + '\n'}}};
@@ -1186,8 +1271,11 @@ void WithDriver(const Session& session, Player& instrument, Run run) {
                check.index, check.reader, static_cast<unsigned>(check.argument.byte), Shown(check.returned).c_str(),
                Shown(replayed).c_str());
   std::fprintf(stderr, "its own writes and their scripted answers:\n");
-  for (const Exchange& e : check.writes)
-    std::fprintf(stderr, "  %s -> %s\n", Shown(e.command).c_str(), e.answer ? Shown(*e.answer).c_str() : "(none)");
+  for (const Exchange& e : check.writes) {
+    std::string answers;
+    for (const std::string& answer : e.answers) answers += (answers.empty() ? "" : " | ") + Shown(answer);
+    std::fprintf(stderr, "  %s -> %s\n", Shown(e.command).c_str(), e.answers.empty() ? "(none)" : answers.c_str());
+  }
   std::fprintf(stderr, "in step it wrote:\n");
   for (const std::string& command : seen) std::fprintf(stderr, "  %s\n", Shown(command).c_str());
   std::abort();
@@ -1237,9 +1325,11 @@ std::optional<char> Filler(std::string_view identity) {
 bool IsUsableIdentity(std::string_view identity) {
   if (identity.empty() || !IsOneResponse(identity)) return false;
   for (const CallerMessage& message : CallerMessages()) {
-    for (const std::string_view unit : message.units) {
-      if (unit == kIdentityUnit || unit.size() < identity.size()) continue;
-      if (unit.substr(unit.size() - identity.size()) == identity) return false;
+    for (const Reply& reply : message.replies) {
+      for (const std::string_view unit : reply.units) {
+        if (unit == kIdentityUnit || unit.size() < identity.size()) continue;
+        if (unit.substr(unit.size() - identity.size()) == identity) return false;
+      }
     }
   }
   return true;
@@ -1281,7 +1371,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   Session session;
   session.model = std::string(kModelNames[(setup & 0x1Fu) % kModelNames.size()]);
-  session.options = setup & 0x20u ? "Simulate=false, QueryInstrStatus=true" : "Simulate=false";
+  session.statusCheck = (setup & 0x20u) != 0;
+  session.options = session.statusCheck ? "Simulate=false, QueryInstrStatus=true" : "Simulate=false";
   session.socket = (setup & 0x80u) != 0;
   session.lineByLine = (plan & 0x40u) != 0;
   session.tracing = (plan & 0x10u) != 0;
@@ -1314,12 +1405,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::vector<Check> checks;
   try {
     WithDriver(session, instrument, [&](Tree& tree) {
-      for (std::size_t i = 0; i < calls.size(); ++i) {
-        const Call& call = calls[i];
+      std::size_t made = 0;  // calls made, the repeated ones included
+      // Makes the call; whether it read anything from the instrument.
+      const auto makeCall = [&](const Call& call) {
+        const std::size_t i = made++;
         const std::size_t index = call.reader % readers.size();
         const auto timeoutMs = static_cast<Morvane::Visa::ViUInt32>(
             FakeVisa::Attribute(FakeVisa::LastInstrumentSession(), Morvane::Visa::VI_ATTR_TMO_VALUE));
         FakeVisa::AdvanceClock(Milliseconds(kPause[call.pause & 7u], timeoutMs));
+        const std::uint64_t readBefore = FakeVisa::BytesRead();
         const Reader& reader = readers[index];
         const bool writes = reader.role == Role::Write || reader.role == Role::WriteRead;
         instrument.BeginCall(reader.role, writes ? &CallerMessageFor(call.argument) : nullptr);
@@ -1329,7 +1423,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         } catch (const std::exception& e) {
           instrument.EndCall(false);
           if (Logging()) std::fprintf(stderr, "call %zu (reader %zu) failed: %s\n", i, index, e.what());
-          continue;  // the instrument's junk, or an answer that did not come: refused
+          return FakeVisa::BytesRead() != readBefore;  // the instrument's junk, or an answer that did not come
         }
         instrument.EndCall(true);
         if (Logging())
@@ -1339,6 +1433,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                                  : " (no answer of its own)");
         REQUIRE(!readers[index].readsBlock || instrument.SentHash());
         if (instrument.CallChecked()) checks.push_back({i, index, call.argument, instrument.CallWrites(), returned});
+        return FakeVisa::BytesRead() != readBefore;
+      };
+      for (const Call& call : calls) {
+        for (int more = MoreTimes(call.pause); !makeCall(call) && more > 0; --more) {
+        }
       }
     });
   } catch (const std::exception&) {

@@ -116,22 +116,12 @@ void StepTracker::Owe(const Owing& owing) {
 
 void StepTracker::Add(int kind, int lines, bool marker) {
   owed.push_back({next++, kind, lines, marker});
-  if (marker) {
-    ++owedMarkers;
-  } else {
-    ++owedByCaller;
-  }
+  owedMarkers += marker ? 1 : 0;
 }
 
 // Settles the entries up to `last`, and it.
 void StepTracker::Settle(std::deque<Owed>::iterator last) {
-  for (auto entry = owed.begin(); entry != last + 1; ++entry) {
-    if (entry->marker) {
-      --owedMarkers;
-    } else {
-      --owedByCaller;
-    }
-  }
+  owedMarkers -= static_cast<int>(std::count_if(owed.begin(), last + 1, [](const Owed& o) { return o.marker; }));
   owed.erase(owed.begin(), last + 1);
 }
 
@@ -243,7 +233,6 @@ void StepTracker::MarkerSent() { Add(searchKind, 1, true); }
 void StepTracker::Forget() noexcept {
   owed.clear();
   owedMarkers = 0;
-  owedByCaller = 0;
   restBegan = 0;
 }
 

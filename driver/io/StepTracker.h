@@ -95,7 +95,9 @@ class ORVIX_API StepTracker {
     if (identity.empty() || std::memchr(bytes, '?', size) == nullptr) return {};
     return FindIdentityQueries(std::string_view(static_cast<const char*>(bytes), size));
   }
-  [[nodiscard]] bool Full() const noexcept { return owedByCaller >= kMostOwedByCaller; }
+  [[nodiscard]] bool Full() const noexcept {
+    return owed.size() - static_cast<std::size_t>(owedMarkers) >= kMostOwedByCaller;
+  }
   // The write went out.
   void Owe(const Owing& owing);
 
@@ -148,8 +150,7 @@ class ORVIX_API StepTracker {
   Stamp restBegan = 0;
   bool plainOnly = false;  // the identity holds a ";": no joined shape is told
   int searchKind = 0;      // the kind of the running search's marker
-  int owedMarkers = 0;
-  std::size_t owedByCaller = 0;
+  int owedMarkers = 0;  // the rest of what is owed is the caller's
 };
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

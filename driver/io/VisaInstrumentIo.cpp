@@ -234,7 +234,7 @@ std::string VisaInstrumentIo::ReadString() {
   std::size_t length = ReadResponse(kDefaultReadBufferSize);
   std::string text;
   Lumo::Internal::reserveAdvised(text, length);
-  text.assign(reinterpret_cast<const char*>(readBuffer.data()), length);
+  text.assign(BufferText(length));
   return text;
 }
 
@@ -304,14 +304,13 @@ std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read, bool inSearch) {
   try {
     const std::size_t length = ReadWholeResponse(response, read);
     if (tracker.Owes()) [[unlikely]]
-      tracker.Answered(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), length), response.began);
+      tracker.Answered(BufferText(length), response.began);
     return length;
   } catch (...) {
     outOfStep = true;
     if (response.total > 0) {
       if (inSearch && resumed) {
-        tracker.Dropped(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), response.total),
-                        response.began);
+        tracker.Dropped(BufferText(response.total), response.began);
       } else {
         kept = response;
       }
@@ -450,10 +449,14 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
 // the identity looked at first, and refused unsent.
 void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   if (outOfStep) [[unlikely]] Resynchronise();
-  if (tracker.Full() && !tracker.OwedBy(message, size).empty()) [[unlikely]]
+  // When full, a write that owes anything is refused, so one let through owes nothing.
+  const bool full = tracker.Full();
+  if (full && !tracker.OwedBy(message, size).empty()) [[unlikely]]
     Fail(kTooManyIdentityQueries);
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
+  if (full) [[unlikely]]
+    return;
   if (StepTracker::Owing owing = tracker.OwedBy(message, size); !owing.empty()) [[unlikely]]
     tracker.Owe(owing);
 }
@@ -465,7 +468,7 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
 // response boundary. On an IEEE 488.2 connection the clear also empties the instrument's output
 // queue, so nothing stale is owed any more.
 void VisaInstrumentIo::Clear() {
-  if (kept) tracker.Dropped(std::string_view(reinterpret_cast<const char*>(readBuffer.data()), kept->total), kept->began);
+  if (kept) tracker.Dropped(BufferText(kept->total), kept->began);
   kept.reset();
   if (tracker.KnowsIdentity()) {
     Session();  // a closed session fails here as every other call does

@@ -36,6 +36,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
@@ -122,6 +123,10 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
     StepTracker::Stamp began = 0;
   };
   std::size_t ReadResponse(int initialBufferSize);
+  // The first `length` bytes of readBuffer, as text.
+  [[nodiscard]] std::string_view BufferText(std::size_t length) const noexcept {
+    return {reinterpret_cast<const char*>(readBuffer.data()), length};
+  }
   // One whole response, going on with one whose read failed part-way; read(total, count) makes
   // one viRead into readBuffer + total and adds what arrived to total, also when it fails.
   template <class Read>

@@ -195,8 +195,8 @@ void VisaValuesThenQuery(benchmark::State& state) {
 BENCHMARK(VisaValuesThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What a raw socket's session owes for a write: 0, values then a query (every byte read for a
-// separator); 1, the same values without a query (one look for "?"); 2, a block of random bytes,
-// "?" among them, then a query (the block's data jumped over).
+// separator); 1, the same values without a query (one look for "?", quotes and "#"); 2, a block
+// of random bytes, "?" among them, then a query (the block's data jumped over).
 void TrackerOwedBy(benchmark::State& state) {
   StepTracker tracker;
   tracker.SetIdentity("Morvane,Emulator,0,1.0");
@@ -213,7 +213,7 @@ void TrackerOwedBy(benchmark::State& state) {
     }
   }
   message += '\n';
-  for (auto _ : state) benchmark::DoNotOptimize(tracker.OwedBy(message.data(), message.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(tracker.Read(message.data(), message.size()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
 }
 BENCHMARK(TrackerOwedBy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -3,106 +3,44 @@
 #include <algorithm>
 
 #include "driver/io/detail/MessageSplit.h"
-#include "driver/io/detail/ScpiNumbers.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
 namespace {
 
-constexpr std::string_view kIdentityQuery = "*IDN?";
-constexpr std::string_view kStatusQuery = "*STB?;";
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view upper) noexcept {
-  return std::equal(text.begin(), text.end(), upper.begin(), upper.end(), [](char a, char b) {
-    return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-  });
-}
-
-// Blanks within a message; the newline ends it.
-constexpr bool IsBlank(char c) noexcept { return c != '\n' && detail::isCSpace(c); }
-
-// The bytes that end a program message unit's data or start a string or block in it.
-constexpr bool IsDataSpecial(char c) noexcept { return c == ';' || c == '\n' || c == '"' || c == '\'' || c == '#'; }
-
-// The first of them at or after `at`; text.size() when none. Sixteen bytes at a time where the
-// processor allows, so that a long list of values costs little more than the look for its "?".
-std::size_t FindDataSpecial(std::string_view text, std::size_t at) noexcept {
-#if defined(__SSE2__)
-  const __m128i semicolon = _mm_set1_epi8(';');
-  const __m128i newline = _mm_set1_epi8('\n');
-  const __m128i doubleQuote = _mm_set1_epi8('"');
-  const __m128i singleQuote = _mm_set1_epi8('\'');
-  const __m128i hash = _mm_set1_epi8('#');
-  for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i found =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, newline)),
-                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, doubleQuote), _mm_cmpeq_epi8(bytes, singleQuote)),
-                                  _mm_cmpeq_epi8(bytes, hash)));
-    if (const int mask = _mm_movemask_epi8(found); mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
-  }
-#endif
-  while (at < text.size() && !IsDataSpecial(text[at])) ++at;
-  return at;
+// A marker of kind k: k "*STB?" queries and "*IDN?", with its newline.
+std::string MarkerText(int kind) {
+  constexpr std::string_view kIdentityQuery = "*IDN?\n";
+  constexpr std::string_view kStatusQuery = "*STB?;";
+  std::string marker;
+  marker.reserve(static_cast<std::size_t>(kind) * kStatusQuery.size() + kIdentityQuery.size());
+  for (int i = 0; i < kind; ++i) marker += kStatusQuery;
+  marker += kIdentityQuery;
+  return marker;
 }
 
 }  // namespace
 
-// The program message units, from the front: units are separated by ";" and messages by a
-// newline, both outside strings and definite-length blocks, which are skipped whole (a block's
-// data is jumped over, so a message of one large block costs a few steps); a unit is a query when
-// its header ends in "?". A string or block that does not end within the write runs to its end,
-// as does an indefinite-length block.
-StepTracker::Owing StepTracker::FindIdentityQueries(std::string_view text) {
-  Owing found;
-  IdentityQueries message;
-  int queries = 0;      // in the message so far
-  int before = 0;       // the queries before its last one
-  bool lastIsIdentity = false;
-  const auto endMessage = [&] {
-    if (message.count > 0) {
-      message.kind = lastIsIdentity ? before : -1;
-      found.push_back(message);
-    }
-    message = {};
-    queries = before = 0;
-    lastIsIdentity = false;
-  };
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && IsBlank(text[at])) ++at;
-    std::size_t headerEnd = at;
-    while (headerEnd < text.size() && !detail::isCSpace(text[headerEnd]) && text[headerEnd] != ';') ++headerEnd;
-    if (headerEnd > at && text[headerEnd - 1] == '?') {
-      before = queries++;
-      lastIsIdentity = EqualsIgnoringCase(text.substr(at, headerEnd - at), kIdentityQuery);
-      if (lastIsIdentity) ++message.count;
-    }
-    at = FindDataSpecial(text, headerEnd);
-    while (at < text.size() && text[at] != ';' && text[at] != '\n') {
-      std::size_t dataStart = 0;
-      std::size_t count = 0;
-      const char c = text[at];
-      if (c == '"' || c == '\'') {
-        at = detail::quotedStringEnd(text, at);
-      } else if (at + 1 < text.size() && text[at + 1] == '0') {
-        at = std::string_view::npos;  // an indefinite-length block runs to the end of the write
-      } else if (detail::definiteBlockHeader(text, at, dataStart, count)) {
-        at = count <= text.size() - dataStart ? dataStart + count : std::string_view::npos;
-      } else {
-        ++at;  // a "#" that starts no block
-      }
-      at = at == std::string_view::npos ? text.size() : FindDataSpecial(text, at);
-    }
-    if (at < text.size() && text[at] == '\n') endMessage();
-    ++at;  // past the ";" or newline
-  }
-  endMessage();
-  return found;
+StepTracker::Owing StepTracker::FindIdentityQueries(std::string_view write) {
+  MessageReadings::States after;
+  return MessageReadings::Read(MessageReadings::States{}, write, after);
+}
+
+StepTracker::Reading StepTracker::Read(const void* bytes, std::size_t size) const {
+  Reading reading;
+  const std::string_view write(static_cast<const char*>(bytes), size);
+  if (identity.empty() || (atMessageStart && !MessageReadings::Matters(write))) return reading;
+  reading.owing = MessageReadings::Read(readings, write, reading.after);
+  reading.changes = true;
+  return reading;
+}
+
+void StepTracker::Wrote(const Reading& reading) {
+  if (!reading.changes) return;
+  readings = reading.after;
+  atMessageStart = std::all_of(readings.begin(), readings.end(),
+                               [](const MessageReadings::State& s) { return s == MessageReadings::State{}; });
+  for (const IdentityQueries& message : reading.owing) Add({0, 0, message.most, message.among, message.count, false});
 }
 
 void StepTracker::SetIdentity(std::string response) {
@@ -110,13 +48,10 @@ void StepTracker::SetIdentity(std::string response) {
   plainOnly = identity.find(';') != std::string::npos;
 }
 
-void StepTracker::Owe(const Owing& owing) {
-  for (const IdentityQueries& message : owing) Add(message.kind, message.count, false);
-}
-
-void StepTracker::Add(int kind, int lines, bool marker) {
-  owed.push_back({next++, kind, lines, marker});
-  owedMarkers += marker ? 1 : 0;
+void StepTracker::Add(const Owed& entry) {
+  owed.push_back(entry);
+  owed.back().seq = next++;
+  owedMarkers += entry.marker ? 1 : 0;
 }
 
 // Settles the entries up to `last`, and it.
@@ -192,21 +127,26 @@ void StepTracker::Answered(std::string_view response, Stamp began) {
     CountLine(began);
     return;
   }
-  // A joined answer: its owner is an entry of its shape, written before it began, no older than
-  // the oldest such.
+  // A joined answer: its owner is an entry that may take its shape, written before it began, no
+  // older than the oldest such.
   const auto written = std::partition_point(owed.begin(), owed.end(), [&](const Owed& o) { return o.seq < began; });
-  const auto answered = std::find_if(owed.begin(), written, [&](const Owed& o) { return o.kind == kind; });
+  const auto answered = std::find_if(owed.begin(), written, [&](const Owed& o) {
+    return kind == kIdentityAmong ? o.among : o.least <= kind && kind <= o.most;
+  });
   if (answered != written) Settle(answered);
 }
 
 std::string StepTracker::BeginSearch() {
   if (owedMarkers >= kMarkerKinds) return {};
-  unsigned ofMarkers = 0;  // kinds held by owed markers, and by any owed entry, as bits
+  unsigned ofMarkers = 0;  // kinds owed markers have, and any owed entry may take, as bits
   unsigned ofAny = 0;
   for (const Owed& o : owed) {
-    if (o.kind < 0 || o.kind >= kMarkerKinds) continue;
-    ofAny |= 1u << o.kind;
-    if (o.marker) ofMarkers |= 1u << o.kind;
+    const int least = std::max(o.least, 0);
+    const int most = std::min(o.most, kMarkerKinds - 1);
+    if (least > most) continue;
+    const unsigned kinds = ((2u << most) - 1) & ~((1u << least) - 1);
+    ofAny |= kinds;
+    if (o.marker) ofMarkers |= kinds;
   }
   constexpr unsigned kAllKinds = (1u << kMarkerKinds) - 1;
   int kind = 0;
@@ -220,15 +160,18 @@ std::string StepTracker::BeginSearch() {
     kind = __builtin_ctz(free);
   }
   searchKind = kind;
-  std::string marker;
-  marker.reserve(static_cast<std::size_t>(kind) * kStatusQuery.size() + kIdentityQuery.size() + 1);
-  for (int i = 0; i < kind; ++i) marker += kStatusQuery;
-  marker += kIdentityQuery;
-  marker += '\n';
-  return marker;
+  return MarkerText(kind);
 }
 
-void StepTracker::MarkerSent() { Add(searchKind, 1, true); }
+void StepTracker::MarkerSent() {
+  Add({0, searchKind, searchKind, false, 1, true});
+  if (atMessageStart) return;  // a marker leaves every reading at a message's start
+  // Only where the readings stand changes: the marker itself is owed as sent.
+  Reading reading;
+  (void)MessageReadings::Read(readings, MarkerText(searchKind), reading.after);
+  reading.changes = true;
+  Wrote(reading);
+}
 
 void StepTracker::Forget() noexcept {
   owed.clear();

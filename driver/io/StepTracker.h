@@ -12,13 +12,18 @@
 // opened, joined by ";" (IEEE 488.2), or one line per query.
 //
 // What is owed: every marker sent and not yet answered, and every message of the caller's that
-// queries "*IDN?" (any letter case and blanks, anywhere in a compound message such as
-// "*CLS;*IDN?" or "*IDN?;*WAI"; a newline outside strings and blocks ends a message, so one
-// write may hold several) until its answer is read. An entry's kind is the shape of its joined
-// answer: the number of queries before its last query when that is "*IDN?", none otherwise
-// ("*IDN?;*STB?" is answered "<identity>;0"); answered line by line it brings one identity line
-// per "*IDN?". Each entry gets a stamp in the order written, and each response the stamp current
-// when it began: a response answers only what was written before it began.
+// an instrument may answer with its identity line, until its answer is read. How an instrument
+// may read the caller's bytes is MessageReadings': IEEE 488.2's white space (every byte up to
+// 0x20 but the newline), strings and blocks, a newline that ends an indefinite-length block, and
+// every reading an instrument may take where the standard leaves room; what any reading may
+// answer is owed. An entry's shapes are those its joined answer may take: from none to all of
+// the queries before its last identity query (any query may go unanswered), and the identity
+// line before another unit once a query follows an identity query; answered line by line it
+// brings one identity line per identity query. Each entry gets a stamp in the order written, and
+// each response the stamp current when it began: a response answers only what was written
+// before it began. Owing too much costs failed commands (until a joined marker's answer settles
+// it, or the caller clears the I/O); owing too little would let an identity answer settle a
+// marker in another's place, and a later query return another's answer.
 //
 // Nothing is ever taken as lost because the instrument is silent: a busy instrument answers
 // late, not never. How a response settles what is owed (whether the instrument joins the answers
@@ -31,7 +36,7 @@
 //     count never runs ahead of the instrument, whichever way it answers.
 //   - fields and the identity line, k >= 1 of them, or the identity line among other fields
 //     (kind -1): only an instrument that joins gives these. Such an answer settles the oldest
-//     entry of its shape and everything owed before it.
+//     entry that may take its shape and everything owed before it.
 //   - a response the I/O drops part-way counts as what it began as: when its head is the head of
 //     the identity line, as that identity line. Its rest, should it come, may read as a response
 //     of any shape, so the next identity answer after a drop counts only as one identity line of
@@ -43,7 +48,7 @@
 //     behind (searches run out of time, until a clear of the I/O).
 //
 // Which marker a search sends: plain "*IDN?" when nothing is owed; otherwise a kind from 1 that
-// no owed entry has, so that its joined answer is told apart from every owed one, and settles
+// no owed entry may take, so that its joined answer is told apart from every owed one, and settles
 // whatever an instrument that joins left uncounted before it. At most kMarkerKinds markers are
 // owed at once: a search that finds that many unanswered sends nothing and only reads, so an
 // instrument that stays busy is sent a bounded number of queries however many commands fail.
@@ -55,13 +60,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/OrvixApiExport.h"
+#include "driver/io/MessageReadings.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
@@ -78,28 +83,26 @@ class ORVIX_API StepTracker {
   void SetIdentity(std::string response);
   [[nodiscard]] bool KnowsIdentity() const noexcept { return !identity.empty(); }
 
-  // What one program message owes: the kind of its joined answer (-1: no identity shape) and how
-  // many "*IDN?" it queries.
-  struct IdentityQueries {
-    int kind = -1;
-    int count = 0;
-    bool operator==(const IdentityQueries&) const = default;
-  };
-  // The messages of one write that query "*IDN?", in order.
-  using Owing = std::vector<IdentityQueries>;
+  // What one program message owes, and the messages of one write that do, in order.
+  using IdentityQueries = MessageReadings::IdentityQueries;
+  using Owing = MessageReadings::Owing;
+  // What a write owes, read from the start of a message in every reading (a session's first write).
   [[nodiscard]] static Owing FindIdentityQueries(std::string_view write);
 
-  // What a write the caller is about to make owes: nothing unless the identity is known and a "?"
-  // is among its bytes (one memchr; only then are its units read, a block's data jumped over).
-  [[nodiscard]] Owing OwedBy(const void* bytes, std::size_t size) const {
-    if (identity.empty() || std::memchr(bytes, '?', size) == nullptr) return {};
-    return FindIdentityQueries(std::string_view(static_cast<const char*>(bytes), size));
-  }
+  // What a write the caller is about to make owes, and where it leaves the instrument's readings.
+  // Nothing is read until the identity is known; while every reading stands at a message's start,
+  // a write that ends with a newline and holds no "?", quote or "#" is only looked at (16 bytes at
+  // a time). Wrote takes it once the write has gone out.
+  struct Reading {
+    Owing owing;
+    MessageReadings::States after{};
+    bool changes = false;
+  };
+  [[nodiscard]] Reading Read(const void* bytes, std::size_t size) const;
   [[nodiscard]] bool Full() const noexcept {
     return owed.size() - static_cast<std::size_t>(owedMarkers) >= kMostOwedByCaller;
   }
-  // The write went out.
-  void Owe(const Owing& owing);
+  void Wrote(const Reading& reading);
 
   // Whether responses must be shown to Answered: something is owed.
   [[nodiscard]] bool Owes() const noexcept { return !owed.empty(); }
@@ -112,7 +115,8 @@ class ORVIX_API StepTracker {
   void Dropped(std::string_view head, Stamp began);
 
   // Starts a search: the marker to send, its newline included; empty when kMarkerKinds markers
-  // are owed already, and the search only reads. MarkerSent once it has gone out makes it owed.
+  // are owed already, and the search only reads. MarkerSent once it has gone out makes it owed
+  // (and reads it, should a reading stand inside a string or block the caller left open).
   std::string BeginSearch();
   void MarkerSent();
   // Whether the search has found the step: everything written, its marker included, is answered.
@@ -132,17 +136,23 @@ class ORVIX_API StepTracker {
  private:
   struct Owed {
     Stamp seq;
-    int kind;     // -1: a joined answer with the identity line not last
+    int least;    // the joined answers that settle it: from `least` to `most` units before the
+    int most;     // identity line,
+    bool among;   // and the identity line before another unit
     int lines;    // identity lines still to come, answered line by line
     bool marker;  // a step marker, not a caller's message
   };
-  void Add(int kind, int lines, bool marker);
+  void Add(const Owed& entry);
   void Settle(std::deque<Owed>::iterator last);
   // One identity line, of the oldest entry if it was written before `began`.
   void CountLine(Stamp began);
   [[nodiscard]] bool OwedBefore(Stamp began) const noexcept { return !owed.empty() && owed.front().seq < began; }
 
   std::string identity;
+  // Where each reading of what the session has written stands, and whether all stand at the
+  // start of a message.
+  MessageReadings::States readings{};
+  bool atMessageStart = true;
   std::deque<Owed> owed;  // in the order written
   Stamp next = 1;
   // After a response was dropped part-way while something written before it was owed: when the

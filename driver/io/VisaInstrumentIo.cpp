@@ -444,21 +444,19 @@ void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
 }
 
 // Every write of a command ends here, so the step is found before any of them goes out. What
-// it owes is looked for once it has gone out, while the instrument reads it; only when the
-// caller has left as many identity queries unread as the tracker holds is a write that queries
-// the identity looked at first, and refused unsent.
+// it owes is read once it has gone out, while the instrument reads it; only when the caller has
+// left as many identity queries unread as the tracker holds is a write read first, and refused
+// unsent when it owes anything.
 void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
   if (outOfStep) [[unlikely]] Resynchronise();
-  // When full, a write that owes anything is refused, so one let through owes nothing.
-  const bool full = tracker.Full();
-  if (full && !tracker.OwedBy(message, size).empty()) [[unlikely]]
-    Fail(kTooManyIdentityQueries);
+  std::optional<StepTracker::Reading> early;
+  if (tracker.Full()) [[unlikely]] {
+    early = tracker.Read(message, size);
+    if (!early->owing.empty()) Fail(kTooManyIdentityQueries);
+  }
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
-  if (full) [[unlikely]]
-    return;
-  if (StepTracker::Owing owing = tracker.OwedBy(message, size); !owing.empty()) [[unlikely]]
-    tracker.Owe(owing);
+  tracker.Wrote(early ? *early : tracker.Read(message, size));
 }
 
 // On a raw socket that knows its identity, a device clear cannot reach the instrument and would

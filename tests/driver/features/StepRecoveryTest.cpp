@@ -41,10 +41,13 @@ constexpr const char* kTimeoutText = "VI_ERROR_TMO: The operation did not comple
 // Where an answer is expected: room to spare on a loaded machine under the sanitizers.
 constexpr auto kGenerous = 20s;
 
+// IEEE 488.2 white space: every byte from 0x00 to 0x20 but the newline, which ends a line here.
+bool IsWhiteSpace(char c) { return static_cast<unsigned char>(c) <= 0x20 && c != '\n'; }
+
 std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+  const auto first = std::find_if_not(text.begin(), text.end(), IsWhiteSpace);
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), IsWhiteSpace).base();
+  return first < last ? std::string(first, last) : std::string();
 }
 
 std::string Upper(std::string text) {
@@ -356,21 +359,34 @@ TEST(CallerIdentityQueryTest, LeftUnreadThenAQueryTimesOut) {
   FakeVisa::Reset();
 }
 
-// The caller's identity query in a write of two messages, or far from its message's end, answered
-// after the caller's read gave up: each answer of the write comes 300 ms late.
+// The caller's identity query in a write of two messages, far from its message's end, beside
+// white space that only IEEE 488.2 calls so (any byte up to 0x20 but the newline), after a string
+// or block that the newline ends on this instrument, or behind a query it does not answer (which
+// shortens the joined answer), answered after the caller's read gave up: each answer of the write
+// comes 300 ms late. A C caller's string terminator goes out through WriteBytes.
 struct CallerWrite {
   const char* name;
   std::string message;
   std::size_t lines;  // the lines the instrument receives
+  bool bytes = false;  // written with WriteBytes
 };
 
 std::vector<CallerWrite> CallerWrites() {
+  using namespace std::string_literals;
   std::string text;
   for (int i = 0; i < 300; ++i) text += static_cast<char>('a' + i % 26);
   return {
       {"a command, then the identity query", "*CLS\n*IDN?", 2},
       {"a query, then the identity query", "TXT:B?\n*IDN?", 2},
       {"the identity query, then a long command", "*IDN?;:DISP:TEXT '" + text + "'", 1},
+      {"the identity query and its string's terminator", "*IDN?\0"s, 1, true},
+      {"a control byte, then the identity query", "\x01*IDN?", 1},
+      {"a NUL between a command and the identity query", "*CLS;\0*IDN?"s, 1},
+      {"the identity query, then a unit separator byte", "*IDN?\x1F", 1},
+      {"an indefinite block ended by the newline, then the identity query", "DATA #0AB\n*IDN?", 2},
+      {"a string the newline ends, then the identity query", "DISP:TEXT \"x\n*IDN?", 2},
+      {"an apostrophe in plain text, then the identity query", "DISP:TEXT Bob's;*IDN?", 1},
+      {"a query the instrument does not know before two it answers", "FOO?;TXT:B?;*IDN?", 1},
   };
 }
 
@@ -382,7 +398,11 @@ TEST(CallerIdentityQueryTest, FoundAnywhereInTheWrite) {
       ScriptedInstrument instrument(FormInstrument(form.form, LateLines(2, write.lines, 300ms)));
       Orvix driver(instrument.SocketResource(), true, false, "");
       driver.System()->SetIOTimeout(kShort);
-      driver.System()->WriteString(write.message);
+      if (write.bytes) {
+        driver.System()->WriteBytes(std::vector<unsigned char>(write.message.begin(), write.message.end()));
+      } else {
+        driver.System()->WriteString(write.message);
+      }
       EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.System()->ReadString(); }), kTimeoutText);
       ExpectQueriesInStep(driver, 4);
     }

@@ -22,51 +22,165 @@ std::string Marker(int kind) {
   return text + "*IDN?";
 }
 
-// What a write owes, message by message: the kind of its joined answer (-1: no identity shape)
-// and how many identity lines it brings answered line by line.
+// A session's life, step by step: "write" a caller's message, "search" (expecting the marker
+// sent, "" for none), "read" a whole response from a response boundary, or "read early" one that
+// began before the last search's marker, "begin" a response that is later "drop"ped part-way
+// after its head was read, "found"/"not found" whether the search has found the step,
+// "owes nothing", and "forget".
+struct Step {
+  const char* what;
+  std::string text;
+};
+
+void Live(StepTracker& step, const std::vector<Step>& life) {
+  StepTracker::Stamp beforeMarker = 0;
+  StepTracker::Stamp begun = 0;
+  int line = 0;
+  for (const auto& [what, text] : life) {
+    SCOPED_TRACE(testing::Message() << "step " << line++ << ": " << what << " " << text);
+    const std::string verb = what;
+    if (verb == "write") {
+      const std::string message = text + "\n";
+      step.Wrote(step.Read(message.data(), message.size()));
+    } else if (verb == "search") {
+      beforeMarker = step.BeginResponse();
+      const std::string marker = step.BeginSearch();
+      EXPECT_EQ(marker, text.empty() ? "" : text + "\n");
+      if (!marker.empty()) step.MarkerSent();
+    } else if (verb == "read") {
+      step.Answered(text, step.BeginResponse());
+    } else if (verb == "read early") {
+      step.Answered(text, beforeMarker);
+    } else if (verb == "begin") {
+      begun = step.BeginResponse();
+    } else if (verb == "drop") {
+      step.Dropped(text, begun);
+    } else if (verb == "found") {
+      EXPECT_TRUE(step.Found());
+    } else if (verb == "not found") {
+      EXPECT_FALSE(step.Found());
+    } else if (verb == "owes nothing") {
+      EXPECT_FALSE(step.Owes());
+    } else if (verb == "forget") {
+      step.Forget();
+    } else {
+      FAIL() << "no such step";
+    }
+  }
+}
+
+// What a write owes, message by message: the most units its joined answer may hold before the
+// identity line, whether the identity line may come before another unit, and how many identity
+// lines it brings answered line by line. Read as IEEE 488.2 instruments may read it, and owed
+// whenever one of them may answer.
 TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
+  using namespace std::string_literals;
   const std::string farFromTheEnd = "*IDN?;:DISP:TEXT '" + std::string(300, 'x') + "'";
+  const Owes plain{0, false, 1};
   const std::pair<std::string, Owing> cases[] = {
-      {"*IDN?", {{0, 1}}},
-      {"*idn?\n", {{0, 1}}},
-      {"  *IdN? \t", {{0, 1}}},
-      {"*CLS;*IDN?", {{0, 1}}},
-      {"*RST; *IDN?", {{0, 1}}},
-      {"SYST:ERR?;*IDN?", {{1, 1}}},
-      {"*STB?;*STB?;*IDN?", {{2, 1}}},
-      {"FREQ? MAX;VOLT 1;*IDN?", {{1, 1}}},
-      {"DISP:TEXT \"a;b?\";*IDN?", {{0, 1}}},  // a string's ";" and "?" separate nothing
-      {"DISP:TEXT 'it''s?';*IDN?", {{0, 1}}},
-      {"DATA #15a;?b;;*IDN?", {{0, 1}}},  // nor do a block's
-      {"*IDN?;*CLS", {{0, 1}}},           // commands may follow it
-      {"*STB?; *idn? ; *WAI;OUTP ON ", {{1, 1}}},
-      {"*IDN?;DISP:TEXT \"why?\"", {{0, 1}}},
-      {farFromTheEnd, {{0, 1}}},
-      {"*IDN?;*OPC?", {{-1, 1}}},  // joined, no identity shape: "<identity>;1"
-      {"*IDN?;*IDN?", {{1, 2}}},
-      // A newline ends a message, outside strings and blocks.
-      {"*CLS\n*IDN?", {{0, 1}}},
-      {"TXT:B?\n*IDN?\n", {{0, 1}}},
-      {"*IDN?\nSYST:ERR?;*IDN?\r\n*STB?", {{0, 1}, {1, 1}}},
-      {"DISP:TEXT \"a\nb?\";*IDN?", {{0, 1}}},
-      {"DATA #13\n\n\n;*IDN?", {{0, 1}}},
-      {"SYST:ERR?", {}},
-      {"*IDN", {}},
+      {"*IDN?", {plain}},
+      {"*idn?\n", {plain}},
+      {"  *IdN? \t", {plain}},
+      {"*CLS;*IDN?", {plain}},
+      {"*RST; *IDN?", {plain}},
+      {"SYST:ERR?;*IDN?", {{1, false, 1}}},  // "<identity>" or "+0,...;<identity>"
+      {"*STB?;*STB?;*IDN?", {{2, false, 1}}},
+      {"FREQ? MAX;VOLT 1;*IDN?", {{1, false, 1}}},
+      {"FOO?;TXT:B?;*IDN?", {{2, false, 1}}},  // a query the instrument does not know is not answered
+      {"DISP:TEXT \"a;b?\";*IDN?", {plain}},    // a string's ";" and "?" separate nothing
+      {"DISP:TEXT 'it''s?';*IDN?", {plain}},
+      {"X 1,\"a;*IDN?\"", {}},
+      {"DATA #15a;?b;;*IDN?", {plain}},  // nor do a block's
+      {"*IDN?;*CLS", {plain}},           // commands may follow it
+      {"*STB?; *idn? ; *WAI;OUTP ON ", {{1, false, 1}}},
+      {"*IDN?;DISP:TEXT \"why?\"", {plain}},
+      {farFromTheEnd, {plain}},
+      {"*IDN?;*OPC?", {{0, true, 1}}},  // "<identity>;1"
+      {"*IDN?;*IDN?", {{1, false, 2}}},
+      // Every byte up to 0x20 but the newline is white space; a header run straight into
+      // another byte may be answered before the fault is found.
+      {"*IDN?\0"s, {plain}},
+      {"\x01*IDN?", {plain}},
+      {"*CLS;\0*IDN?"s, {plain}},
+      {"*IDN?\x1F", {plain}},
+      {"\r\v\f*IDN?\x7F", {plain}},
+      {"*IDN?\"x\"", {plain}},
+      {":*IDN?", {plain}},
+      {"\x7F*IDN?", {}},  // not white space: no header
       {"XYZ*IDN?", {}},
+      {"*IDN", {}},
+      {"*IDN ?", {}},
+      // A newline ends a message, outside strings and definite-length blocks, and ends an
+      // indefinite-length block: a raw socket has no END.
+      {"*CLS\n*IDN?", {plain}},
+      {"TXT:B?\n*IDN?\n", {plain}},
+      {"*IDN?\nSYST:ERR?;*IDN?\r\n*STB?", {plain, {1, false, 1}}},
+      {"DATA #13\n\n\n;*IDN?", {plain}},
+      {"DATA #0ab\n*IDN?", {plain}},
+      {"*IDN?;DATA #0a;*IDN?\n*IDN?", {plain, plain}},
+      {"SYST:ERR?", {}},
       {"\n\n", {}},
       {"DISP:TEXT \"x;*IDN?", {}},  // inside a string that never ends
       {"DATA #19ab;*IDN?", {}},     // inside a block
-      {"DATA #0ab\n*IDN?", {}},     // an indefinite-length block runs to the end of the write
+      // Where instruments differ, whatever one of them may answer is owed: a newline in a string
+      // ends the message or is the string's; a quote or "#" where no data element starts is
+      // text or opens a string or block.
+      {"DISP:TEXT \"x\n*IDN?", {plain}},
+      {"DISP:TEXT \"a\nb?\";*IDN?", {{1, false, 1}}},  // "b?" heads a message of its own
+      {"DISP:TEXT Bob's;*IDN?", {plain}},
+      {"X a b, \"s;*IDN?\"", {plain}},
+      {"X \"a\" \"b;*IDN?\"", {plain}},
+      {"X a#0b;*IDN?", {plain}},
   };
-  for (const auto& [write, owing] : cases) EXPECT_EQ(StepTracker::FindIdentityQueries(write), owing) << write;
+  // Each as the I/O sends it, with a newline.
+  for (const auto& [write, owing] : cases) EXPECT_EQ(StepTracker::FindIdentityQueries(write + "\n"), owing) << write;
 
   // The separators are found among long data wherever they lie.
   for (std::size_t length = 0; length < 48; ++length) {
-    const std::string values = "VOLT " + std::string(length, '1');
-    EXPECT_EQ(StepTracker::FindIdentityQueries(values + ";*IDN?"), (Owing{{0, 1}})) << length;
-    EXPECT_EQ(StepTracker::FindIdentityQueries(values + "\n*IDN?"), (Owing{{0, 1}})) << length;
-    EXPECT_EQ(StepTracker::FindIdentityQueries(values + "'\n;*IDN?'"), Owing{}) << length;
+    const std::string values = "VOLT 0" + std::string(length, '1');
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + ";*IDN?\n"), (Owing{plain})) << length;
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + "\n*IDN?\n"), (Owing{plain})) << length;
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + ",'\t;*IDN?'\n"), Owing{}) << length;
   }
+  // A message the write leaves open owes what it holds so far, in any shape.
+  EXPECT_EQ(StepTracker::FindIdentityQueries("*IDN?"), (Owing{{0, true, 1}}));
+  EXPECT_EQ(StepTracker::FindIdentityQueries("*STB?;*IDN?;DATA #19"), (Owing{{1, true, 1}}));
+}
+
+// A raw socket is one stream: a string or block that one write leaves open goes on in the next,
+// and in the step markers the driver writes between them.
+TEST(StepTrackerTest, WritesAreReadAsOneStream) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;  // as they go out: the I/O ends each with a newline
+    std::vector<int> owed;            // identity lines owed after each
+  };
+  const Case cases[] = {
+      {"a string closed in the next write", {"DISP:TEXT \"abc\n", "\";*IDN?\n"}, {0, 1}},
+      {"a string whose close in the next write starts another", {"X \"a\n", "Y \";*IDN?\n"}, {0, 1}},
+      {"a block that swallows the start of the next write", {"DATA #15AB\n", "X;;*IDN?\n"}, {0, 1}},
+      {"whose rest runs into the identity query", {"DATA #15AB\n", "X;*IDN?\n"}, {0, 0}},
+      {"a header split between writes", {"*CLS;*ID", "N?\n"}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepTracker step;
+    step.SetIdentity("ID");
+    int lines = 0;
+    for (std::size_t i = 0; i < c.writes.size(); ++i) {
+      const StepTracker::Reading reading = step.Read(c.writes[i].data(), c.writes[i].size());
+      for (const Owes& message : reading.owing) lines += message.count;
+      step.Wrote(reading);
+      EXPECT_EQ(lines, c.owed[i]) << "after write " << i;
+    }
+  }
+
+  // A marker the driver writes while a block is open: the block takes its first bytes, and the
+  // caller's identity query after it is read from a message's start.
+  StepTracker step;
+  step.SetIdentity("ID");
+  Live(step, {{"write", "DATA #17AB"}, {"search", "*IDN?"}, {"forget", ""}, {"write", "*IDN?"},
+              {"search", "*STB?;*IDN?"}});
 }
 
 TEST(StepTrackerTest, AnswersOfAnIdentityShape) {
@@ -101,53 +215,6 @@ TEST(StepTrackerTest, AnswersOfAnIdentityShape) {
   for (const auto& [response, kind] : std::vector<std::pair<const char*, int>>{
            {"Acme;Inc,1", 0}, {"0;Acme;Inc,1", kNone}, {"Acme;Inc,1;Acme;Inc,1", kNone}, {"Acme;Inc,1;0", kNone}})
     EXPECT_EQ(step.AnswerKind(response), kind) << response;
-}
-
-// A session's life, step by step: "write" a caller's message, "search" (expecting the marker
-// sent, "" for none), "read" a whole response from a response boundary, or "read early" one that
-// began before the last search's marker, "begin" a response that is later "drop"ped part-way
-// after its head was read, "found"/"not found" whether the search has found the step,
-// "owes nothing", and "forget".
-struct Step {
-  const char* what;
-  std::string text;
-};
-
-void Live(StepTracker& step, const std::vector<Step>& life) {
-  StepTracker::Stamp beforeMarker = 0;
-  StepTracker::Stamp begun = 0;
-  int line = 0;
-  for (const auto& [what, text] : life) {
-    SCOPED_TRACE(testing::Message() << "step " << line++ << ": " << what << " " << text);
-    const std::string verb = what;
-    if (verb == "write") {
-      const std::string message = text + "\n";
-      step.Owe(step.OwedBy(message.data(), message.size()));
-    } else if (verb == "search") {
-      beforeMarker = step.BeginResponse();
-      const std::string marker = step.BeginSearch();
-      EXPECT_EQ(marker, text.empty() ? "" : text + "\n");
-      if (!marker.empty()) step.MarkerSent();
-    } else if (verb == "read") {
-      step.Answered(text, step.BeginResponse());
-    } else if (verb == "read early") {
-      step.Answered(text, beforeMarker);
-    } else if (verb == "begin") {
-      begun = step.BeginResponse();
-    } else if (verb == "drop") {
-      step.Dropped(text, begun);
-    } else if (verb == "found") {
-      EXPECT_TRUE(step.Found());
-    } else if (verb == "not found") {
-      EXPECT_FALSE(step.Found());
-    } else if (verb == "owes nothing") {
-      EXPECT_FALSE(step.Owes());
-    } else if (verb == "forget") {
-      step.Forget();
-    } else {
-      FAIL() << "no such step";
-    }
-  }
 }
 
 struct LifeCase {
@@ -205,10 +272,15 @@ TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
        {{"write", "*IDN?"}, {"begin", ""}, {"search", "*STB?;*IDN?"}, {"drop", "I"}, {"search", "*STB?;*STB?;*IDN?"},
         {"read", "D"}, {"read", "0"}, {"read", "ID"}, {"not found", ""}, {"read", "0"}, {"read", "0"}, {"read", "ID"},
         {"found", ""}}},
-      {"the rest of an owed answer dropped part-way never answers a later marker of its shape",
-       {{"write", "*STB?;*STB?;*IDN?"}, {"begin", ""}, {"search", "*STB?;*IDN?"}, {"drop", "0;"},
-        {"search", "*STB?;*STB?;*STB?;*IDN?"}, {"read", "0;ID"}, {"not found", ""}, {"read", "0;ID"},
-        {"not found", ""}, {"read", "0;0;0;ID"}, {"found", ""}}},
+      {"the rest of an owed answer dropped part-way counts as one identity line of its own",
+       {{"write", "*STB?;*STB?;*IDN?"}, {"begin", ""}, {"search", Marker(3)}, {"drop", "0;"}, {"search", Marker(4)},
+        {"read", "0;ID"}, {"not found", ""}, {"read", "0;0;0;ID"}, {"not found", ""}, {"read", "0;0;0;0;ID"},
+        {"found", ""}}},
+      // Any query may go unanswered: a joined answer with fewer fields than the message asked
+      // for is its own, and the marker's kind is above every shape it may take.
+      {"a joined answer that lacks the answer of a query the instrument does not know",
+       {{"write", "FOO?;TXT:B?;*IDN?"}, {"search", Marker(3)}, {"read", "B;ID"}, {"not found", ""},
+        {"read", "0;0;0;ID"}, {"found", ""}}},
       {"nor does the rest of a joined pair of identity lines",
        {{"write", "*IDN?;*IDN?"}, {"begin", ""}, {"search", "*STB?;*STB?;*IDN?"}, {"drop", "I"},
         {"search", "*STB?;*STB?;*STB?;*IDN?"}, {"read", "D;ID"}, {"not found", ""}, {"read", "0;0;ID"},
@@ -269,9 +341,9 @@ TEST(StepTrackerTest, MarkersInFlightAreBounded) {
 TEST(StepTrackerTest, NothingIsOwedWithoutAnIdentityOrAfterForget) {
   StepTracker step;
   const std::string query = "*IDN?\n";
-  EXPECT_TRUE(step.OwedBy(query.data(), query.size()).empty());
+  EXPECT_TRUE(step.Read(query.data(), query.size()).owing.empty());
   step.SetIdentity("ID");
-  step.Owe(step.OwedBy(query.data(), query.size()));
+  step.Wrote(step.Read(query.data(), query.size()));
   EXPECT_TRUE(step.Owes());
   step.Forget();
   EXPECT_FALSE(step.Owes());
@@ -282,9 +354,10 @@ TEST(StepTrackerTest, NothingIsOwedWithoutAnIdentityOrAfterForget) {
 TEST(StepTrackerTest, TheCallersUnreadIdentityQueriesAreBounded) {
   StepTracker step;
   step.SetIdentity("ID");
+  const std::string query = "*IDN?\n";
   for (std::size_t i = 0; i < StepTracker::kMostOwedByCaller; ++i) {
     EXPECT_FALSE(step.Full());
-    step.Owe({{0, 1}});
+    step.Wrote(step.Read(query.data(), query.size()));
   }
   EXPECT_TRUE(step.Full());
   step.Answered("ID", step.BeginResponse());

@@ -44,29 +44,25 @@ bool IsIdentityHeader(const State& s) noexcept {
   return true;
 }
 
-// The bytes that end plain data or may start a string or block in it.
-constexpr bool IsDataSpecial(char c) noexcept { return c == ';' || c == '\n' || c == '"' || c == '\'' || c == '#'; }
-
-// The first of them at or after `at`; text.size() when none. Sixteen bytes at a time where the
+// The first of `Bytes` at or after `at`; text.size() when none. Sixteen bytes at a time where the
 // processor allows, so that a long list of values costs little more than a look for one byte.
-std::size_t FindDataSpecial(std::string_view text, std::size_t at) noexcept {
+template <char... Bytes>
+std::size_t FindAny(std::string_view text, std::size_t at) noexcept {
 #if defined(__SSE2__)
-  const __m128i semicolon = _mm_set1_epi8(';');
-  const __m128i newline = _mm_set1_epi8('\n');
-  const __m128i doubleQuote = _mm_set1_epi8('"');
-  const __m128i singleQuote = _mm_set1_epi8('\'');
-  const __m128i hash = _mm_set1_epi8('#');
   for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i found =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon), _mm_cmpeq_epi8(bytes, newline)),
-                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, doubleQuote), _mm_cmpeq_epi8(bytes, singleQuote)),
-                                  _mm_cmpeq_epi8(bytes, hash)));
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i found = _mm_setzero_si128();
+    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))), ...);
     if (const int mask = _mm_movemask_epi8(found); mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
-  while (at < text.size() && !IsDataSpecial(text[at])) ++at;
+  while (at < text.size() && ((text[at] != Bytes) && ...)) ++at;
   return at;
+}
+
+// The bytes that end plain data or may start a string or block in it.
+std::size_t FindDataSpecial(std::string_view text, std::size_t at) noexcept {
+  return FindAny<';', '\n', '"', '\'', '#'>(text, at);
 }
 
 // What a "#" at `at` starts: an indefinite-length block ("#0"), a definite-length one whose header
@@ -356,25 +352,7 @@ MessageReadings::Owing MessageReadings::Read(const States& from, std::string_vie
 
 bool MessageReadings::Matters(std::string_view write) noexcept {
   if (write.empty() || write.back() != '\n') return !write.empty();
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  const __m128i question = _mm_set1_epi8('?');
-  const __m128i doubleQuote = _mm_set1_epi8('"');
-  const __m128i singleQuote = _mm_set1_epi8('\'');
-  const __m128i hash = _mm_set1_epi8('#');
-  for (; at + 16 <= write.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(write.data() + at));
-    const __m128i found =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, question), _mm_cmpeq_epi8(bytes, doubleQuote)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, singleQuote), _mm_cmpeq_epi8(bytes, hash)));
-    if (_mm_movemask_epi8(found) != 0) return true;
-  }
-#endif
-  for (; at < write.size(); ++at) {
-    const char c = write[at];
-    if (c == '?' || c == '"' || c == '\'' || c == '#') return true;
-  }
-  return false;
+  return FindAny<'?', '"', '\'', '#'>(write, 0) < write.size();
 }
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -6,7 +6,9 @@
 
 #include "driver/io/detail/MessageSplit.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -44,10 +46,40 @@ bool IsIdentityHeader(const State& s) noexcept {
   return true;
 }
 
-// The first of `Bytes` at or after `at`; text.size() when none. Sixteen bytes at a time where the
-// processor allows, so that a long list of values costs little more than a look for one byte.
+// The first of `Bytes` at or after `at`; text.size() when none. Many bytes at a time where the
+// processor allows (32 with AVX2, chosen at run time, else 16 with SSE2), so that a long list of
+// values costs little more than a look for one byte.
+template <char... Bytes>
+std::size_t FindAnyBytewise(std::string_view text, std::size_t at) noexcept {
+  while (at < text.size() && ((text[at] != Bytes) && ...)) ++at;
+  return at;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVIX_FIND_AVX2 1
+template <char... Bytes>
+__attribute__((target("avx2"))) std::size_t FindAnyAvx2(std::string_view text, std::size_t at) noexcept {
+  for (; at + 32 <= text.size(); at += 32) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+    __m256i found = _mm256_setzero_si256();
+    ((found = _mm256_or_si256(found, _mm256_cmpeq_epi8(block, _mm256_set1_epi8(Bytes)))), ...);
+    if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(found)); mask != 0)
+      return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return FindAnyBytewise<Bytes...>(text, at);
+}
+
+bool HasAvx2() noexcept {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#endif
+
 template <char... Bytes>
 std::size_t FindAny(std::string_view text, std::size_t at) noexcept {
+#if defined(ORVIX_FIND_AVX2)
+  if (text.size() - at >= 64 && HasAvx2()) return FindAnyAvx2<Bytes...>(text, at);
+#endif
 #if defined(__SSE2__)
   for (; at + 16 <= text.size(); at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
@@ -56,8 +88,7 @@ std::size_t FindAny(std::string_view text, std::size_t at) noexcept {
     if (const int mask = _mm_movemask_epi8(found); mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
-  while (at < text.size() && ((text[at] != Bytes) && ...)) ++at;
-  return at;
+  return FindAnyBytewise<Bytes...>(text, at);
 }
 
 // The bytes that end plain data or may start a string or block in it.

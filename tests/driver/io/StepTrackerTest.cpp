@@ -136,7 +136,7 @@ TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
   for (const auto& [write, owing] : cases) EXPECT_EQ(StepTracker::FindIdentityQueries(write + "\n"), owing) << write;
 
   // The separators are found among long data wherever they lie.
-  for (std::size_t length = 0; length < 48; ++length) {
+  for (std::size_t length = 0; length < 100; ++length) {
     const std::string values = "VOLT 0" + std::string(length, '1');
     EXPECT_EQ(StepTracker::FindIdentityQueries(values + ";*IDN?\n"), (Owing{plain})) << length;
     EXPECT_EQ(StepTracker::FindIdentityQueries(values + "\n*IDN?\n"), (Owing{plain})) << length;
@@ -181,6 +181,21 @@ TEST(StepTrackerTest, WritesAreReadAsOneStream) {
   step.SetIdentity("ID");
   Live(step, {{"write", "DATA #17AB"}, {"search", "*IDN?"}, {"forget", ""}, {"write", "*IDN?"},
               {"search", "*STB?;*IDN?"}});
+}
+
+// While every reading stands at a message's start, a write with no "?", quote or "#" that ends
+// with a newline changes nothing and is only looked at; any of those bytes, wherever it lies, has
+// it read.
+TEST(StepTrackerTest, OnlyWritesThatMayChangeSomethingAreRead) {
+  StepTracker step;
+  step.SetIdentity("ID");
+  for (std::size_t length = 0; length < 100; ++length) {
+    const std::string values = "VOLT 0" + std::string(length, '1');
+    const auto changes = [&](const std::string& write) { return step.Read(write.data(), write.size()).changes; };
+    EXPECT_FALSE(changes(values + "\n")) << length;
+    EXPECT_TRUE(changes(values)) << length;  // no newline: the message goes on
+    for (const char special : {'?', '"', '\'', '#'}) EXPECT_TRUE(changes(values + special + "\n")) << length << special;
+  }
 }
 
 TEST(StepTrackerTest, AnswersOfAnIdentityShape) {

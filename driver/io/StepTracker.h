@@ -31,8 +31,8 @@
 // response cut short and joined to the next may take any shape, and must not change how later
 // answers count):
 //   - an identity line alone counts as one identity line of the oldest entry. On an instrument
-//     that answers line by line that is its owner; on one that joins, its owner is an entry of
-//     kind 0 no older than the oldest, and everything before its owner has been answered. So the
+//     that answers line by line that is its owner; on one that joins, its owner is an entry that
+//     may be answered so, no older than the oldest, and everything before it has been answered. So the
 //     count never runs ahead of the instrument, whichever way it answers.
 //   - fields and the identity line, k >= 1 of them, or the identity line among other fields
 //     (kind -1): only an instrument that joins gives these. Such an answer settles the oldest
@@ -49,7 +49,9 @@
 //
 // Which marker a search sends: plain "*IDN?" when nothing is owed; otherwise a kind from 1 that
 // no owed entry may take, so that its joined answer is told apart from every owed one, and settles
-// whatever an instrument that joins left uncounted before it. At most kMarkerKinds markers are
+// whatever an instrument that joins left uncounted before it. When the caller's messages may take
+// every kind, one that no owed marker has: a search writes its marker after every message of the
+// caller's still owed, whose answers therefore come first. At most kMarkerKinds markers are
 // owed at once: a search that finds that many unanswered sends nothing and only reads, so an
 // instrument that stays busy is sent a bounded number of queries however many commands fail.
 //

@@ -176,7 +176,7 @@ check() {
       [ -n "$sizes" ] && printf 'Exported objects whose size changed:\n%s\n' "$sizes"
       echo
     else
-      echo "lib$lib: the exported interface is that of the record of version $version"
+      echo "lib$lib: the exported interface recorded for version $version is unchanged"
     fi
   done
   if [ "$failed" -ne 0 ]; then

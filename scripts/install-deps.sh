@@ -12,6 +12,7 @@ packages=(
   clang
   python3-dev python3-numpy python3-pytest pybind11-dev
   mono-mcs mono-runtime  # tests only: a C# client of the flat functions for .NET callers
+  abigail-tools xz-utils  # abidw, abidiff and xz: the libraries' exported interface against its record (scripts/abi.sh)
 )
 
 missing=()

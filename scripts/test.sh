@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# a short smoke run of every benchmark, and every fuzz target for a few seconds (with clang).
+# a short smoke run of every benchmark, and every fuzz target for a few seconds (with clang);
+# first it compares the libraries' exported interface with its record (scripts/abi.sh).
 # Environment: JOBS (parallelism, default nproc), FUZZ_SECONDS (per target, default 5).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,11 +12,15 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 build="$root/build/asan"
+# scripts/abi.sh builds its record of the libraries with the same build type, debug flags and
+# sanitizers, and refuses to compare a build made otherwise: change them together.
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DORVIX_SANITIZE=ON -DORVIX_BUILD_TESTS=ON -DORVIX_BUILD_BENCH=ON -DORVIX_BUILD_APPS=ON \
   -DORVIX_BUILD_PYTHON=ON -DORVIX_HARNESS_COMPILE_OPTIONS=-O0
 cmake --build "$build" -j "$jobs"
+# The libraries' exported interface is the one recorded for this version (abi/).
+"$root/scripts/abi.sh" check "$build"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 if command -v clang++ >/dev/null; then

@@ -4,7 +4,10 @@
 #
 #   scripts/abi.sh record            builds the two libraries in build/abi as CI builds them and
 #                                    writes their record into abi/ (when the version has moved);
-#                                    given a CI build directory, records its libraries instead
+#                                    given a CI build directory, records its libraries instead.
+#                                    A record of the same version is replaced only when the
+#                                    interface is unchanged, or with --replace: for a version that
+#                                    has not been released yet, whose interface may still change
 #   scripts/abi.sh check <build-dir> compares the libraries of a CI build (build/asan of
 #                                    scripts/test.sh) with the record
 #
@@ -45,7 +48,8 @@ trap '[ -z "$work" ] || rm -rf "$work"' EXIT
 
 usage() {
   cat >&2 <<'EOF'
-usage: scripts/abi.sh record [build-dir] write the record of this version's interface into abi/
+usage: scripts/abi.sh record [--replace] [build-dir]
+                                         write the record of this version's interface into abi/
        scripts/abi.sh check <build-dir>  compare the libraries of a CI build with the record
 EOF
   exit 2
@@ -104,7 +108,12 @@ dump() {
 }
 
 record() {
-  local build lib
+  local build lib replace=0
+  if [ "${1:-}" = --replace ]; then
+    replace=1
+    shift
+  fi
+  [ $# -le 1 ] || usage
   require_tools
   if [ $# -eq 0 ]; then
     build=$root/build/abi
@@ -114,6 +123,11 @@ record() {
   else
     build=$(cd "$1" && pwd)
     require_build_of_this_tree "$build"
+  fi
+  # Renewing the record of the same version would hide a change of the interface that kept it.
+  if [ "$replace" -eq 0 ] && [ -f "$record_dir/version" ] && [ "$(cat "$record_dir/version")" = "$(interface_version)" ]; then
+    ( trap '[ -z "$work" ] || rm -rf "$work"' EXIT; check "$build" >/dev/null ) ||
+      die "the interface differs from the record of version $(interface_version): raise the version in CMakeLists.txt first (or, for a version not yet released, use record --replace)"
   fi
   work=$(mktemp -d)
   dump "$build" "$work"
@@ -187,7 +201,7 @@ check() {
 }
 
 case "${1:-}" in
-  record) shift; [ $# -le 1 ] || usage; record "$@" ;;
+  record) shift; record "$@" ;;
   check) shift; check "$@" ;;
   *) usage ;;
 esac

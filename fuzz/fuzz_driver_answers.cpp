@@ -334,7 +334,8 @@ struct Reader {
 // comes; up to END on an IEEE 488.2 connection), and anything else up to white space, ",", ";" or
 // the newline (numbers, character data, "#H", "#Q" and "#B" numbers). White space is every byte
 // 0x00-0x09 and 0x0B-0x20. Where the standard leaves room, the session follows one reading of
-// each (see Readings).
+// each (see Readings). A known query given data it takes none of (`*IDN? 5`) is answered: an
+// instrument that refuses it answers less, which can only make the driver wait, never misread.
 
 // How the instrument reads where instruments differ.
 struct Readings {

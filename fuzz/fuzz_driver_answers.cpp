@@ -347,7 +347,7 @@ struct Readings {
   // reads them before it parses; else it is text of a unit in error, and the look for the unit's
   // end ignores quotes and "#".
   bool lenientLexer = false;
-  // After a command error in a unit (a syntax error, a query it does not know) the rest of the
+  // After a command error in a unit (a syntax error, a header it does not know) the rest of the
   // message is dropped; else the next unit is read.
   bool dropAfterError = false;
   // A header run directly into a byte that is not white space, ";" or the newline (`*IDN?"x"`,
@@ -361,19 +361,24 @@ struct Readings {
 // Stands for the identity line among the answers of a message.
 constexpr std::string_view kIdentityUnit = "<identity>";
 
-// The queries of the caller's and the markers the instrument answers with a fixed text (headers
-// upper case, without a leading ":"), and the commands it knows besides every compound command.
-// A query the driver itself sends is answered from the input's records instead.
+// The queries the instrument answers, in the caller's writes and the markers, with a fixed text
+// (headers in upper case, without a leading ":"); any other query there is one it does not know.
+// A query of a command of the driver's own is answered from the input's records instead.
 struct FixedQuery {
   std::string_view header;
   std::string_view answer;
 };
 constexpr FixedQuery kFixedQueries[] = {
-    {"*IDN?", kIdentityUnit}, {"*STB?", "0"},
-    {"*ESR?", "0"},           {"*OPC?", "1"},
-    {"SYST:ERR?", "+0,\"No error\""}, {"SYSTEM:ERROR?", "+0,\"No error\""},
-    {"SYST:ERROR?", "+0,\"No error\""}, {"SYSTEM:ERR?", "+0,\"No error\""},
+    {"*IDN?", kIdentityUnit},
+    {"*STB?", "0"},
+    {"*ESR?", "0"},
+    {"*OPC?", "1"},
+    {"SYST:ERR?", "+0,\"No error\""},
+    {"SYSTEM:ERROR?", "+0,\"No error\""},
+    {"SYST:ERROR?", "+0,\"No error\""},
+    {"SYSTEM:ERR?", "+0,\"No error\""},
 };
+// The common commands it knows; it takes every compound command, which brings no answer.
 constexpr std::string_view kCommonCommands[] = {"*CLS", "*WAI", "*RST", "*OPC", "*TRG"};
 
 std::optional<std::string_view> FixedAnswer(std::string_view header) {
@@ -388,8 +393,8 @@ struct Unit {
   std::uint64_t origin = 0;  // the write it began in
   bool driver = false;       // that write was a command of the driver's own (not a marker, not the caller's)
   bool query = false;
-  bool error = false;   // a syntax error, or a query the instrument does not know
-  bool runOn = false;   // its header ran into other bytes, and what follows it is ignored
+  bool error = false;  // a syntax error, or a header the instrument does not know
+  bool runOn = false;  // its header ran into other bytes, and what follows it is ignored
   [[nodiscard]] bool Answered() const { return query && !error; }
 };
 

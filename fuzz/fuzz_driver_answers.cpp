@@ -1,30 +1,41 @@
-// The input is an instrument that answers late, never, twice, in pieces, cut short or after a
-// long stall: a driver opened on the test VISA library's timed instrument (virtual time: nothing
-// sleeps) calls readers of instrument answers, chosen by input bytes: every property getter and
+// The input is an instrument that answers late, never, twice, in pieces, cut short or after a long
+// stall: a driver opened on the test VISA library's timed instrument (virtual time: nothing sleeps)
+// calls readers of instrument answers, chosen by input bytes: every property getter and
 // argument-free query of the public handles; the readers that take arguments (configuration,
 // catalogs, upload, screen dump, waveform attributes, raw reads, the status check); and the
-// caller's own I/O: a write of CallerMessages through System WriteString with its answers left
-// unread, the same with its answers' responses read through System ReadString, and System
-// ClearIO. Driver exceptions are the expected outcome of junk and of answers that do not come in
-// time; crashes, sanitizer reports and hangs are findings, and so are a block read that reports
-// success where the instrument sent no block, a reader that succeeds with a value other than the
-// one its own queries were answered with, and more step markers sent while the driver reads
-// nothing than may be unanswered at once.
+// caller's own I/O: a write of the caller's, built from input bytes, through System WriteString or
+// WriteBytes with its answers left unread, the same with its answers' responses read through System
+// ReadString, and System ClearIO. Driver exceptions are the expected outcome of junk and of answers
+// that do not come in time; crashes, sanitizer reports and hangs are findings, and so are a block
+// read that reports success where the instrument sent no block, a reader that succeeds with a value
+// other than the one its own queries were answered with, and more step markers sent while the
+// driver reads nothing than may be unanswered at once.
 //
-// The instrument. It answers the messages of a write in turn, as an instrument that reads line
-// by line does (only the caller's writes hold more than one message). Every message whose command
-// header (of any command in it) ends in "?" is a query and takes the next record of the input.
-// Identity queries get the identity line: a step marker of the driver ("*IDN?", with up to
-// fifteen "*STB?;" before it) behind a "0" for each "*STB?", a caller's message with the fixed
-// fields its table entry lists; the units joined by ";", or one per line on an instrument that
-// answers line by line. Any other query gets the record's text, in which "%" becomes the query's
-// number (so that each answer is the answer of one query) and byte 0x01 a newline byte (blocks
-// with newlines in their data). Byte 0x02 in a record cuts its answer short: only the bytes
-// before it come (of an identity answer, as many bytes as precede the 0x02), without the newline,
-// and the next answer follows on. No other answer holds the identity line as a unit of a
-// response, at its end or before a ";": after each identity line in it that ";", a newline or the
-// answer's end follows goes a byte the identity does not hold. The record's timing byte says when
-// the answer comes, counted from the write, in the session's time-out T then:
+// The instrument. It reads every byte written to it, the driver's commands, its step markers and
+// the caller's writes alike, with a parser of its own written to IEEE 488.2 program message syntax
+// (ProgramReader), one per session. On a raw socket the bytes are one stream: a string or block
+// that one write leaves open goes on in the next, and may swallow the start of a marker, which then
+// goes unanswered. On an IEEE 488.2 connection the last byte of each write comes with END, which
+// ends the message and whatever is open in it. Where instruments differ the session follows one
+// reading of each, picked by input bits (see Readings): a newline inside a string is data, or ends
+// the message; a quote or "#" where no data element starts is text of a unit in error, or opens a
+// string or block; after a command error the next unit is read, or the rest of the message dropped;
+// a header run into other bytes (`*IDN?"x"`, `*IDN?,`) is a syntax error, or taken; a ":" before a
+// common header is a syntax error, or taken. It answers each message that it ends and that has
+// answered units, at the write that ends it: the answers of those units in order, joined by ";", or
+// one per line on an instrument that answers line by line. Units in error and queries it does not
+// know get none. The queries of a command of the driver's own are answered together by the next
+// record of the input; those of the markers ("*IDN?", with up to fifteen "*STB?;" before it) and of
+// the caller's writes by fixed answers: the identity line to "*IDN?", "0" to "*STB?" and "*ESR?",
+// "1" to "*OPC?", `+0,"No error"` to "SYST:ERR?"; their response still takes a record, for its
+// timing and cut. In a record's text "%" becomes the response's number (so that each answer is the
+// answer of one query) and byte 0x01 a newline byte (blocks with newlines in their data). Byte 0x02
+// in a record cuts the response short: of the record's text the bytes before it come, of fixed
+// answers as many bytes as precede it, without the newline, and the next answer follows on. No
+// record's text holds the identity line as a unit of a response, at its end or before a ";": after
+// each identity line in it that ";", a newline or the text's end follows goes a byte the identity
+// does not hold. The record's timing byte says when the answer comes, counted from the write, in
+// the session's time-out T then:
 //   bits 0-2: 0-2 at once, 3 after a stall of 256 T, 4 after T/2, 5 just past the time-out
 //             (T + 5 ms), 6 after 3 T, 7 never;
 //   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
@@ -32,17 +43,15 @@
 //             piece the gap after the first;
 //   bits 6-7: the gap: 0, 5 ms, T + 5 ms or 3 T.
 // Answers never overtake earlier ones (the library delays a part to the one before it), so a
-// stalled answer holds every later one until it comes. When the records are used up, an identity
-// query is answered at once and any other query never. Before each call the clock moves on by the
-// call's pause, so that a late answer can come before the next command or after it. The
-// library's viClear keeps answers still to come on a raw socket and drops them on an IEEE 488.2
-// connection.
+// stalled answer holds every later one until it comes. When the records are used up, fixed answers
+// come at once and a record's never. Before each call the clock moves on by the call's pause, so
+// that a late answer can come before the next command or after it. The library's viClear keeps
+// answers still to come on a raw socket and drops them on an IEEE 488.2 connection.
 //
 // A raw socket frames responses as ResponseEnd says: a read ends at each newline, and the
 // response goes on while that newline lies in a definite-length block, which (like a string)
 // starts only where a response data element does. An answer is malformed when it is cut short,
-// or when it is not one whole response so framed (an identity answer given line by line is whole
-// responses).
+// or when it is not one whole response so framed (line by line: when one of its answers is not).
 //
 // The oracle. A call that sent a query, reads its answer and succeeded is replayed, after the
 // run, on a fresh driver with the same options over an instrument that is in step: it answers
@@ -61,18 +70,19 @@
 //
 // What cannot be checked. An extra answer may read as a valid value for a later query; the driver
 // cannot tell it apart and finds out only once something fails to parse. Extra answers: a second
-// copy, a malformed answer, the answers to a caller's write left unread, and what follows a
-// search that may have ended early; on a raw socket also the rest of an answer whose start was
-// dropped (a response read in part that a clear of the I/O dropped, that the drop of what had
-// arrived after System ClearIO stopped inside, or that a failed search may have dropped because
-// it went on with it), and the identity answers still to come at System ClearIO. System ClearIO
-// says that the instrument has nothing more to send: the driver gives up what it owes, and its
-// next search first drops what has arrived (a call that reads before its first write, a marker,
-// shows it). The driver's own clears, after a failed screen dump or status check, keep what is
-// owed and drop only a response kept from a failed read. A failed search can drop a response
-// only when its call began out of step (after a failed call) with a message read in part. From
-// the write that brings an extra answer, calls are not checked until the session has been seen
-// to find its step again:
+// copy, a malformed answer, the answers to a caller's write left unread or not read from the start
+// of a message, the answers to a message begun in an earlier write (a string or block left open),
+// and what follows a search that may have ended early; on a raw socket also the rest of an answer
+// whose start was dropped (a response read in part that a clear of the I/O dropped, that the drop
+// of what had arrived after System ClearIO stopped inside, or that a failed search may have dropped
+// because it went on with it), and the identity answers still to come at System ClearIO. System
+// ClearIO says that the instrument has nothing more to send: the driver gives up what it owes, and
+// its next search first drops what has arrived (a call that reads before its first write, a marker,
+// shows it). The driver's own clears, after a failed screen dump or status check, keep what is owed
+// and drop only a response kept from a failed read. A failed search can drop a response only when
+// its call began out of step (after a failed call) with a message read in part. From the write that
+// brings an extra answer, calls are not checked until the session has been seen to find its step
+// again:
 //   - IEEE 488.2: a device clear (viClear) after that write. It empties the instrument's output
 //     queue and the driver forgets any response read in part, so nothing stale is left.
 //   - Raw socket: the driver writes a command right after a step search that was clean. A search
@@ -87,23 +97,27 @@
 //           which never settles what was written after it began; or
 //       (b) framing is sure and no spare identity line can come. Framing is sure when no answer
 //           since the last clean search was malformed and no response read in part was dropped,
-//           before the marker or after it: else the tail of one answer joined to the head of
-//           the next reads as a whole response of any shape, and the driver cannot know: the
-//           answer "5;#12" (a block that claims two bytes it lacks) and then "0;<identity>" read
-//           as one valid response of three units, "5", a block of the newline and "0", and the
-//           identity: the shape of a marker one kind above the one answered. A spare identity
-//           line is one that no owed entry stands for: a second copy of an identity answer; more
-//           identity lines than the driver owes (one per "*IDN?" of a message, wherever it
-//           stands, a joined answer settling the entry of its shape: none of CallerMessages
-//           brings one); and every identity answer still to come when a search found its step
-//           or System ClearIO gave up what was owed (nothing is owed then). With framing sure
-//           and no spare, a response settles nothing written after its own query (counted line
-//           by line, an identity line settles a line of the oldest entry; joined, an answer
-//           settles the oldest entry of its shape, its own or one whose answer was lost, and
-//           those before), and nothing owed is ever forgotten, so the newest marker is settled
-//           by its own answer or not at all. A spare settles an entry in another's place, whose
-//           own answer is spare in turn, so spares count until every identity answer given has
-//           been read.
+//           before the marker or after it: else the tail of one answer joined to the head of the
+//           next reads as a whole response of any shape, and the driver cannot know: the answer
+//           "5;#12" (a block that claims two bytes it lacks) and then "0;<identity>" read as one
+//           valid response of three units, "5", a block of the newline and "0", and the identity:
+//           the shape of a marker one kind above the one answered. A spare identity line is one
+//           that no owed entry stands for: a second copy of an identity answer; a marker's, when
+//           the instrument read the marker on from a message begun before it (it is not answered as
+//           it was sent); and every identity answer still to come when a search found its step or
+//           System ClearIO gave up what was owed (nothing is owed then). Every identity line given
+//           for the caller's messages counts as owed: whichever reading the instrument follows, the
+//           driver must owe, for each message of the caller's, at least one identity line per
+//           identity answer the instrument gives, and an entry that a joined answer of the shape
+//           given settles. When it owes less, a spare line settles a marker early and a later query
+//           returns another's answer: a finding. When it owes more, commands fail with the time-out
+//           until System ClearIO, which is safe. With framing sure and no spare, a response settles
+//           nothing written after its own query (counted line by line, an identity line settles a
+//           line of the oldest entry; joined, an answer settles the oldest entry of its shape, its
+//           own or one whose answer was lost, and those before), and nothing owed is ever
+//           forgotten, so the newest marker is settled by its own answer or not at all. A spare
+//           settles an entry in another's place, whose own answer is spare in turn, so spares count
+//           until every identity answer given has been read.
 //     So after a malformed answer or a dropped response, calls on a raw socket stay unchecked
 //     until a clean search of kind (a): one written when every answer given before had been
 //     read (as the drop of what has arrived, after System ClearIO, may bring about).
@@ -115,18 +129,26 @@
 // operation, bit 6: the identity line comes from the input instead of a fixed one, bit 7: a
 // connection without IEEE 488.2), a plan byte (bits 0-3: the number of calls less one, bit 4:
 // tracing, from the I/O up, bit 5: reset at open, bit 6: the instrument answers compound queries
-// line by line), four bytes per call (reader number, big-endian; an argument: bit 0 picks the
-// channel, the rest the value, for the caller's readers the write; a pause byte: bits 0-2 the
-// pause before the call, 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5 ms, 3 T; bits 3-7, n: while the
-// call reads nothing from the instrument, it is made again, up to 20 n more times, so that one
-// call outlasts a stall), then with bit 6 the identity line (up to a newline, byte 0x01 a
-// newline; an empty or malformed one, or one that a fixed field of an answer ends with, gives way
-// to the fixed one), then the records: a timing byte and the text up to a newline.
+// line by line), a reading byte (bits 0-4 the readings, each set bit the second one above: 0 a
+// newline in a string ends the message, 1 a quote or "#" where no data element starts opens a
+// string or block, 2 a command error drops the rest of the message, 3 a header run into other bytes
+// is taken, 4 a ":" before a common header is taken; bits 5-7: the number of the caller's writes
+// less one), four bytes per call (reader number, big-endian; an argument: bit 0 picks the channel,
+// the rest the value; for the caller's readers bit 0 writes through WriteBytes, the rest picks the
+// write; a pause byte: bits 0-2 the pause before the call, 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5
+// ms, 3 T; bits 3-7, n: while the call reads nothing from the instrument, it is made again, up to
+// 20 n more times, so that one call outlasts a stall), then with bit 6 the identity line (up to a
+// newline, byte 0x01 a newline; an empty or malformed one, or one that a fixed field of an answer
+// ends with, gives way to the fixed one), then the caller's writes (bytes 0x00-0x7F stand for
+// themselves, 0xFE takes the next byte as it is, 0xFF ends the write, any other byte is a piece of
+// kPieces: the headers, strings, blocks and runs of white space that matter), then the records: a
+// timing byte and the text up to a newline.
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -301,89 +323,399 @@ struct Reader {
   Role role;
 };
 
-// ---- The caller's own messages ----
+// ---- What the instrument reads ----
+//
+// A program message as IEEE 488.2 writes it: units separated by ";", ended by a newline; a unit is
+// white space, a header (case-insensitive; "*" and a mnemonic, or mnemonics joined by ":" with
+// an optional ":" before them; "?" at its end for a query), then optionally white space and data
+// elements separated by "," (white space around it). Data elements: strings ("..." or '...', the
+// quote doubled inside for one), definite-length blocks ("#", a digit d from 1 to 9, d digits,
+// that many bytes), indefinite blocks ("#0", up to the newline on a raw socket, where no END
+// comes; up to END on an IEEE 488.2 connection), and anything else up to white space, ",", ";" or
+// the newline (numbers, character data, "#H", "#Q" and "#B" numbers). White space is every byte
+// 0x00-0x09 and 0x0B-0x20. Where the standard leaves room, the session follows one reading of
+// each (see Readings). A known query given data it takes none of (`*IDN? 5`) is answered: an
+// instrument that refuses it answers less, which can only make the driver wait, never misread.
 
-// Stands for the identity line among the units of an answer.
+// How the instrument reads where instruments differ.
+struct Readings {
+  // A newline inside a string ends the message (the unterminated string is an error), as an
+  // instrument does that takes each newline as the end of its input; else it is data.
+  bool newlineEndsString = false;
+  // A quote or "#" where no data element starts (after text, after an element without ",", right
+  // after a header, in a unit already in error) opens a string or block, as a lexer does that
+  // reads them before it parses; else it is text of a unit in error, and the look for the unit's
+  // end ignores quotes and "#".
+  bool lenientLexer = false;
+  // After a command error in a unit (a syntax error, a header it does not know) the rest of the
+  // message is dropped; else the next unit is read.
+  bool dropAfterError = false;
+  // A header run directly into a byte that is not white space, ";" or the newline (`*IDN?"x"`,
+  // `*IDN?,`) is taken, whatever follows in the unit ignored (strings and blocks in it still
+  // hide ";" and newlines); else it is a syntax error.
+  bool headerRunOn = false;
+  // A ":" before a common header (":*IDN?") is taken; else it is a syntax error.
+  bool colonCommon = false;
+};
+
+// Stands for the identity line among the answers of a message.
 constexpr std::string_view kIdentityUnit = "<identity>";
 
-// How the instrument answers one message of a caller's write that queries, and what the driver
-// owes for it.
-struct Reply {
-  // The next record's text, or units: the identity line and fixed fields, joined by ";" or, on an
-  // instrument that answers line by line, one per line.
-  enum class Answer { Record, Units } answer;
-  std::vector<std::string_view> units;
-  // The entry the driver owes for the message: the kind of its joined identity answer (the
-  // queries before its last query, when that is "*IDN?"; -1 when the identity line is not last,
-  // as for "*IDN?;*STB?"), and the identity lines it brings answered line by line (one per
-  // "*IDN?", wherever it stands in the message).
-  int owedKind;
-  int owedLines;
+// The queries the instrument answers, in the caller's writes and the markers, with a fixed text
+// (headers in upper case, without a leading ":"); any other query there is one it does not know.
+// A query of a command of the driver's own is answered from the input's records instead.
+struct FixedQuery {
+  std::string_view header;
+  std::string_view answer;
 };
-
-// A write the caller makes through System WriteString: one message, or several separated by
-// newlines; and the replies of its messages that query, in order.
-struct CallerMessage {
-  std::string text;
-  std::vector<Reply> replies;
+constexpr FixedQuery kFixedQueries[] = {
+    {"*IDN?", kIdentityUnit},
+    {"*STB?", "0"},
+    {"*ESR?", "0"},
+    {"*OPC?", "1"},
+    {"SYST:ERR?", "+0,\"No error\""},
+    {"SYSTEM:ERROR?", "+0,\"No error\""},
+    {"SYST:ERROR?", "+0,\"No error\""},
+    {"SYSTEM:ERR?", "+0,\"No error\""},
 };
+// The common commands it knows; it takes every compound command, which brings no answer.
+constexpr std::string_view kCommonCommands[] = {"*CLS", "*WAI", "*RST", "*OPC", "*TRG"};
 
-// Identity queries in the spellings callers use, compound ones (a string and a block that hide
-// ";" and "?"), more status queries before one than any marker has, identity queries that are not
-// the last of their message or lie far from its end, writes of several messages, and plain
-// queries and a command.
-const std::vector<CallerMessage>& CallerMessages() {
-  static const std::vector<CallerMessage> messages = [] {
-    const std::string_view id = kIdentityUnit;
-    const auto ids = [](std::vector<std::string_view> units, int kind, int lines) {
-      return Reply{Reply::Answer::Units, std::move(units), kind, lines};
-    };
-    const Reply record{Reply::Answer::Record, {}, -1, 0};
-    std::string fifteen;
-    for (int i = 0; i < 15; ++i) fifteen += "*STB?;";
-    std::vector<std::string_view> fifteenUnits(15, "0");
-    fifteenUnits.push_back(id);
-    std::vector<std::string_view> sixteenUnits(16, "0");
-    sixteenUnits.push_back(id);
-    std::string longText;  // 300 characters, a ";" among them that the quotes hide, no "?"
-    while (longText.size() < 300) longText += "TXT;B 0123";
-    return std::vector<CallerMessage>{
-        {"*IDN?", {ids({id}, 0, 1)}},
-        {"*idn?", {ids({id}, 0, 1)}},
-        {" *IDN? ", {ids({id}, 0, 1)}},
-        {"*Idn?\t ", {ids({id}, 0, 1)}},
-        {"*CLS;*IDN?", {ids({id}, 0, 1)}},
-        {"DISP:TEXT \"a;Q?\";*IDN?", {ids({id}, 0, 1)}},
-        {"DATA #14x;Q?;*IDN?", {ids({id}, 0, 1)}},
-        {"*STB?;*IDN?", {ids({"0", id}, 1, 1)}},
-        {"*STB?;*STB?;*IDN?", {ids({"0", "0", id}, 2, 1)}},
-        {"SYST:ERR?;*IDN?", {ids({"+0,\"No error\"", id}, 1, 1)}},
-        {"*ESR?;*CLS;*stb?;*idn?", {ids({"0", "0", id}, 2, 1)}},
-        {"*OPC?;*IDN?", {ids({"1", id}, 1, 1)}},
-        {"*STB? ;;*IDN?", {ids({"0", id}, 1, 1)}},
-        {fifteen + "*IDN?", {ids(fifteenUnits, 15, 1)}},
-        {fifteen + "*STB?;*IDN?", {ids(sixteenUnits, 16, 1)}},
-        {"*IDN?;*CLS", {ids({id}, 0, 1)}},
-        {"*STB?;*IDN? ; *WAI", {ids({"0", id}, 1, 1)}},
-        {"*IDN?;*STB?", {ids({id, "0"}, -1, 1)}},
-        {"*IDN?;*IDN?", {ids({id, id}, 1, 2)}},
-        {"*IDN?;DISP:TEXT \"Q?\"", {ids({id}, 0, 1)}},
-        {"*STB?", {record}},
-        {"SYST:ERR?", {record}},
-        {"*STB?;*ESR?", {record}},
-        {"*CLS", {}},
-        {"*CLS\n*IDN?", {ids({id}, 0, 1)}},
-        {"TXT:B?\n*IDN?", {record, ids({id}, 0, 1)}},
-        {"*IDN?\n*STB?", {ids({id}, 0, 1), record}},
-        {"*IDN?\n*STB?;*IDN?", {ids({id}, 0, 1), ids({"0", id}, 1, 1)}},
-        {"*IDN?;:DISP:TEXT '" + longText + "'", {ids({id}, 0, 1)}},
-    };
-  }();
-  return messages;
+std::optional<std::string_view> FixedAnswer(std::string_view header) {
+  for (const FixedQuery& query : kFixedQueries)
+    if (query.header == header) return query.answer;
+  return std::nullopt;
 }
 
-const CallerMessage& CallerMessageFor(Argument argument) {
-  return CallerMessages()[static_cast<std::size_t>(argument.Value()) % CallerMessages().size()];
+// One program message unit as read.
+struct Unit {
+  std::string header;        // upper case, without a leading ":"
+  std::uint64_t origin = 0;  // the write it began in
+  bool driver = false;       // that write was a command of the driver's own (not a marker, not the caller's)
+  bool query = false;
+  bool error = false;  // a syntax error, or a header the instrument does not know
+  bool runOn = false;  // its header ran into other bytes, and what follows it is ignored
+  [[nodiscard]] bool Answered() const { return query && !error; }
+};
+
+// One program message as read: its units, and the write its first byte came in.
+struct Message {
+  std::vector<Unit> units;
+  std::uint64_t origin = 0;
+  [[nodiscard]] bool Answers() const {
+    return std::any_of(units.begin(), units.end(), [](const Unit& unit) { return unit.Answered(); });
+  }
+};
+
+bool IsWhite(unsigned char c) { return c <= 0x20 && c != '\n'; }
+bool IsAlpha(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsQuote(unsigned char c) { return c == '"' || c == '\''; }
+
+// The instrument's parser: one per session, fed every byte written in order, so that a string or
+// block one write leaves open goes on in the next. It hands out each message it ends.
+class ProgramReader {
+ public:
+  ProgramReader(const Readings& readings, bool socket) : readings(readings), socket(socket) {}
+
+  // Reads one write, which came `origin`-th; `driver`: a command of the driver's own, whose
+  // queries the instrument all knows. On an IEEE 488.2 connection its last byte comes with END,
+  // which ends the message and whatever is open in it.
+  std::vector<Message> Read(std::string_view bytes, std::uint64_t origin, bool driver) {
+    std::vector<Message> ended;
+    done = &ended;
+    write = origin;
+    driverWrite = driver;
+    for (const char c : bytes) {
+      if (!begun) {
+        begun = true;
+        message = Message{{}, origin};
+      }
+      Step(static_cast<unsigned char>(c));
+    }
+    if (!socket && begun) {
+      if (state == State::String || state == State::Hash || state == State::BlockDigits || state == State::BlockData)
+        Error();
+      EndMessage();
+    }
+    done = nullptr;
+    return ended;
+  }
+
+  // Whether the next byte begins a message.
+  [[nodiscard]] bool AtMessageStart() const { return !begun; }
+
+ private:
+  enum class State {
+    UnitStart,     // before a header
+    Colon,         // after a ":" that begins a header
+    Header,        // in a header
+    DataStart,     // where a data element starts (after the header's white space, or a ",")
+    Text,          // in a data element that is neither a string nor a block
+    AfterElement,  // after a data element, or right after the header at ";" or the newline
+    String,
+    StringQuote,   // at a quote inside a string: doubled, or the end of the string
+    Hash,          // after "#"
+    BlockDigits,   // in a definite-length block's length
+    BlockData,
+    Indefinite,
+    Skip,          // in a unit in error (or a message being dropped): up to ";" or the newline
+  };
+
+  void NewUnit() { unit = Unit{{}, write, driverWrite}; }
+
+  // A syntax error in the unit at hand: the rest of it is skipped.
+  void Error() {
+    if (unit && !unit->runOn) unit->error = true;
+    state = State::Skip;
+  }
+
+  // A quote or "#" where no data element starts.
+  void NotData(unsigned char c) {
+    Error();
+    if (readings.lenientLexer) Open(c, State::Skip);
+  }
+
+  // A string or block begins at c, after which reading goes on in `then`.
+  void Open(unsigned char c, State then) {
+    after = then;
+    if (IsQuote(c)) {
+      quote = c;
+      state = State::String;
+    } else {
+      state = State::Hash;
+    }
+  }
+
+  // The header is read whole: is it one, and is it known?
+  void EndHeader() {
+    std::string& header = unit->header;
+    const bool common = header.front() == '*';
+    if (colon && common && !readings.colonCommon) return Error();
+    unit->query = header.back() == '?';
+    const std::string_view body = std::string_view(header).substr(common ? 1 : 0, header.size() - (common ? 1 : 0) -
+                                                                                     (unit->query ? 1 : 0));
+    bool valid = !body.empty() && body.back() != ':';
+    for (std::size_t at = 0; valid && at < body.size();) {  // mnemonics, each begun by a letter
+      const std::size_t end = std::min(body.find(':', at), body.size());
+      valid = end > at && IsAlpha(body[at]);
+      at = end + 1;
+    }
+    if (!valid) return Error();
+    if (unit->driver) return;
+    if (unit->query) {
+      unit->error = !FixedAnswer(header);
+    } else if (common) {
+      unit->error = std::find(std::begin(kCommonCommands), std::end(kCommonCommands), header) ==
+                    std::end(kCommonCommands);
+    }
+  }
+
+  void EndUnit() {
+    if (unit) {
+      const bool failed = unit->error;
+      message.units.push_back(std::move(*unit));
+      unit.reset();
+      dropping = dropping || (failed && readings.dropAfterError);
+    }
+    state = dropping ? State::Skip : State::UnitStart;
+  }
+
+  void EndMessage() {
+    EndUnit();
+    done->push_back(std::move(message));
+    message = {};
+    begun = dropping = false;
+    state = State::UnitStart;
+  }
+
+  void Step(unsigned char c) {
+    for (;;) {
+      switch (state) {
+        case State::UnitStart:
+          if (IsWhite(c) || c == ';') return;  // an empty unit is none
+          if (c == '\n') return EndMessage();
+          NewUnit();
+          colon = c == ':';
+          if (colon) {
+            state = State::Colon;
+          } else if (c == '*' || IsAlpha(c)) {
+            unit->header.assign(1, static_cast<char>(std::toupper(c)));
+            state = State::Header;
+          } else if (IsQuote(c) || c == '#') {
+            NotData(c);
+          } else {
+            Error();
+          }
+          return;
+        case State::Colon:
+          if (c == '*' || IsAlpha(c)) {
+            unit->header.assign(1, static_cast<char>(std::toupper(c)));
+            state = State::Header;
+            return;
+          }
+          Error();
+          continue;
+        case State::Header: {
+          const bool asked = unit->header.back() == '?';
+          const bool common = unit->header.front() == '*';
+          if (!asked && (IsAlpha(c) || IsDigit(c) || c == '_' || c == '?' || (c == ':' && !common))) {
+            unit->header += static_cast<char>(std::toupper(c));
+            return;
+          }
+          EndHeader();
+          if (state == State::Skip) continue;
+          if (IsWhite(c)) {
+            state = State::DataStart;
+            comma = false;
+            return;
+          }
+          if (c == ';' || c == '\n') {
+            state = State::AfterElement;
+          } else if (readings.headerRunOn) {
+            unit->runOn = true;
+            state = State::DataStart;
+            comma = false;
+          } else {
+            Error();
+          }
+          continue;
+        }
+        case State::DataStart:
+          if (IsWhite(c)) return;
+          if (c == ';' || c == '\n' || c == ',') {
+            if (comma || c == ',') {
+              Error();  // an empty element
+              if (c == ',') return;
+            } else {
+              state = State::AfterElement;
+            }
+            continue;
+          }
+          if (IsQuote(c) || c == '#') return Open(c, State::AfterElement);
+          state = State::Text;
+          return;
+        case State::Text:
+          if (IsWhite(c)) {
+            state = State::AfterElement;
+            return;
+          }
+          if (c == ',') {
+            state = State::DataStart;
+            comma = true;
+            return;
+          }
+          if (c == ';' || c == '\n') {
+            state = State::AfterElement;
+            continue;
+          }
+          if (IsQuote(c) || c == '#') NotData(c);
+          return;
+        case State::AfterElement:
+          if (IsWhite(c)) return;
+          if (c == ',') {
+            state = State::DataStart;
+            comma = true;
+            return;
+          }
+          if (c == ';') return EndUnit();
+          if (c == '\n') return EndMessage();
+          if (IsQuote(c) || c == '#') return NotData(c);
+          return Error();  // two elements without a ","
+        case State::String:
+          if (c == quote) {
+            state = State::StringQuote;
+          } else if (c == '\n' && readings.newlineEndsString) {
+            Error();
+            EndMessage();
+          }
+          return;
+        case State::StringQuote:
+          if (c == quote) {
+            state = State::String;
+            return;
+          }
+          state = after;
+          continue;
+        case State::Hash:
+          if (c == '0') {
+            state = State::Indefinite;
+          } else if (c >= '1' && c <= '9') {
+            digits = c - '0';
+            length = 0;
+            state = State::BlockDigits;
+          } else if (std::strchr("HQBhqb", c) != nullptr && c != 0) {
+            state = after == State::AfterElement ? State::Text : State::Skip;  // a number in base 16, 8 or 2
+          } else {
+            Error();
+            continue;
+          }
+          return;
+        case State::BlockDigits:
+          if (!IsDigit(c)) {
+            Error();
+            continue;
+          }
+          length = std::min<std::uint64_t>(length * 10 + (c - '0'), 1ull << 40);
+          if (--digits == 0) state = length > 0 ? State::BlockData : after;
+          return;
+        case State::BlockData:
+          if (--length == 0) state = after;
+          return;
+        case State::Indefinite:
+          if (c == '\n' && socket) {
+            state = after;
+            continue;
+          }
+          return;
+        case State::Skip:
+          if (c == ';' && !dropping) return EndUnit();
+          if (c == '\n') return EndMessage();
+          if (readings.lenientLexer && (IsQuote(c) || c == '#')) Open(c, State::Skip);
+          return;
+      }
+    }
+  }
+
+  Readings readings;
+  bool socket;
+  State state = State::UnitStart;
+  State after = State::AfterElement;  // where reading goes on after a string or block
+  bool begun = false;                 // a message has begun
+  bool dropping = false;              // the rest of the message is dropped
+  bool colon = false;                 // the header began with ":"
+  bool comma = false;                 // the data element is one after a ","
+  unsigned char quote = '"';
+  int digits = 0;
+  std::uint64_t length = 0;
+  std::optional<Unit> unit;
+  Message message;
+  std::vector<Message>* done = nullptr;
+  std::uint64_t write = 0;
+  bool driverWrite = false;
+};
+
+// ---- The caller's own writes ----
+
+// A write the caller makes (through System WriteString, or WriteBytes; the driver appends a
+// newline to either): one message, or several separated by newlines.
+using CallerWrite = std::string;
+
+// The session at hand: how the instrument reads and frames, and the caller's writes.
+struct SessionShape {
+  bool socket = false;
+  bool lineByLine = false;
+  Readings readings;
+  std::vector<CallerWrite> writes;
+};
+SessionShape& CurrentSession() {
+  static SessionShape shape;
+  return shape;
+}
+
+const CallerWrite& CallerWriteFor(Argument argument) {
+  const auto& writes = CurrentSession().writes;
+  return writes[static_cast<std::size_t>(argument.Value()) % writes.size()];
 }
 
 // Told when the caller's message has gone out (the write returned); nothing is told in the replay.
@@ -392,30 +724,31 @@ std::function<void()>& OnCallerWrote() {
   return hook;
 }
 
-void WriteCallerMessage(OrvixSystem& system, const CallerMessage& message) {
-  system.WriteString(message.text);
+// Bit 0 of the argument, which picks no handle of System (there is one), writes bytes.
+void WriteCallerMessage(OrvixSystem& system, Argument argument) {
+  const CallerWrite& write = CallerWriteFor(argument);
+  if ((argument.byte & 1u) != 0) {
+    system.WriteBytes(std::vector<unsigned char>(write.begin(), write.end()));
+  } else {
+    system.WriteString(write);
+  }
   if (OnCallerWrote()) OnCallerWrote()();
 }
 
-// How the session at hand frames the caller's answers: a raw socket reads one line at a time, an
-// IEEE 488.2 connection one message.
-struct Framing {
-  bool socket = false;
-  bool lineByLine = false;
-};
-Framing& SessionFraming() {
-  static Framing framing;
-  return framing;
-}
-
-// The responses the answers to a write read as: one per reply, or one per unit on a raw socket to
-// an instrument that answers line by line; a write that queries nothing still reads one.
-std::size_t ResponsesOf(const CallerMessage& message) {
-  const Framing& framing = SessionFraming();
+// The responses the answers to a write read as, the write read from the start of a message: one
+// per message that brings answers, or one per answered unit on a raw socket to an instrument that
+// answers line by line; a write that brings none still reads one.
+std::size_t ResponsesOf(const CallerWrite& write) {
+  const SessionShape& shape = CurrentSession();
+  ProgramReader reader(shape.readings, shape.socket);
   std::size_t responses = 0;
-  for (const Reply& reply : message.replies) {
-    const bool lines = reply.answer == Reply::Answer::Units && framing.socket && framing.lineByLine;
-    responses += lines ? reply.units.size() : 1;
+  for (const Message& message : reader.Read(write + '\n', 1, false)) {
+    if (!shape.socket || !shape.lineByLine) {
+      responses += message.Answers() ? 1 : 0;
+    } else {
+      responses += static_cast<std::size_t>(
+          std::count_if(message.units.begin(), message.units.end(), [](const Unit& unit) { return unit.Answered(); }));
+    }
   }
   return std::max<std::size_t>(responses, 1);
 }
@@ -652,15 +985,14 @@ std::vector<Reader> MakeReaders() {
   // After the table, so that the readers before keep their numbers. The caller's message with
   // its answer left unread, the message and its answer's responses, and a clear of the I/O.
   readers.emplace_back(On<OrvixSystem>([](OrvixSystem& system, Argument a) {
-                         WriteCallerMessage(system, CallerMessageFor(a));
+                         WriteCallerMessage(system, a);
                          return std::string();
                        }),
                        false, Role::Write);
   readers.emplace_back(On<OrvixSystem>([](OrvixSystem& system, Argument a) {
-                         const CallerMessage& message = CallerMessageFor(a);
-                         WriteCallerMessage(system, message);
+                         WriteCallerMessage(system, a);
                          std::vector<std::string> responses;
-                         for (std::size_t i = ResponsesOf(message); i > 0; --i)
+                         for (std::size_t i = ResponsesOf(CallerWriteFor(a)); i > 0; --i)
                            responses.push_back(system.ReadString());
                          return Described(responses);
                        }),
@@ -732,17 +1064,11 @@ std::string UnitsAnswer(const std::vector<std::string_view>& units, const std::s
   return answer;
 }
 
-// Whether the header of any command of the message ends in "?".
-bool IsQuery(std::string_view command) {
-  for (std::size_t start = 0; start <= command.size();) {
-    std::size_t end = std::min(command.find(';', start), command.size());
-    std::string_view part = command.substr(start, end - start);
-    part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
-    const std::string_view header = part.substr(0, std::min(part.find(' '), part.size()));
-    if (!header.empty() && header.back() == '?') return true;
-    start = end + 1;
-  }
-  return false;
+// Whether a command of the driver's own asks anything, read alone.
+bool Queries(std::string_view written) {
+  ProgramReader reader(Readings{}, true);
+  const std::vector<Message> messages = reader.Read(written, 0, true);
+  return std::any_of(messages.begin(), messages.end(), [](const Message& message) { return message.Answers(); });
 }
 
 // ---- Responses as a raw socket frames them ----
@@ -870,13 +1196,15 @@ struct Session {
   bool reset = false;
   std::string identity;
   char filler = ' ';  // a byte the identity line does not hold
+  Readings readings;
 };
 
 // The answers the records script (see the top of this file), and the model of the session's step
 // that says which calls the oracle checks.
 class Instrument {
  public:
-  Instrument(const Session& session, std::vector<Record> records) : session(session), records(std::move(records)) {}
+  Instrument(const Session& session, std::vector<Record> records)
+      : session(session), records(std::move(records)), reader(session.readings, session.socket) {}
 
   std::vector<FakeVisa::TimedMessage> Respond(const std::string& written, ViUInt32 timeoutMs) {
     const std::string_view command = Command(written);
@@ -887,22 +1215,21 @@ class Instrument {
     Write write;
     write.command = command;
     write.markerKind = MarkerKind(command);
-    write.caller = call.message != nullptr && command == call.message->text ? call.message : nullptr;
+    write.caller = call.callerWrite != nullptr && written == *call.callerWrite + '\n' ? call.callerWrite : nullptr;
     write.finished = FakeVisa::FinishedMessages();
     write.readInPart = FakeVisa::MessageReadInPart();
     write.bytesRead = FakeVisa::BytesRead();
     write.drained = !call.wrote && FakeVisa::CallCount("viRead") != call.readsAtStart;
     call.wrote = true;
-    if (write.caller != nullptr) {
-      for (const Reply& reply : write.caller->replies) {
-        write.answers.push_back(reply.answer == Reply::Answer::Units
-                                    ? GiveUnits(reply.units, reply.owedKind, reply.owedLines, timeoutMs)
-                                    : Give(std::nullopt, 0, 0, timeoutMs));
-      }
-    } else if (write.markerKind >= 0) {
-      write.answers.push_back(GiveUnits(MarkerUnits(write.markerKind), write.markerKind, 1, timeoutMs));
-    } else if (IsQuery(command)) {
-      write.answers.push_back(Give(std::nullopt, 0, 0, timeoutMs));
+    // The instrument reads the write on from where the last one left it, and answers each
+    // message it ends.
+    write.origin = sources.size();
+    sources.push_back(Source::Driver);  // until Apply knows
+    write.carried = !reader.AtMessageStart();
+    const bool driver = write.caller == nullptr && write.markerKind < 0;
+    for (const Message& message : reader.Read(written, write.origin, driver)) {
+      if (Logging()) LogMessage(message);
+      if (message.Answers()) write.answers.push_back(Give(message, write.origin, timeoutMs));
     }
     std::vector<FakeVisa::TimedMessage> messages;
     for (const Answer& answer : write.answers)
@@ -916,9 +1243,9 @@ class Instrument {
   }
 
   // A call begins: its own writes are recorded afresh.
-  void BeginCall(Role role, const CallerMessage* message) {
+  void BeginCall(Role role, const CallerWrite* callerWrite) {
     NoteDeviceClears();
-    call = {role, message, FakeVisa::CallCount("viRead"), false, outOfStep && FakeVisa::MessageReadInPart(),
+    call = {role, callerWrite, FakeVisa::CallCount("viRead"), false, outOfStep && FakeVisa::MessageReadInPart(),
             role == Role::ClearsOnFailure || session.statusCheck};
     callWrites.clear();
     callUnchecked = false;
@@ -954,26 +1281,34 @@ class Instrument {
   [[nodiscard]] bool SentHash() const { return sentHash; }
 
  private:
-  // An answer as scheduled, and what the oracle needs of it.
+  // What a write was, once known: a command of the driver's own, a step marker, or the caller's
+  // message.
+  enum class Source { Driver, Marker, Caller };
+
+  // The response to one message as scheduled, and what the oracle needs of it.
   struct Answer {
     std::vector<FakeVisa::TimedMessage> messages;  // none: never answered
-    std::string text;                              // what the query is answered with
+    std::string text;                              // what the message is answered with
     bool twice = false;
     bool malformed = false;  // not whole responses, or cut short
+    bool own = false;        // the message began in the write it is answered at
     int identityLines = 0;   // responses in it that bring the identity line
-    int owed = 0;            // how many of them the driver owes an entry for
+    std::vector<std::uint64_t> origins;          // the writes of its answered units
+    std::vector<std::uint64_t> identityOrigins;  // those of its identity queries
   };
 
   // One write and what the instrument knew when it came.
   struct Write {
     std::string command;
     int markerKind = -1;
-    const CallerMessage* caller = nullptr;  // it is the caller's message of the call, if not a marker
+    const CallerWrite* caller = nullptr;    // it is the caller's message of the call, if not a marker
+    std::uint64_t origin = 0;               // its place among the writes
+    bool carried = false;                   // it began inside a message begun before
     std::uint64_t finished = 0;             // messages read in full or dropped by then
     bool readInPart = false;                // reading had stopped inside a message
     std::uint64_t bytesRead = 0;            // bytes taken from the instrument's output by then
     bool drained = false;                   // the call read before it, its first write
-    std::vector<Answer> answers;            // one per message that queries
+    std::vector<Answer> answers;            // one per message it ends that brings answers
   };
 
   // The newest marker since the last command: whether the search that finds the step can end
@@ -1010,34 +1345,52 @@ class Instrument {
     return text;
   }
 
-  // An identity answer of units, for which the driver owes one entry of `owedKind` that
-  // `owedLines` identity lines settle. Line by line it brings one identity line per identity
-  // unit; joined, one response of the shape its units give, which settles the entry only when
-  // that is the shape owed.
-  Answer GiveUnits(const std::vector<std::string_view>& units, int owedKind, int owedLines, ViUInt32 timeoutMs) {
-    const int shape = units.back() == kIdentityUnit ? static_cast<int>(units.size()) - 1 : -1;
-    const int lines = session.lineByLine ? static_cast<int>(std::count(units.begin(), units.end(), kIdentityUnit)) : 1;
-    const int owed = session.lineByLine ? owedLines : shape == owedKind ? 1 : 0;
-    return Give(UnitsAnswer(units, session.identity, session.lineByLine), lines, owed, timeoutMs);
-  }
-
-  // The answer to the next query, as the next record times it: `identityAnswer` (bringing
-  // `identityLines` identity lines, `owed` of them owed), else the record's text. Byte 0x02 in the
-  // record cuts the answer short there: what comes before it comes, without the newline. Once
-  // the records are used up, an identity answer comes at once and any other never.
-  Answer Give(const std::optional<std::string>& identityAnswer, int identityLines, int owed, ViUInt32 timeoutMs) {
+  // The response to a message that brings answers, as the next record times it: the answers of
+  // its answered units in order, joined by ";" or one per line. The queries of the driver's own
+  // commands are answered together by the record's text, every other query by its fixed answer.
+  // Byte 0x02 in the record cuts the response short: of a record's text what comes before it,
+  // of fixed answers as many bytes as precede it; then no newline, and the next answer follows
+  // on. Once the records are used up, fixed answers come at once and a record's never.
+  Answer Give(const Message& message, std::uint64_t origin, ViUInt32 timeoutMs) {
     const bool scripted = next < records.size();
     const Record record = scripted ? records[next] : Record{};
-    std::string text = identityAnswer ? *identityAnswer : Expand(record.text);
-    ++queries;
     if (scripted) ++next;
     Answer answer;
-    const std::size_t stop = (identityAnswer ? record.text : text).find('\x02');
-    const bool cut = stop != std::string::npos;
-    if (cut) text.resize(std::min(stop, text.size()));
-    if (!identityAnswer) text = Sanitised(std::move(text));
+    answer.own = message.origin == origin;
+    std::vector<std::string> elements;
+    bool fromRecord = false;
+    bool cut = false;
+    for (const Unit& unit : message.units) {
+      if (!unit.Answered()) continue;
+      answer.origins.push_back(unit.origin);
+      if (!unit.driver) {
+        const std::string_view fixed = *FixedAnswer(unit.header);
+        if (fixed == kIdentityUnit) answer.identityOrigins.push_back(unit.origin);
+        elements.emplace_back(fixed == kIdentityUnit ? std::string_view(session.identity) : fixed);
+      } else if (!fromRecord) {
+        fromRecord = true;
+        std::string text = Expand(record.text);
+        const std::size_t stop = text.find('\x02');
+        cut = stop != std::string::npos;
+        if (cut) text.resize(stop);
+        elements.push_back(Sanitised(std::move(text)));
+        if (cut) break;
+      }
+    }
+    ++queries;
+    const char separator = session.lineByLine ? '\n' : ';';
+    std::string text;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (i > 0) text += separator;
+      text += elements[i];
+    }
+    if (!fromRecord) {
+      const std::size_t stop = record.text.find('\x02');
+      cut = stop != std::string::npos;
+      if (cut) text.resize(std::min(stop, text.size()));
+    }
     answer.text = text;
-    if (scripted ? (record.timing & 7u) == 7 : !identityAnswer) {
+    if (scripted ? (record.timing & 7u) == 7 : fromRecord) {
       if (Logging()) std::fprintf(stderr, "            never answered\n");
       return answer;
     }
@@ -1053,16 +1406,36 @@ class Instrument {
     }
     answer.twice = (record.timing & 8u) != 0;
     if (answer.twice) answer.messages.push_back({{at + gap, bytes}});
-    // An identity answer given line by line is whole responses by construction.
-    answer.malformed = cut || (!identityAnswer && !IsOneResponse(text));
-    answer.identityLines = identityLines;
-    answer.owed = owed;
+    // Line by line, each answer must be one whole response; joined, all of them.
+    bool whole = true;
+    if (session.lineByLine) {
+      for (const std::string& element : elements) whole = whole && IsOneResponse(element);
+    } else {
+      whole = IsOneResponse(text);
+    }
+    answer.malformed = cut || !whole;
+    const auto identities = static_cast<int>(answer.identityOrigins.size());
+    answer.identityLines = session.lineByLine ? identities : std::min(identities, 1);
     if (Logging()) {
-      std::fprintf(stderr, "            answer %s after %llu ms%s%s%s\n", Shown(bytes).c_str(),
+      std::fprintf(stderr, "            answer %s after %llu ms%s%s%s%s\n", Shown(bytes).c_str(),
                    static_cast<unsigned long long>(at), piece > 0 ? ", in two pieces" : "",
-                   answer.twice ? ", twice" : "", cut ? ", cut short" : answer.malformed ? ", malformed" : "");
+                   answer.twice ? ", twice" : "", cut ? ", cut short" : answer.malformed ? ", malformed" : "",
+                   answer.own ? "" : ", to a message begun in an earlier write");
     }
     return answer;
+  }
+
+  // How many of an answer's identity lines the driver owes an entry for. Every one given for the
+  // caller's messages: whichever reading the instrument follows, the driver must owe at least
+  // what it gives, and an entry that a joined answer of the shape given settles. A marker's, when
+  // it is the whole answer of the marker's own message; a marker read on from a message begun
+  // before it is answered otherwise than it was sent, and its identity line settles no entry.
+  [[nodiscard]] int Owed(const Answer& answer) const {
+    int owed = 0;
+    for (const std::uint64_t origin : answer.identityOrigins)
+      owed += sources[origin] == Source::Caller || (sources[origin] == Source::Marker && answer.own) ? 1 : 0;
+    if (session.lineByLine) return owed;
+    return owed == static_cast<int>(answer.identityOrigins.size()) ? answer.identityLines : 0;
   }
 
   // What giving an answer changes.
@@ -1073,10 +1446,35 @@ class Instrument {
     if (answer.identityLines > 0) {
       identityEnd = messagesGiven;
       // A second copy, or an identity line the driver owes nothing for.
-      if (answer.twice || answer.identityLines > answer.owed) spareMayCome = true;
+      if (answer.twice || answer.identityLines > Owed(answer)) spareMayCome = true;
     }
     if (answer.twice || answer.malformed) unsure = true;
     if (answer.malformed) misframed = true;
+  }
+
+  // Answers no call reads as its own are extra answers for whatever reads next: those of the
+  // caller's messages, unless they answer the write of a call that reads them, read from the
+  // start of a message as the call counts them; and those of a message begun in an earlier write.
+  void NoteExtraAnswers(const Write& write, bool marker) {
+    const bool read = call.role == Role::WriteRead && write.caller != nullptr && !marker && !write.carried;
+    for (const Answer& answer : write.answers) {
+      if (answer.messages.empty()) continue;
+      const bool callers = std::any_of(answer.origins.begin(), answer.origins.end(),
+                                       [&](std::uint64_t origin) { return sources[origin] == Source::Caller; });
+      if (!answer.own || (callers && !read)) unsure = true;
+    }
+  }
+
+  // What the instrument made of a message.
+  static void LogMessage(const Message& message) {
+    std::string units;
+    for (const Unit& unit : message.units) {
+      units += units.empty() ? "" : " | ";
+      units += (unit.header.empty() ? std::string("(no header)") : Shown(unit.header)) + " from write " +
+               std::to_string(unit.origin) + (unit.error ? ", an error" : unit.Answered() ? ", answered" : "");
+    }
+    std::fprintf(stderr, "            read a message begun in write %llu: %s\n",
+                 static_cast<unsigned long long>(message.origin), units.empty() ? "(no unit)" : units.c_str());
   }
 
   // The framing of what is still to be read may be off: the tail of one answer joined to the
@@ -1089,6 +1487,7 @@ class Instrument {
 
   // A write once it is known to be a step marker or a command.
   void Apply(const Write& write, bool marker) {
+    sources[write.origin] = marker ? Source::Marker : write.caller != nullptr ? Source::Caller : Source::Driver;
     if (marker) {
       if (write.drained) {
         // System ClearIO: the driver gave up what it owed and the response kept from a failed
@@ -1101,15 +1500,17 @@ class Instrument {
       }
       const bool allRead = write.finished >= messagesGiven;
       if (write.finished >= identityEnd) spareMayCome = false;  // every identity answer given has been read
-      const Answer& answer = write.answers.front();
-      const bool single = answer.messages.size() == 1 && !answer.malformed;
+      // The marker must be read as sent, from the start of a message, and answered once and whole.
+      const bool single = !write.carried && write.answers.size() == 1 && write.answers.front().messages.size() == 1 &&
+                          !write.answers.front().malformed;
       const bool clean = session.socket && single && (allRead || (!misframed && !spareMayCome));
       newest = Marker{clean, allRead};
       CountMarker(write);
       if (Logging())
         std::fprintf(stderr, "            a marker of kind %d%s, %d written since bytes were last read\n",
                      write.markerKind, clean ? ", clean" : "", markersUnread);
-      Given(answer);
+      for (const Answer& answer : write.answers) Given(answer);
+      NoteExtraAnswers(write, marker);
       return;
     }
     outOfStep = false;
@@ -1124,15 +1525,12 @@ class Instrument {
       }
       newest.reset();
     }
-    bool answered = false;
     std::vector<std::string> texts;
     for (const Answer& answer : write.answers) {
       Given(answer);
-      answered = answered || !answer.messages.empty();
       texts.push_back(answer.text);
     }
-    // The caller's answers left unread are extra answers for whatever reads next.
-    if (call.role == Role::Write && write.caller != nullptr && answered) unsure = true;
+    NoteExtraAnswers(write, marker);
     callWrites.push_back({write.command, std::move(texts)});
     if (unsure) callUnchecked = true;
   }
@@ -1169,6 +1567,8 @@ class Instrument {
   unsigned queries = 0;  // queries received, "*IDN?" included
   int seenClears = 0;
   bool sentHash = false;
+  ProgramReader reader;          // what the instrument makes of the bytes it is sent
+  std::vector<Source> sources;   // what each write was, by its place
 
   // The model of the session's step.
   std::uint64_t messagesGiven = 0;
@@ -1184,7 +1584,7 @@ class Instrument {
   // The call under way.
   struct {
     Role role = Role::Plain;
-    const CallerMessage* message = nullptr;
+    const CallerWrite* callerWrite = nullptr;
     int readsAtStart = 0;      // viRead calls made before it
     bool wrote = false;
     bool keptAtStart = false;  // it may search first, going on with a response read in part
@@ -1225,7 +1625,7 @@ class InStepInstrument {
     if (const int kind = MarkerKind(command); kind >= 0)
       return {{{0, UnitsAnswer(MarkerUnits(kind), identity, false) + '\n'}}};
     if (expected == nullptr) {
-      if (IsQuery(command)) return {{{0, "0\n"}}};
+      if (Queries(written)) return {{{0, "0\n"}}};
       return {};
     }
     seen.emplace_back(command);
@@ -1324,13 +1724,10 @@ std::optional<char> Filler(std::string_view identity) {
 // An identity line from the input: one whole response, and no line of an answer's other units.
 bool IsUsableIdentity(std::string_view identity) {
   if (identity.empty() || !IsOneResponse(identity)) return false;
-  for (const CallerMessage& message : CallerMessages()) {
-    for (const Reply& reply : message.replies) {
-      for (const std::string_view unit : reply.units) {
-        if (unit == kIdentityUnit || unit.size() < identity.size()) continue;
-        if (unit.substr(unit.size() - identity.size()) == identity) return false;
-      }
-    }
+  for (const FixedQuery& query : kFixedQueries) {
+    const std::string_view answer = query.answer;
+    if (answer == kIdentityUnit || answer.size() < identity.size()) continue;
+    if (answer.substr(answer.size() - identity.size()) == identity) return false;
   }
   return true;
 }
@@ -1347,6 +1744,50 @@ std::string TakeLine(Morvane::Fuzz::Input& input) {
   return line;
 }
 
+// Pieces of the caller's writes, one input byte each: the headers that matter in any letter case,
+// queries the instrument does not know, a ":" before a common header, headers run into other
+// bytes; strings in both quotes with doubled quotes, ";", "?", "#", newlines and identity queries
+// inside, unterminated ones, a quote in the middle of text; definite-length blocks with ";",
+// newlines and identity queries in their data, blocks whose length claims more than the write
+// holds (so that they take in the driver's newline and the start of later writes), indefinite
+// blocks, a "#" that starts no block; data and white space runs; and a string of 300 bytes, which
+// puts what follows it far from the message's start.
+using namespace std::string_view_literals;
+constexpr std::string_view kPieces[] = {
+    "*IDN?"sv, "*idn?"sv, "*Idn?"sv, "*iDn?"sv, "*STB?"sv, "*stb?"sv, "*ESR?"sv, "*esr?"sv, "*OPC?"sv, "*oPc?"sv,
+    "*CLS"sv, "*cls"sv, "*WAI"sv, "SYST:ERR?"sv, "syst:err?"sv, "System:Error?"sv, ":SYST:ERR?"sv, "FOO:BAR?"sv,
+    "*XYZ?"sv, "*IDN"sv, "IDN?"sv, ":*IDN?"sv, ":*stb?"sv, "*IDN?\"x\""sv, "*IDN?,"sv, "*IDN?'y'"sv, "*IDN?#15abcd"sv,
+    "*IDN?x"sv, "*STB?,0"sv, "*IDN?;"sv, ";*IDN?"sv, " ;*IDN?"sv, ";\0*IDN?"sv, "\x01*IDN?"sv, "*IDN?\x1F"sv,
+    "*IDN?\0"sv, "\n*IDN?"sv, "DISP:TEXT "sv, "DATA "sv, "DISP:TEXT"sv, ":DISP:TEXT "sv, "\"a;b?\""sv, "'a;b?'"sv,
+    "\"say \"\"hi\"\";*IDN?\""sv, "'Bob''s;*IDN?'"sv, "\"a\nb\""sv, "'#15ab'"sv, "\"abc"sv, "'abc"sv, "Bob's"sv,
+    "\"\""sv, "''"sv, "\"*IDN?\""sv, "\"a\n*IDN?\""sv, "'x\n;*IDN?'"sv, "#15ab;c"sv, "#14a\nb"sv, "#15*IDN?"sv,
+    "#210ab;\n*IDN?;"sv, "#19ab"sv, "#13ab"sv, "#12a"sv, "#11"sv, "#0AB"sv, "#0"sv, "#0x;*IDN?"sv, "#HFF"sv,
+    "#B101"sv, "#q7"sv, "#"sv, "#3"sv, "#9"sv, "#1"sv, "#10"sv, "#00"sv, "#2"sv, "1"sv, "0"sv, "1.5E+3"sv, "MAX"sv,
+    "ABC"sv, " \t\x0B\x0C\r"sv, "\x00\x1F\x20"sv, "\r\n"sv,
+    "'TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123"
+    "TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123"
+    "TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123"
+    "TXT;B 01'"sv,
+};
+
+// One write of the caller's: bytes 0x00-0x7F stand for themselves, 0xFE takes the next byte as
+// it is, 0xFF ends the write, any other byte is a piece of kPieces.
+CallerWrite TakeCallerWrite(Morvane::Fuzz::Input& input) {
+  CallerWrite write;
+  while (input.n > 0) {
+    const std::uint8_t b = input.byte();
+    if (b == 0xFF) break;
+    if (b == 0xFE) {
+      write += static_cast<char>(input.byte());
+    } else if (b < 0x80) {
+      write += static_cast<char>(b);
+    } else {
+      write += kPieces[(b - 0x80u) % std::size(kPieces)];
+    }
+  }
+  return write;
+}
+
 }  // namespace
 }  // namespace Morvane::Orvix
 
@@ -1357,6 +1798,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (Logging()) std::fprintf(stderr, "--- an input of %zu bytes (%zu readers)\n", size, Readers().size());
   const std::uint8_t setup = input.byte();
   const std::uint8_t plan = input.byte();
+  const std::uint8_t reading = input.byte();
   struct Call {
     unsigned reader;
     Argument argument;
@@ -1379,6 +1821,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   session.reset = (plan & 0x20u) != 0;
   session.identity = "Morvane Technologies," + session.model + ",MY0001,1.0.0";
   session.filler = *Filler(session.identity);
+  session.readings.newlineEndsString = (reading & 0x01u) != 0;
+  session.readings.lenientLexer = (reading & 0x02u) != 0;
+  session.readings.dropAfterError = (reading & 0x04u) != 0;
+  session.readings.headerRunOn = (reading & 0x08u) != 0;
+  session.readings.colonCommon = (reading & 0x10u) != 0;
   if (setup & 0x40u) {
     std::string line = TakeLine(input);
     std::replace(line.begin(), line.end(), '\x01', '\n');
@@ -1387,10 +1834,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       session.filler = *filler;
     }
   }
-  SessionFraming() = {session.socket, session.lineByLine};
-  if (Logging())
+  SessionShape& shape = CurrentSession();
+  shape = {session.socket, session.lineByLine, session.readings, {}};
+  for (int i = (reading >> 5) + 1; i > 0; --i) shape.writes.push_back(TakeCallerWrite(input));
+  if (Logging()) {
+    const Readings& r = session.readings;
     std::fprintf(stderr, "--- %s, %s, identity %s\n", session.socket ? "raw socket" : "IEEE 488.2",
                  session.lineByLine ? "answers line by line" : "answers joined", Shown(session.identity).c_str());
+    std::fprintf(stderr,
+                 "--- a newline in a string %s; a quote or \"#\" where no element starts %s; after an error %s; a "
+                 "header run into other bytes %s; \":*IDN?\" %s\n",
+                 r.newlineEndsString ? "ends the message" : "is data", r.lenientLexer ? "opens one" : "is text",
+                 r.dropAfterError ? "the message is dropped" : "the next unit is read",
+                 r.headerRunOn ? "is taken" : "is an error", r.colonCommon ? "is taken" : "is an error");
+    for (const CallerWrite& write : shape.writes)
+      std::fprintf(stderr, "--- a write of the caller's: %s\n", Shown(write).c_str());
+  }
   std::vector<Record> records;
   while (input.n > 0) {
     Record record;
@@ -1416,7 +1875,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const std::uint64_t readBefore = FakeVisa::BytesRead();
         const Reader& reader = readers[index];
         const bool writes = reader.role == Role::Write || reader.role == Role::WriteRead;
-        instrument.BeginCall(reader.role, writes ? &CallerMessageFor(call.argument) : nullptr);
+        instrument.BeginCall(reader.role, writes ? &CallerWriteFor(call.argument) : nullptr);
         std::string returned;
         try {
           returned = reader.read(tree, call.argument);
@@ -1445,6 +1904,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   OnCallerWrote() = nullptr;
   if (!checks.empty()) Replay(session, checks);
+  shape = {};
   FakeVisa::Reset();
   return 0;
 }

@@ -46,9 +46,6 @@ bool IsIdentityHeader(const State& s) noexcept {
   return true;
 }
 
-// The first of `Bytes` at or after `at`; text.size() when none. Many bytes at a time where the
-// processor allows (32 with AVX2, chosen at run time, else 16 with SSE2), so that a long list of
-// values costs little more than a look for one byte.
 template <char... Bytes>
 std::size_t FindAnyBytewise(std::string_view text, std::size_t at) noexcept {
   while (at < text.size() && ((text[at] != Bytes) && ...)) ++at;
@@ -75,6 +72,9 @@ bool HasAvx2() noexcept {
 }
 #endif
 
+// The first of `Bytes` at or after `at`; text.size() when none. Many bytes at a time where the
+// processor allows (32 with AVX2, chosen at run time, else 16 with SSE2), so that a long list of
+// values costs little more than a look for one byte.
 template <char... Bytes>
 std::size_t FindAny(std::string_view text, std::size_t at) noexcept {
 #if defined(ORVIX_FIND_AVX2)
@@ -382,7 +382,8 @@ MessageReadings::Owing MessageReadings::Read(const States& from, std::string_vie
 }
 
 bool MessageReadings::Matters(std::string_view write) noexcept {
-  if (write.empty() || write.back() != '\n') return !write.empty();
+  if (write.empty()) return false;
+  if (write.back() != '\n') return true;  // the message goes on in the next write
   return FindAny<'?', '"', '\'', '#'>(write, 0) < write.size();
 }
 

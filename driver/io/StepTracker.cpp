@@ -29,7 +29,7 @@ StepTracker::Owing StepTracker::FindIdentityQueries(std::string_view write) {
 StepTracker::Reading StepTracker::Read(const void* bytes, std::size_t size) const {
   Reading reading;
   const std::string_view write(static_cast<const char*>(bytes), size);
-  if (identity.empty() || (atMessageStart && !MessageReadings::Matters(write))) return reading;
+  if (identity.empty() || (AtMessageStart() && !MessageReadings::Matters(write))) return reading;
   reading.owing = MessageReadings::Read(readings, write, reading.after);
   reading.changes = true;
   return reading;
@@ -38,9 +38,12 @@ StepTracker::Reading StepTracker::Read(const void* bytes, std::size_t size) cons
 void StepTracker::Wrote(const Reading& reading) {
   if (!reading.changes) return;
   readings = reading.after;
-  atMessageStart = std::all_of(readings.begin(), readings.end(),
-                               [](const MessageReadings::State& s) { return s == MessageReadings::State{}; });
   for (const IdentityQueries& message : reading.owing) Add({0, 0, message.most, message.among, message.count, false});
+}
+
+bool StepTracker::AtMessageStart() const noexcept {
+  return std::all_of(readings.begin(), readings.end(),
+                     [](const MessageReadings::State& s) { return s == MessageReadings::State{}; });
 }
 
 void StepTracker::SetIdentity(std::string response) {
@@ -165,7 +168,7 @@ std::string StepTracker::BeginSearch() {
 
 void StepTracker::MarkerSent() {
   Add({0, searchKind, searchKind, false, 1, true});
-  if (atMessageStart) return;  // a marker leaves every reading at a message's start
+  if (AtMessageStart()) return;  // a marker leaves every reading at a message's start
   // Only where the readings stand changes: the marker itself is owed as sent.
   Reading reading;
   (void)MessageReadings::Read(readings, MarkerText(searchKind), reading.after);

@@ -150,11 +150,12 @@ class ORVIX_API StepTracker {
   void CountLine(Stamp began);
   [[nodiscard]] bool OwedBefore(Stamp began) const noexcept { return !owed.empty() && owed.front().seq < began; }
 
+  // Whether every reading stands at the start of a message.
+  [[nodiscard]] bool AtMessageStart() const noexcept;
+
   std::string identity;
-  // Where each reading of what the session has written stands, and whether all stand at the
-  // start of a message.
+  // Where each reading of what the session has written stands.
   MessageReadings::States readings{};
-  bool atMessageStart = true;
   std::deque<Owed> owed;  // in the order written
   Stamp next = 1;
   // After a response was dropped part-way while something written before it was owed: when the

@@ -2,8 +2,8 @@
 // reading a 64 MB definite-length block whose data holds newline bytes, a short query round trip,
 // and a 1 MB message of values that ends in a query. The VISA path runs over the test VISA
 // library's SOCKET resources (real TCP). Both clients read into fresh memory, as any caller does
-// (no allocator settings). The look of a raw socket's session for identity queries in what the
-// caller writes is also measured on its own, over 1 MB messages of three kinds.
+// (no allocator settings). The look at what the caller writes is measured on its own in
+// bench_step_tracker.
 
 #include <benchmark/benchmark.h>
 
@@ -20,14 +20,12 @@
 #include <string>
 
 #include "bench/BenchSize.h"
-#include "driver/io/StepTracker.h"
 #include "driver/io/VisaInstrumentIo.h"
 #include "tests/support/emulator/ScpiEmulator.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
 namespace {
 
-using Morvane::OstrelLibraries::ScpiIoSupport::StepTracker;
 using Morvane::OstrelLibraries::ScpiIoSupport::VisaInstrumentIo;
 using Morvane::Test::ScpiEmulator;
 
@@ -194,28 +192,5 @@ void VisaValuesThenQuery(benchmark::State& state) {
 }
 BENCHMARK(VisaValuesThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// What a raw socket's session owes for a write: 0, values then a query (every byte read for a
-// separator); 1, the same values without a query (one look for "?", quotes and "#"); 2, a block
-// of random bytes, "?" among them, then a query (the block's data jumped over).
-void TrackerOwedBy(benchmark::State& state) {
-  StepTracker tracker;
-  tracker.SetIdentity("Morvane,Emulator,0,1.0");
-  std::string message;
-  switch (state.range(0)) {
-    case 0: message = ValuesThenQuery(); break;
-    case 1: message = ValuesThenQuery().substr(0, kMessageBytes); break;
-    default: {
-      std::mt19937_64 random(7);
-      std::string data(kMessageBytes, '\0');
-      for (char& c : data) c = static_cast<char>(random());
-      const std::string length = std::to_string(data.size());
-      message = "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?";
-    }
-  }
-  message += '\n';
-  for (auto _ : state) benchmark::DoNotOptimize(tracker.Read(message.data(), message.size()));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
-}
-BENCHMARK(TrackerOwedBy)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

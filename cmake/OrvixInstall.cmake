@@ -16,10 +16,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/core/
         FILES_MATCHING PATTERN "*.h")
 # *.def: row tables that the driver's headers expand (driver/api/enums.def); not the member
 # table, which only the build's generators read (their headers are installed beside the driver's,
-# see the root CMakeLists.txt and bridge/dotnet/FlatExports.cmake).
+# see the root CMakeLists.txt and bridge/dotnet/FlatExports.cmake). Nor an `internal/` folder:
+# what a layer keeps to itself (the I/O's step tracker), which no installed header includes, so
+# that changing it changes no exported interface.
 foreach(dir logging driver bridge)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvix/${dir}
-          FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "members.def" EXCLUDE)
+          FILES_MATCHING PATTERN "*.h" PATTERN "*.def" PATTERN "members.def" EXCLUDE PATTERN "internal" EXCLUDE)
 endforeach()
 install(EXPORT OrvixTargets NAMESPACE Orvix:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)
 

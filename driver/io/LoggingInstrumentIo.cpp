@@ -51,6 +51,16 @@ void LoggingInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) {
   inner_->WriteBytes(data);
 }
 
+void LoggingInstrumentIo::WriteDirectString(const std::string& text) {
+  logger_->Log(LogLevel::Debug, "  Command: %1%", text);
+  inner_->WriteDirectString(text);
+}
+
+void LoggingInstrumentIo::WriteDirectBytes(const std::vector<uint8_t>& data) {
+  TraceBytes("  Command Bytes: %1%", data);
+  inner_->WriteDirectBytes(data);
+}
+
 // The byte list is built only when the line will be kept: the result is the same either way.
 void LoggingInstrumentIo::TraceBytes(const char* format, const std::vector<uint8_t>& data) const {
   if (logger_->IsEnabled(LogLevel::Debug)) logger_->Log(LogLevel::Debug, format, FormatBytesForLog(data));

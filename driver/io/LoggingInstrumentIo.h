@@ -43,6 +43,9 @@ class ORVIX_API LoggingInstrumentIo final : public IScpiIo {
   void WriteAndTakeString(std::string& text) override;
   // "  Command Bytes: %1%" before the write.
   void WriteBytes(const std::vector<uint8_t>& data) override;
+  // Traced as WriteString and WriteBytes.
+  void WriteDirectString(const std::string& text) override;
+  void WriteDirectBytes(const std::vector<uint8_t>& data) override;
   void Clear() override { inner_->Clear(); }
   void Close() override { inner_->Close(); }
   void EnableSrqEvent() override { inner_->EnableSrqEvent(); }

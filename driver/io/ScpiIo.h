@@ -50,6 +50,12 @@ class ORVIX_API IScpiIo {
   // write succeeds. After a failed write the text is as it was given.
   virtual void WriteAndTakeString(std::string& text) { WriteString(text); }
   virtual void WriteBytes(const std::vector<uint8_t>& data) = 0;
+  // The application's own writes past the command formatter (System WriteString, WriteBytes),
+  // sent as WriteString and WriteBytes send theirs. A connection that finds its step by a search
+  // sends the first of them after ClearIdle without one while a string or block the application
+  // left open may swallow the search's marker, so that the application can close it.
+  virtual void WriteDirectString(const std::string& text) { WriteString(text); }
+  virtual void WriteDirectBytes(const std::vector<uint8_t>& data) { WriteBytes(data); }
   virtual void Clear() = 0;
   virtual void Close() = 0;
   virtual void EnableSrqEvent() = 0;
@@ -85,9 +91,9 @@ class ORVIX_API IScpiIo {
   virtual void MarkOutOfStep() {}
   // Clears as Clear does, for a caller who knows that the instrument has nothing more to send
   // (the application's own clear of the I/O): a connection that finds its step by what it still
-  // owes gives that up, drops what has arrived, and finds its step as a new session does. Clear
-  // alone, as the driver calls it after a failure while answers may still be coming, keeps what
-  // is owed.
+  // owes gives that up, drops what has arrived, and finds its step as a new session does (but
+  // lets the application's next direct write go out first). Clear alone, as the driver calls it
+  // after a failure while answers may still be coming, keeps what is owed.
   virtual void ClearIdle() { Clear(); }
 };
 

@@ -13,6 +13,7 @@
 
 #include "core/detail/LargeBlocks.h"
 #include "driver/io/detail/MessageSplit.h"
+#include "driver/io/internal/StepTracker.h"
 #include "logging/ILogger.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
@@ -133,7 +134,10 @@ constexpr ViUInt32 kSearchTimeoutAtZeroMs = 2000;
 
 VisaInstrumentIo::VisaInstrumentIo(const std::string& name, std::shared_ptr<VisaLoader> visaLoader,
                                    std::shared_ptr<Quenly::ILogger> traceLogger)
-    : loader(std::move(visaLoader)), logger(std::move(traceLogger)), resourceName(name) {
+    : loader(std::move(visaLoader)),
+      logger(std::move(traceLogger)),
+      tracker(std::make_unique<StepTracker>()),
+      resourceName(name) {
   ViSession manager = 0;
   if (loader->viOpenDefaultRM(&manager) < 0) Fail(kOpenResourceManagerFailed);
   resourceManager = manager;
@@ -299,18 +303,18 @@ std::size_t VisaInstrumentIo::ReadResponse(int initialBufferSize) {
 template <class Read>
 std::size_t VisaInstrumentIo::ReadOneResponse(Read&& read, bool inSearch) {
   const bool resumed = kept.has_value();
-  ResponseRead response = resumed ? *kept : ResponseRead{0, 0, tracker.BeginResponse()};
+  ResponseRead response = resumed ? *kept : ResponseRead{0, 0, tracker->BeginResponse()};
   kept.reset();
   try {
     const std::size_t length = ReadWholeResponse(response, read);
-    if (tracker.Owes()) [[unlikely]]
-      tracker.Answered(BufferText(length), response.began);
+    if (tracker->Owes()) [[unlikely]]
+      tracker->Answered(BufferText(length), response.began);
     return length;
   } catch (...) {
     outOfStep = true;
     if (response.total > 0) {
       if (inSearch && resumed) {
-        tracker.Dropped(BufferText(response.total), response.began);
+        tracker->Dropped(BufferText(response.total), response.began);
       } else {
         kept = response;
       }
@@ -417,6 +421,14 @@ void VisaInstrumentIo::WriteString(const std::string& text) {
 
 void VisaInstrumentIo::WriteBytes(const std::vector<uint8_t>& data) { WriteWithNewline(data.data(), data.size()); }
 
+void VisaInstrumentIo::WriteDirectString(const std::string& text) {
+  WriteWithNewline(reinterpret_cast<const uint8_t*>(text.data()), text.size(), true);
+}
+
+void VisaInstrumentIo::WriteDirectBytes(const std::vector<uint8_t>& data) {
+  WriteWithNewline(data.data(), data.size(), true);
+}
+
 // The command and its newline go out in one viWrite: an instrument that sees the end of each
 // write would end the message at the end of the first of two. Empty data writes nothing at all.
 void VisaInstrumentIo::WriteAndTakeString(std::string& text) {
@@ -434,29 +446,38 @@ void VisaInstrumentIo::WriteAndTakeString(std::string& text) {
 }
 
 // A copy of the data with the newline, made in one allocation of its exact size.
-void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size) {
+void VisaInstrumentIo::WriteWithNewline(const uint8_t* data, std::size_t size, bool direct) {
   if (size == 0) return;
   std::vector<uint8_t> message;
   Lumo::Internal::reserveAdvised(message, size + 1);
   message.assign(data, data + size);
   message.push_back(kNewline);
-  WriteMessage(message.data(), message.size());
+  WriteMessage(message.data(), message.size(), direct);
 }
 
-// Every write of a command ends here, so the step is found before any of them goes out. What
-// it owes is read once it has gone out, while the instrument reads it; only when the caller has
-// left as many identity queries unread as the tracker holds is a write read first, and refused
-// unsent when it owes anything.
-void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
-  if (outOfStep) [[unlikely]] Resynchronise();
+// Every write of a command ends here, so the step is found before any of them goes out (but the
+// application's first direct write after it cleared the I/O of a raw socket, while a string or
+// block its writes left open may still swallow a marker). What it owes
+// is read once it has gone out, while the instrument reads it; only a write that could take the
+// caller's unread identity queries past their bound is read first, and refused unsent if it does.
+void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size, bool direct) {
+  if (outOfStep) [[unlikely]] {
+    if (direct && directUnsearched && !tracker->AtRest()) {
+      DropArrived();
+      directUnsearched = false;
+    } else {
+      Resynchronise();
+    }
+  }
   std::optional<StepTracker::Reading> early;
-  if (tracker.Full()) [[unlikely]] {
-    early = tracker.Read(message, size);
-    if (!early->owing.empty()) Fail(kTooManyIdentityQueries);
+  // Each identity query takes "*IDN?" and a separator.
+  if (const std::size_t room = tracker->Room(); (size + 5) / 6 > room) [[unlikely]] {
+    early = tracker->Read(message, size, room);
+    if (early->over) Fail(kTooManyIdentityQueries);
   }
   ViUInt32 written = 0;
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
-  tracker.Wrote(early ? *early : tracker.Read(message, size));
+  tracker->Wrote(early ? *early : tracker->Read(message, size));
 }
 
 // On a raw socket that knows its identity, a device clear cannot reach the instrument and would
@@ -466,15 +487,15 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size) {
 // response boundary. On an IEEE 488.2 connection the clear also empties the instrument's output
 // queue, so nothing stale is owed any more.
 void VisaInstrumentIo::Clear() {
-  if (kept) tracker.Dropped(BufferText(kept->total), kept->began);
+  if (kept) tracker->Dropped(BufferText(kept->total), kept->began);
   kept.reset();
-  if (tracker.KnowsIdentity()) {
+  if (tracker->KnowsIdentity()) {
     Session();  // a closed session fails here as every other call does
     outOfStep = true;
     return;
   }
   CheckStatus(loader->viClear(Session()));
-  tracker.Forget();
+  tracker->Forget();
 }
 
 // The caller says that the instrument has nothing more to send. On a raw socket that knows its
@@ -483,20 +504,21 @@ void VisaInstrumentIo::Clear() {
 // instrument never gives (on an instrument that answers line by line, nothing else tells a lost
 // identity line from a late one).
 void VisaInstrumentIo::ClearIdle() {
-  if (!tracker.KnowsIdentity()) {
+  if (!tracker->KnowsIdentity()) {
     Clear();
     return;
   }
   Session();
   kept.reset();
-  tracker.Forget();
+  tracker->Forget();
   dropArrivedFirst = true;
+  directUnsearched = true;
   outOfStep = true;
 }
 
 // Only a raw socket finds its step by a search: elsewhere a device clear does.
 void VisaInstrumentIo::SetIdentityResponse(const std::string& response) {
-  if (!IsIeee4882Protocol()) tracker.SetIdentity(response);
+  if (!IsIeee4882Protocol()) tracker->SetIdentity(response);
 }
 
 void VisaInstrumentIo::MarkOutOfStep() { outOfStep = true; }
@@ -556,7 +578,7 @@ class VisaInstrumentIo::ResyncClock {
 // again.
 void VisaInstrumentIo::Resynchronise() {
   const ViSession session = Session();
-  const bool findStep = tracker.KnowsIdentity();
+  const bool findStep = tracker->KnowsIdentity();
   if (!findStep) Clear();
   // A search needs a round trip, which a time-out of 0 (never wait) would never allow: it then
   // may take as long as a new session's time-out.
@@ -578,24 +600,45 @@ void VisaInstrumentIo::Resynchronise() {
   }
   clock.Restore();
   outOfStep = false;
+  directUnsearched = false;
+}
+
+// The application's first direct write after it cleared the I/O goes out without a search while
+// a string or block it left open could swallow the search's marker for good (so that the write
+// can close it): only what has arrived is dropped first. The session stays out of step, and its
+// next command finds the step.
+void VisaInstrumentIo::DropArrived() {
+  if (!dropArrivedFirst) return;
+  ResyncClock clock(*this, Session(), kSearchTimeoutAtZeroMs);
+  try {
+    DiscardPendingInput(clock);
+  } catch (...) {
+    try {
+      clock.Restore();
+    } catch (...) {  // the first failure is the one to report
+    }
+    throw;
+  }
+  clock.Restore();
+  dropArrivedFirst = false;
 }
 
 // Sends a step marker, unless as many as there are kinds are unanswered already, and reads whole
 // responses, a block's data skipped whole, until everything owed has been answered, the marker
 // included (StepTracker): then nothing stale is left.
 void VisaInstrumentIo::FindStep(ResyncClock& clock) {
-  if (const std::string marker = tracker.BeginSearch(); !marker.empty()) {
+  if (const std::string marker = tracker->BeginSearch(); !marker.empty()) {
     ViUInt32 written = 0;
     CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(marker.data()),
                                 static_cast<ViUInt32>(marker.size()), &written));
-    tracker.MarkerSent();
+    tracker->MarkerSent();
   }
   EnsureReadBuffer(kDefaultReadBufferSize);
   auto read = [&](std::size_t& total, std::size_t count) {
     clock.BeforeRead();
     ReadInto(total, count);
   };
-  while (!tracker.Found()) ReadOneResponse(read, true);
+  while (!tracker->Found()) ReadOneResponse(read, true);
 }
 
 // Reads and drops whatever arrives until a read waits kQuietMs in vain (VISA's time-out without

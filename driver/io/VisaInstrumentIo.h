@@ -41,7 +41,6 @@
 
 #include "driver/OrvixApiExport.h"
 #include "driver/io/ScpiIo.h"
-#include "driver/io/StepTracker.h"
 #include "driver/io/VisaLoader.h"
 
 namespace Morvane::Quenly {
@@ -49,6 +48,8 @@ class ILogger;
 }
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+class StepTracker;
 
 class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_from_this<VisaInstrumentIo> {
  public:
@@ -75,6 +76,12 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   // without a copy; a text without spare capacity is copied as WriteString does.
   void WriteAndTakeString(std::string& text) override;
   void WriteBytes(const std::vector<uint8_t>& data) override;
+  // After ClearIdle on a raw socket, while an instrument may stand inside a string or block the
+  // application's writes left open, the first of these goes out without a search for the step
+  // (what has arrived is dropped first), so that it can close what is open; the next command
+  // finds the step.
+  void WriteDirectString(const std::string& text) override;
+  void WriteDirectBytes(const std::vector<uint8_t>& data) override;
   void Clear() override;
   // Closes the instrument session, then the resource manager. The handles are never given to VISA
   // again (VISA may reuse their values): a second Close, and every call after it, fails with
@@ -108,10 +115,12 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   void RefuseWithoutIeee4882(const char* text);
   std::string GetInterfaceTypeName();
   void SetTermCharEnabled(bool enabled);
-  void WriteWithNewline(const uint8_t* data, std::size_t size);
-  void WriteMessage(const void* message, std::size_t size);
+  // `direct`: a write of the application's own (WriteDirectString, WriteDirectBytes).
+  void WriteWithNewline(const uint8_t* data, std::size_t size, bool direct = false);
+  void WriteMessage(const void* message, std::size_t size, bool direct = false);
   class ResyncClock;
   void Resynchronise();
+  void DropArrived();
   void FindStep(ResyncClock& clock);
   void DiscardPendingInput(ResyncClock& clock);
 
@@ -120,7 +129,7 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   struct ResponseRead {
     std::size_t total = 0;
     std::size_t searchStart = 0;
-    StepTracker::Stamp began = 0;
+    std::uint64_t began = 0;  // the tracker's stamp
   };
   std::size_t ReadResponse(int initialBufferSize);
   // The first `length` bytes of readBuffer, as text.
@@ -156,10 +165,13 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   bool outOfStep = false;  // a read failed or a reply was unusable; cleared by Resynchronise
   // The caller cleared the I/O of a raw socket: the next search first drops what has arrived.
   bool dropArrivedFirst = false;
+  // ...and the application's next direct write goes out without a search, until a search has
+  // found the step (the session stays out of step).
+  bool directUnsearched = false;
   // What is owed on a raw socket that knows the instrument's identity, where the step is found
   // by a search; elsewhere (no identity: the I/O used on its own) by a device clear and dropping
-  // what still arrives.
-  StepTracker tracker;
+  // what still arrives. The I/O's own: held apart, so that what it knows changes no layout here.
+  std::unique_ptr<StepTracker> tracker;
   // A response whose read failed part-way; its bytes stay at the front of readBuffer and the
   // next read of a response goes on with it.
   std::optional<ResponseRead> kept;

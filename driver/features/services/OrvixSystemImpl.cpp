@@ -72,7 +72,8 @@ ORVIX_BIND(OrvixSystem, SaveState, kSaveState)
 
 // Direct I/O on the session's raw chain: no gate, formatting or status check; the caller's
 // bytes go out unchanged. The caller's clear is one made when the instrument has nothing more to
-// send (on a raw socket it gives up what the session still owes).
+// send (on a raw socket it gives up what the session still owes, and the caller's next write goes
+// out before the session looks for its step, so that it can close a string or block it left open).
 void OrvixSystemImpl::ClearIO() {
   TraceCall(kNode, "ClearIO");
   RawIo()->ClearIdle();
@@ -96,18 +97,18 @@ std::string OrvixSystemImpl::ReadString() {
 
 void OrvixSystemImpl::WriteBytes(const std::vector<unsigned char>& buffer) {
   TraceCall(kNode, "WriteBytes", "buffer", buffer);
-  RawIo()->WriteBytes(buffer);
+  RawIo()->WriteDirectBytes(buffer);
 }
 
 void OrvixSystemImpl::WriteBytes(const Quenly::AnyVector<unsigned char>& buffer) {
   TraceCall(kNode, "WriteBytes", "buffer", buffer);
   const auto* span = buffer.GetSpan();
-  RawIo()->WriteBytes(std::vector<unsigned char>(span->data, span->data + span->count));
+  RawIo()->WriteDirectBytes(std::vector<unsigned char>(span->data, span->data + span->count));
 }
 
 void OrvixSystemImpl::WriteString(const std::string& data) {
   TraceCall(kNode, "WriteString", "data", data);
-  RawIo()->WriteString(data);
+  RawIo()->WriteDirectString(data);
 }
 
 // Time-outs in milliseconds = seconds x 1000, truncated; NaN, negative values and 2^31 ms or

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/io/StepTracker.h"
+#include "driver/io/internal/StepTracker.h"
 
 namespace Morvane::Test {
 namespace {
 
+using OstrelLibraries::ScpiIoSupport::MessageReadings;
 using OstrelLibraries::ScpiIoSupport::StepTracker;
 using Owes = StepTracker::IdentityQueries;
 using Owing = StepTracker::Owing;
@@ -77,6 +78,7 @@ TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
   using namespace std::string_literals;
   const std::string farFromTheEnd = "*IDN?;:DISP:TEXT '" + std::string(300, 'x') + "'";
   const Owes plain{0, false, 1};
+  const Owes open{0, true, 1};  // some reading's message goes on past the write
   const std::pair<std::string, Owing> cases[] = {
       {"*IDN?", {plain}},
       {"*idn?\n", {plain}},
@@ -87,11 +89,8 @@ TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
       {"*STB?;*STB?;*IDN?", {{2, false, 1}}},
       {"FREQ? MAX;VOLT 1;*IDN?", {{1, false, 1}}},
       {"FOO?;TXT:B?;*IDN?", {{2, false, 1}}},  // a query the instrument does not know is not answered
-      {"DISP:TEXT \"a;b?\";*IDN?", {plain}},    // a string's ";" and "?" separate nothing
-      {"DISP:TEXT 'it''s?';*IDN?", {plain}},
-      {"X 1,\"a;*IDN?\"", {}},
-      {"DATA #15a;?b;;*IDN?", {plain}},  // nor do a block's
-      {"*IDN?;*CLS", {plain}},           // commands may follow it
+      {"DISP:TEXT 'it''s?';*IDN?", {plain}},    // a string's "?" asks nothing
+      {"*IDN?;*CLS", {plain}},                  // commands may follow it
       {"*STB?; *idn? ; *WAI;OUTP ON ", {{1, false, 1}}},
       {"*IDN?;DISP:TEXT \"why?\"", {plain}},
       {farFromTheEnd, {plain}},
@@ -104,7 +103,6 @@ TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
       {"*CLS;\0*IDN?"s, {plain}},
       {"*IDN?\x1F", {plain}},
       {"\r\v\f*IDN?\x7F", {plain}},
-      {"*IDN?\"x\"", {plain}},
       {":*IDN?", {plain}},
       {"\x7F*IDN?", {}},  // not white space: no header
       {"XYZ*IDN?", {}},
@@ -117,20 +115,30 @@ TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
       {"*IDN?\nSYST:ERR?;*IDN?\r\n*STB?", {plain, {1, false, 1}}},
       {"DATA #13\n\n\n;*IDN?", {plain}},
       {"DATA #0ab\n*IDN?", {plain}},
-      {"*IDN?;DATA #0a;*IDN?\n*IDN?", {plain, plain}},
       {"SYST:ERR?", {}},
       {"\n\n", {}},
-      {"DISP:TEXT \"x;*IDN?", {}},  // inside a string that never ends
-      {"DATA #19ab;*IDN?", {}},     // inside a block
+      // Any unit may be rejected and skipped to its ";" or newline, strings and blocks unread:
+      // what lies after a ";" or newline inside them is read as units by such an instrument.
+      {"X 1,\"a;*IDN?\"", {open}},  // its run-on quote may open a string that goes on
+      {"DATA #,'a;*IDN?;'", {open}},  // "#," starts no block: the unit is in error at once
+      {"1FOO 'x;*IDN?;'", {open}},    // so is one whose header is faulty
+      {"DATA #15a;?b;;*IDN?", {{1, false, 1}}},
+      {"DISP:TEXT \"a;b?\";*IDN?", {{1, true, 1}}},  // "b?" asks, and a stray quote may open
+      {"*IDN?;DATA #0a;*IDN?\n*IDN?", {{1, false, 2}, plain}},
+      {"DISP:TEXT \"x;*IDN?", {open}},
+      {"DATA #19ab;*IDN?", {open}},
       // Where instruments differ, whatever one of them may answer is owed: a newline in a string
       // ends the message or is the string's; a quote or "#" where no data element starts is
       // text or opens a string or block.
-      {"DISP:TEXT \"x\n*IDN?", {plain}},
-      {"DISP:TEXT \"a\nb?\";*IDN?", {{1, false, 1}}},  // "b?" heads a message of its own
-      {"DISP:TEXT Bob's;*IDN?", {plain}},
-      {"X a b, \"s;*IDN?\"", {plain}},
-      {"X \"a\" \"b;*IDN?\"", {plain}},
+      {"DISP:TEXT \"x\n*IDN?", {open}},
+      {"DISP:TEXT \"a\nb?\";*IDN?", {{1, true, 1}}},  // "b?" may share a message with it
+      {"DISP:TEXT Bob's;*IDN?", {open}},
+      {"X a b, \"s;*IDN?\"", {open}},
       {"X a#0b;*IDN?", {plain}},
+      // A learn query answers any number of units.
+      {"*LRN?;*IDN?", {{MessageReadings::kAnyShape, false, 1}}},
+      {":*lrn?\n*IDN?", {plain}},
+      {"*IDN?;*LRN?", {{0, true, 1}}},
   };
   // Each as the I/O sends it, with a newline.
   for (const auto& [write, owing] : cases) EXPECT_EQ(StepTracker::FindIdentityQueries(write + "\n"), owing) << write;
@@ -140,11 +148,35 @@ TEST(StepTrackerTest, WritesQueryingTheIdentityOweItsAnswer) {
     const std::string values = "VOLT 0" + std::string(length, '1');
     EXPECT_EQ(StepTracker::FindIdentityQueries(values + ";*IDN?\n"), (Owing{plain})) << length;
     EXPECT_EQ(StepTracker::FindIdentityQueries(values + "\n*IDN?\n"), (Owing{plain})) << length;
-    EXPECT_EQ(StepTracker::FindIdentityQueries(values + ",'\t;*IDN?'\n"), Owing{}) << length;
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + ",'\t;*IDN?'\n"), (Owing{open})) << length;
+    EXPECT_EQ(StepTracker::FindIdentityQueries(values + ",'\t;x'\n"), Owing{}) << length;
   }
   // A message the write leaves open owes what it holds so far, in any shape.
   EXPECT_EQ(StepTracker::FindIdentityQueries("*IDN?"), (Owing{{0, true, 1}}));
   EXPECT_EQ(StepTracker::FindIdentityQueries("*STB?;*IDN?;DATA #19"), (Owing{{1, true, 1}}));
+}
+
+// A reading that takes a newline as string data has messages that span several of the others':
+// an identity query owes the shape of every query since every reading last stood at a message's
+// start, however its unit was reached (here a strict instrument that rejects "FOO", skips to the
+// ";" inside its string and reads "DISP:TEXT 'y\nz'" whole answers "B;<identity>").
+TEST(StepTrackerTest, ShapesSpanTheMessagesOfEveryReading) {
+  const std::vector<std::pair<std::vector<std::string>, Owing>> cases = {
+      {{"TXT:B?;FOO 'x;DISP:TEXT 'y\n", "z';*IDN?\n"}, {{1, true, 1}}},
+      {{"TXT:B?;DISP:TEXT 'y\n", "z';*STB?;*IDN?\n"}, {{2, true, 1}}},
+      {{"TXT:B?;DISP:TEXT 'y'\n", "*IDN?\n"}, {{0, false, 1}}},  // every reading ends the first
+  };
+  for (const auto& [writes, owing] : cases) {
+    StepTracker step;
+    step.SetIdentity("ID");
+    Owing all;
+    for (const std::string& write : writes) {
+      const StepTracker::Reading reading = step.Read(write.data(), write.size());
+      all.insert(all.end(), reading.owing.begin(), reading.owing.end());
+      step.Wrote(reading);
+    }
+    EXPECT_EQ(all, owing) << writes.front();
+  }
 }
 
 // A raw socket is one stream: a string or block that one write leaves open goes on in the next,
@@ -159,7 +191,7 @@ TEST(StepTrackerTest, WritesAreReadAsOneStream) {
       {"a string closed in the next write", {"DISP:TEXT \"abc\n", "\";*IDN?\n"}, {0, 1}},
       {"a string whose close in the next write starts another", {"X \"a\n", "Y \";*IDN?\n"}, {0, 1}},
       {"a block that swallows the start of the next write", {"DATA #15AB\n", "X;;*IDN?\n"}, {0, 1}},
-      {"whose rest runs into the identity query", {"DATA #15AB\n", "X;*IDN?\n"}, {0, 0}},
+      {"whose rest runs into the identity query", {"DATA #15AB\n", "X;*IDN?\n"}, {0, 1}},
       {"a header split between writes", {"*CLS;*ID", "N?\n"}, {0, 1}},
   };
   for (const Case& c : cases) {
@@ -300,6 +332,23 @@ TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
        {{"write", "*IDN?;*IDN?"}, {"begin", ""}, {"search", "*STB?;*STB?;*IDN?"}, {"drop", "I"},
         {"search", "*STB?;*STB?;*STB?;*IDN?"}, {"read", "D;ID"}, {"not found", ""}, {"read", "0;0;ID"},
         {"not found", ""}, {"read", "0;0;0;ID"}, {"found", ""}}},
+      // A learn query answers any number of units: no marker kind is told from the caller's
+      // message, so the marker's is one no owed marker has, and the caller's answer, coming
+      // first, settles the caller's message.
+      {"the caller's learn query and identity query, answered joined",
+       {{"write", "*LRN?;*IDN?"}, {"search", "*STB?;*IDN?"}, {"read early", "A 1;B 2;C 3;D 4;ID"}, {"not found", ""},
+        {"read", "0;ID"}, {"found", ""}}},
+      {"answered after a first search ran out of time",
+       {{"write", "*LRN?;*IDN?"}, {"search", "*STB?;*IDN?"}, {"search", "*STB?;*STB?;*IDN?"},
+        {"read", "A 1;B 2;C 3;D 4;ID"}, {"not found", ""}, {"read", "0;ID"}, {"not found", ""}, {"read", "0;0;ID"},
+        {"found", ""}}},
+      // A marker that a caller's block left one byte short takes in: the instrument answers the
+      // caller's units and the marker's rest as one message.
+      {"a marker read into the caller's short block",
+       {{"write", "TXT:A?;*IDN?;DATA #13a"}, {"search", Marker(2)}, {"read", "A;ID;0;ID"}, {"found", ""}}},
+      {"or stood alone",
+       {{"write", "TXT:A?;*IDN?;DATA #13a"}, {"search", Marker(2)}, {"read", "A;ID"}, {"not found", ""},
+        {"read", "0;0;ID"}, {"found", ""}}},
       {"a dropped response that nothing owed was written before holds nothing up",
        {{"begin", ""}, {"search", "*IDN?"}, {"drop", "#9999999999ab"}, {"search", "*STB?;*IDN?"}, {"read", "0;ID"},
         {"found", ""}}},
@@ -364,19 +413,32 @@ TEST(StepTrackerTest, NothingIsOwedWithoutAnIdentityOrAfterForget) {
   EXPECT_FALSE(step.Owes());
 }
 
-// The caller's unread identity queries are counted without loss up to a bound, where further
-// writes that query the identity are refused.
+// The caller's unread identity queries are counted, line by line, up to a bound: a write whose
+// identity queries would take the count past it is read no further than the room left, and
+// refused.
 TEST(StepTrackerTest, TheCallersUnreadIdentityQueriesAreBounded) {
   StepTracker step;
   step.SetIdentity("ID");
+  std::string many;
+  for (int i = 0; i < 70'000; ++i) many += "*IDN?;";
+  many += "\n";
+  const StepTracker::Reading refused = step.Read(many.data(), many.size(), step.Room());
+  EXPECT_TRUE(refused.over);
+  EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller);
+
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "*IDN?\n*IDN?;*IDN?\n";
+  step.Wrote(step.Read(lines.data(), lines.size(), step.Room()));
+  EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller - 3000);
+  step.Answered("ID", step.BeginResponse());  // one line
+  step.Answered("ID;ID", step.BeginResponse());  // a joined pair: the message of two
+  EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller - 2997);
   const std::string query = "*IDN?\n";
-  for (std::size_t i = 0; i < StepTracker::kMostOwedByCaller; ++i) {
-    EXPECT_FALSE(step.Full());
-    step.Wrote(step.Read(query.data(), query.size()));
-  }
-  EXPECT_TRUE(step.Full());
-  step.Answered("ID", step.BeginResponse());
-  EXPECT_FALSE(step.Full());
+  while (step.Room() > 0) step.Wrote(step.Read(query.data(), query.size(), step.Room()));
+  EXPECT_TRUE(step.Read(query.data(), query.size(), step.Room()).over);
+  EXPECT_FALSE(step.Read(lines.data(), 4, step.Room()).over);  // no identity query: no count
+  step.Forget();
+  EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller);
 }
 
 }  // namespace

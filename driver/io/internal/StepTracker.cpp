@@ -1,4 +1,4 @@
-#include "driver/io/StepTracker.h"
+#include "driver/io/internal/StepTracker.h"
 
 #include <algorithm>
 
@@ -22,28 +22,25 @@ std::string MarkerText(int kind) {
 }  // namespace
 
 StepTracker::Owing StepTracker::FindIdentityQueries(std::string_view write) {
-  MessageReadings::States after;
-  return MessageReadings::Read(MessageReadings::States{}, write, after);
+  MessageReadings::State after;
+  return MessageReadings::Read(MessageReadings::State{}, write, after).owing;
 }
 
-StepTracker::Reading StepTracker::Read(const void* bytes, std::size_t size) const {
+StepTracker::Reading StepTracker::Read(const void* bytes, std::size_t size, std::size_t limit) const {
   Reading reading;
   const std::string_view write(static_cast<const char*>(bytes), size);
-  if (identity.empty() || (AtMessageStart() && !MessageReadings::Matters(write))) return reading;
-  reading.owing = MessageReadings::Read(readings, write, reading.after);
+  if (identity.empty() || !MessageReadings::Matters(readings, write)) return reading;
+  MessageReadings::Result result = MessageReadings::Read(readings, write, reading.after, limit);
+  reading.owing = std::move(result.owing);
+  reading.over = result.over;
   reading.changes = true;
   return reading;
 }
 
 void StepTracker::Wrote(const Reading& reading) {
-  if (!reading.changes) return;
+  if (!reading.changes || reading.over) return;
   readings = reading.after;
   for (const IdentityQueries& message : reading.owing) Add({0, 0, message.most, message.among, message.count, false});
-}
-
-bool StepTracker::AtMessageStart() const noexcept {
-  return std::all_of(readings.begin(), readings.end(),
-                     [](const MessageReadings::State& s) { return s == MessageReadings::State{}; });
 }
 
 void StepTracker::SetIdentity(std::string response) {
@@ -54,17 +51,30 @@ void StepTracker::SetIdentity(std::string response) {
 void StepTracker::Add(const Owed& entry) {
   owed.push_back(entry);
   owed.back().seq = next++;
-  owedMarkers += entry.marker ? 1 : 0;
+  if (entry.marker) {
+    ++owedMarkers;
+  } else {
+    callerLines += static_cast<std::size_t>(entry.lines);
+  }
 }
 
-// Settles the entries up to `last`, and it.
 void StepTracker::Settle(std::deque<Owed>::iterator last) {
-  owedMarkers -= static_cast<int>(std::count_if(owed.begin(), last + 1, [](const Owed& o) { return o.marker; }));
+  for (auto o = owed.begin(); o != last + 1; ++o) {
+    if (o->marker) {
+      --owedMarkers;
+    } else {
+      callerLines -= static_cast<std::size_t>(o->lines);
+    }
+  }
   owed.erase(owed.begin(), last + 1);
 }
 
 void StepTracker::CountLine(Stamp began) {
-  if (OwedBefore(began) && --owed.front().lines == 0) Settle(owed.begin());
+  if (!OwedBefore(began)) return;
+  Owed& oldest = owed.front();
+  --oldest.lines;
+  if (!oldest.marker) --callerLines;
+  if (oldest.lines == 0) Settle(owed.begin());
 }
 
 // The response units before a final identity line: ";" outside response strings and blocks,
@@ -167,18 +177,29 @@ std::string StepTracker::BeginSearch() {
 }
 
 void StepTracker::MarkerSent() {
-  Add({0, searchKind, searchKind, false, 1, true});
-  if (AtMessageStart()) return;  // a marker leaves every reading at a message's start
-  // Only where the readings stand changes: the marker itself is owed as sent.
-  Reading reading;
-  (void)MessageReadings::Read(readings, MarkerText(searchKind), reading.after);
-  reading.changes = true;
-  Wrote(reading);
+  Owed marker{0, searchKind, searchKind, false, 1, true};
+  if (!MessageReadings::AtRest(readings)) {
+    // A reading inside a string swallows the marker (no answer there); one inside a block the
+    // caller left open that ends in the marker reads the rest as the caller's message goes on,
+    // and answers both as one: the marker owes every shape of that message too.
+    MessageReadings::State after;
+    const MessageReadings::Result result = MessageReadings::Read(readings, MarkerText(searchKind), after);
+    readings = std::move(after);
+    if (result.completes) {
+      marker.least = 0;
+      for (const IdentityQueries& message : result.owing) {
+        marker.most = std::max(marker.most, message.most);
+        marker.among = marker.among || message.among;
+      }
+    }
+  }
+  Add(marker);
 }
 
 void StepTracker::Forget() noexcept {
   owed.clear();
   owedMarkers = 0;
+  callerLines = 0;
   restBegan = 0;
 }
 

@@ -12,14 +12,18 @@
 // opened, joined by ";" (IEEE 488.2), or one line per query.
 //
 // What is owed: every marker sent and not yet answered, and every message of the caller's that
-// an instrument may answer with its identity line, until its answer is read. How an instrument
-// may read the caller's bytes is MessageReadings': IEEE 488.2's white space (every byte up to
-// 0x20 but the newline), strings and blocks, a newline that ends an indefinite-length block, and
-// every reading an instrument may take where the standard leaves room; what any reading may
-// answer is owed. An entry's shapes are those its joined answer may take: from none to all of
-// the queries before its last identity query (any query may go unanswered), and the identity
+// an instrument may answer with its identity line, until its answer is read. How instruments may
+// read the caller's bytes is MessageReadings': IEEE 488.2's white space (every byte up to 0x20
+// but the newline), strings and blocks, a newline that ends an indefinite-length block, units an
+// instrument rejects and skips to their ";" or newline, and every other reading an instrument may
+// take where the standard leaves room; what any reading may answer is owed. An entry's shapes are
+// those its joined answer may take: from none to all of the queries before its last identity
+// query (any query may go unanswered; "*LRN?" answers any number of units), and the identity
 // line before another unit once a query follows an identity query; answered line by line it
-// brings one identity line per identity query. Each entry gets a stamp in the order written, and
+// brings one identity line per identity query. A marker is owed as sent, unless a reading stood
+// inside a block the caller left open that ends inside the marker: that reading answers the rest
+// of the caller's message and the marker's queries as one, and the marker owes that shape too.
+// Each entry gets a stamp in the order written, and
 // each response the stamp current when it began: a response answers only what was written
 // before it began. Owing too much costs failed commands (until a joined marker's answer settles
 // it, or the caller clears the I/O); owing too little would let an identity answer settle a
@@ -63,21 +67,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/OrvixApiExport.h"
-#include "driver/io/MessageReadings.h"
+#include "driver/io/internal/MessageReadings.h"
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
-class ORVIX_API StepTracker {
+class StepTracker {
  public:
   using Stamp = std::uint64_t;
   static constexpr int kMarkerKinds = 16;
-  // The caller's identity queries whose answers may stay unread: once as many are owed, a write
-  // that queries the identity is refused (Full).
+  // The caller's identity queries whose answers may stay unread: a write that would take their
+  // count past it is refused (Room).
   static constexpr std::size_t kMostOwedByCaller = 65536;
 
   // The instrument's whole answer to "*IDN?", as read when the session opened. Until it is set
@@ -93,18 +97,24 @@ class ORVIX_API StepTracker {
 
   // What a write the caller is about to make owes, and where it leaves the instrument's readings.
   // Nothing is read until the identity is known; while every reading stands at a message's start,
-  // a write that ends with a newline and holds no "?", quote or "#" is only looked at (16 bytes at
-  // a time). Wrote takes it once the write has gone out.
+  // a write that ends with a newline and holds no "?", quote or "#" is only looked at (32 or 16
+  // bytes at a time). At most `limit` identity queries are taken: one more stops the reading
+  // (`over`). Wrote takes it once the write has gone out.
   struct Reading {
     Owing owing;
-    MessageReadings::States after{};
+    MessageReadings::State after{};
     bool changes = false;
+    bool over = false;
   };
-  [[nodiscard]] Reading Read(const void* bytes, std::size_t size) const;
-  [[nodiscard]] bool Full() const noexcept {
-    return owed.size() - static_cast<std::size_t>(owedMarkers) >= kMostOwedByCaller;
-  }
+  [[nodiscard]] Reading Read(const void* bytes, std::size_t size,
+                             std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
+  // How many more of the caller's identity queries may be left unread.
+  [[nodiscard]] std::size_t Room() const noexcept { return kMostOwedByCaller - callerLines; }
   void Wrote(const Reading& reading);
+
+  // Whether every reading of what was written stands at a message's start: none is inside a
+  // string or block that the caller's writes left open, which would swallow a marker.
+  [[nodiscard]] bool AtRest() const noexcept { return MessageReadings::AtRest(readings); }
 
   // Whether responses must be shown to Answered: something is owed.
   [[nodiscard]] bool Owes() const noexcept { return !owed.empty(); }
@@ -145,17 +155,15 @@ class ORVIX_API StepTracker {
     bool marker;  // a step marker, not a caller's message
   };
   void Add(const Owed& entry);
+  // Takes the entries up to `last`, and it, off what is owed.
   void Settle(std::deque<Owed>::iterator last);
   // One identity line, of the oldest entry if it was written before `began`.
   void CountLine(Stamp began);
   [[nodiscard]] bool OwedBefore(Stamp began) const noexcept { return !owed.empty() && owed.front().seq < began; }
 
-  // Whether every reading stands at the start of a message.
-  [[nodiscard]] bool AtMessageStart() const noexcept;
-
   std::string identity;
-  // Where each reading of what the session has written stands.
-  MessageReadings::States readings{};
+  // Where the readings of what the session has written stand.
+  MessageReadings::State readings;
   std::deque<Owed> owed;  // in the order written
   Stamp next = 1;
   // After a response was dropped part-way while something written before it was owed: when the
@@ -164,6 +172,8 @@ class ORVIX_API StepTracker {
   bool plainOnly = false;  // the identity holds a ";": no joined shape is told
   int searchKind = 0;      // the kind of the running search's marker
   int owedMarkers = 0;  // the rest of what is owed is the caller's
+  // The identity lines the caller's entries still bring.
+  std::size_t callerLines = 0;
 };
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -1,0 +1,588 @@
+#include "driver/io/internal/MessageReadings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <tuple>
+#include <utility>
+
+#include "driver/io/detail/MessageSplit.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Morvane::OstrelLibraries::ScpiIoSupport {
+
+namespace {
+
+using State = MessageReadings::State;
+using Open = MessageReadings::Open;
+using Owing = MessageReadings::Owing;
+
+// What the split reading is reading. In kHeader, kAfterHeader and kData the reading that takes
+// the unit whole stands at the same place; from the unit's first string or block on (kSkip) the
+// split reading is alone, and the other is an open reading.
+enum LaneMode : std::uint8_t { kUnitStart, kHeader, kAfterHeader, kData, kSkip };
+
+// What an open reading is reading: a string, a string's quote at the end of a write (doubled or
+// closing, told by the next byte), a block, an indefinite-length block, the data after a string
+// or block, or the span of blocks merged into one (data may begin anywhere in it).
+enum OpenMode : std::uint8_t { kString, kStringQuote, kBlock, kIndefinite, kOpenData, kSpanning };
+
+// Where a data element may start, as a strict parser sees the unit's data so far: at its start
+// (after the header's white space or a ","), in text, in white space after text, after a string
+// or block, or nowhere (the unit has gone wrong: up to its end, quotes and "#" are text).
+enum Element : std::uint8_t { kStart, kText, kTextSpace, kAfter, kBroken };
+
+constexpr std::uint8_t kAllVariants = 0b1111;
+constexpr std::uint8_t kNewlineEndsString = 0b1010;  // variants 1 and 3
+constexpr std::uint8_t kStrayOpens = 0b1100;         // variants 2 and 3
+
+// Blocks of distinct ends an open reading may be in at once; beyond, the two nearest are merged
+// into one that may end anywhere between, so that a write of many blocks takes bounded memory.
+constexpr std::size_t kMostBlocks = 16;
+
+constexpr bool IsWhiteSpace(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20 && c != '\n'; }
+
+constexpr bool IsHeaderByte(char c) noexcept {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+         c == '*' || c == '?';
+}
+
+constexpr char Upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The header begins as the common query does ("*IDN?", "*LRN?"), after one ":" at most.
+bool HeaderBegins(const State& s, std::string_view query) noexcept {
+  std::string_view kept(s.header, s.headerKept);
+  if (!kept.empty() && kept.front() == ':') kept.remove_prefix(1);
+  if (kept.size() < query.size()) return false;
+  for (std::size_t i = 0; i < query.size(); ++i)
+    if (Upper(kept[i]) != query[i]) return false;
+  return true;
+}
+
+template <char... Bytes>
+std::size_t FindAnyBytewise(std::string_view text, std::size_t at) noexcept {
+  while (at < text.size() && ((text[at] != Bytes) && ...)) ++at;
+  return at;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORVIX_FIND_AVX2 1
+template <char... Bytes>
+__attribute__((target("avx2"))) std::size_t FindAnyAvx2(std::string_view text, std::size_t at) noexcept {
+  for (; at + 32 <= text.size(); at += 32) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+    __m256i found = _mm256_setzero_si256();
+    ((found = _mm256_or_si256(found, _mm256_cmpeq_epi8(block, _mm256_set1_epi8(Bytes)))), ...);
+    if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(found)); mask != 0)
+      return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return FindAnyBytewise<Bytes...>(text, at);
+}
+
+bool HasAvx2() noexcept {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#endif
+
+// The first of `Bytes` at or after `at`; text.size() when none. Many bytes at a time where the
+// processor allows (32 with AVX2, chosen at run time, else 16 with SSE2), so that a long list of
+// values costs little more than a look for one byte.
+template <char... Bytes>
+std::size_t FindAny(std::string_view text, std::size_t at) noexcept {
+#if defined(ORVIX_FIND_AVX2)
+  if (text.size() - at >= 64 && HasAvx2()) return FindAnyAvx2<Bytes...>(text, at);
+#endif
+#if defined(__SSE2__)
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    __m128i found = _mm_setzero_si128();
+    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))), ...);
+    if (const int mask = _mm_movemask_epi8(found); mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  return FindAnyBytewise<Bytes...>(text, at);
+}
+
+// The bytes that end plain data or may start a string or block in it.
+std::size_t FindDataSpecial(std::string_view text, std::size_t at) noexcept {
+  return FindAny<';', '\n', '"', '\'', '#'>(text, at);
+}
+
+// The bytes that end a string's data or may: its quote and the newline.
+std::size_t FindStringSpecial(std::string_view text, std::size_t at, char quote) noexcept {
+  return quote == '"' ? FindAny<'"', '\n'>(text, at) : FindAny<'\'', '\n'>(text, at);
+}
+
+// What a "#" at `at` starts: an indefinite-length block ("#0"), a definite-length one whose header
+// lies whole in the text, or nothing (text such as "#HFF").
+struct BlockStart {
+  enum { kNone, kIndefinite, kDefinite } kind = kNone;
+  std::size_t dataStart = 0;
+  std::size_t count = 0;
+};
+
+BlockStart BlockAt(std::string_view text, std::size_t at) noexcept {
+  BlockStart block;
+  if (at + 1 < text.size() && text[at + 1] == '0') {
+    block.kind = BlockStart::kIndefinite;
+    block.dataStart = at + 2;
+  } else if (detail::definiteBlockHeader(text, at, block.dataStart, block.count)) {
+    block.kind = BlockStart::kDefinite;
+  }
+  return block;
+}
+
+// A strict parser's view of where data elements may start, moved over plain data.
+Element AdvanceElement(Element e, std::string_view data) noexcept {
+  for (const char c : data) {
+    if (e == kBroken) break;
+    if (IsWhiteSpace(c)) {
+      if (e == kText) e = kTextSpace;
+    } else if (c == ',') {
+      e = e == kStart ? kBroken : kStart;  // an empty element is a fault
+    } else {
+      e = e == kStart || e == kText ? kText : kBroken;  // text after white space or an element
+    }
+  }
+  return e;
+}
+
+// An open reading as it begins with the quote or "#" at `at` (a "#" that starts a block), for
+// the given variants, and where it goes on.
+std::pair<Open, std::size_t> Opening(std::string_view text, std::size_t at, const BlockStart& block,
+                                     std::uint8_t variants) noexcept {
+  Open open;
+  open.variants = variants;
+  if (text[at] != '#') {
+    open.mode = kString;
+    open.quote = text[at];
+    return {open, at + 1};
+  }
+  if (block.kind == BlockStart::kIndefinite) {
+    open.mode = kIndefinite;
+  } else {
+    open.mode = kBlock;
+    open.left = block.count;
+  }
+  return {open, block.dataStart};
+}
+
+// Reads one write for every reading.
+class Reader {
+ public:
+  Reader(State& state, std::string_view text, MessageReadings::Result& result, std::size_t limit) noexcept
+      : s(state), text(text), result(result), limit(limit) {}
+
+  void Run() {
+    inherited.assign(s.opens.size(), true);
+    std::size_t at = 0;
+    while (at < text.size() && !result.over) {
+      const std::size_t from = at;
+      bool messageEnded = false;
+      at = Lane(at, messageEnded);
+      Follow(from, at);
+      // A newline at which no open reading is left: every reading stands at a message's start.
+      if (messageEnded && s.opens.empty()) NewWindow();
+    }
+    if (result.over) return;
+    // What the split reading's open message holds is owed now: it may be answered before the
+    // message ends. While some reading's message goes on, any later query may follow the
+    // identity queries owed so far.
+    const bool windowOpen = !s.opens.empty() || s.mode != kUnitStart || s.unowed > 0 || s.queries > 0;
+    if (s.unowed > 0) {
+      s.among = true;
+      result.owing.push_back({s.most, true, s.unowed});
+      s.unowed = 0;
+    }
+    if (windowOpen) MarkAmong();
+  }
+
+ private:
+  // --- The split reading, and the reading that takes the unit whole while it is at its side ---
+
+  // Reads from `at` through the next ";" or newline (or to the end of the write); where it stopped.
+  std::size_t Lane(std::size_t at, bool& messageEnded) {
+    for (;;) {
+      if (at == text.size()) {
+        if (s.mode == kData) s.element = AdvanceElement(static_cast<Element>(s.element), text.substr(scanned));
+        return at;
+      }
+      switch (s.mode) {
+        case kUnitStart: {
+          const char c = text[at];
+          if (c == '\n' || c == ';') return EndUnit(at, messageEnded);
+          if (IsWhiteSpace(c)) {
+            ++at;
+          } else if (IsHeaderByte(c)) {
+            s.mode = kHeader;
+          } else {
+            EnterData(kBroken, at);  // no header: the unit has gone wrong at its first byte
+          }
+          break;
+        }
+        case kHeader:
+          at = Header(at);
+          if (at == text.size()) return at;  // the header goes on in the next write
+          if (text[at] == ';' || text[at] == '\n') return EndUnit(at, messageEnded);
+          if (IsWhiteSpace(text[at])) {
+            ++at;
+            s.mode = kAfterHeader;
+          } else {
+            EnterData(kBroken, at);  // a byte run straight into the header
+          }
+          break;
+        case kAfterHeader:
+          while (at < text.size() && IsWhiteSpace(text[at])) ++at;
+          if (at == text.size()) return at;
+          if (text[at] == ';' || text[at] == '\n') return EndUnit(at, messageEnded);
+          EnterData(kStart, at);
+          break;
+        case kData: {
+          const std::size_t special = FindDataSpecial(text, at);
+          if (special == text.size()) {
+            at = special;
+            break;
+          }
+          const char c = text[special];
+          if (c == ';' || c == '\n') {
+            s.element = kStart;
+            return EndUnit(special, messageEnded);
+          }
+          const BlockStart block = c == '#' ? BlockAt(text, special) : BlockStart{BlockStart::kDefinite};
+          if (c == '#' && block.kind == BlockStart::kNone) {
+            at = special + 1;  // text, such as "#HFF"
+            break;
+          }
+          // A string or block: where a strict parser sees a data element start, every reading
+          // that takes the unit whole opens it; elsewhere only a lenient one, and a strict one
+          // has found the unit in error and skips it as the split reading does.
+          const Element e = AdvanceElement(static_cast<Element>(s.element), text.substr(scanned, special - scanned));
+          const std::uint8_t variants = e == kStart ? kAllVariants : kStrayOpens;
+          born.push_back(Opening(text, special, block, variants));
+          s.mode = kSkip;
+          s.element = kStart;
+          at = special + 1;
+          break;
+        }
+        default: {
+          const std::size_t end = FindAny<';', '\n'>(text, at);
+          if (end == text.size()) return end;
+          return EndUnit(end, messageEnded);
+        }
+      }
+    }
+  }
+
+  // Header bytes from `at`; where they end. A header that holds a "?" is a query whatever follows,
+  // and whether it is the identity query is known: it is counted at once, also when it goes on
+  // in the next write.
+  std::size_t Header(std::size_t at) {
+    for (; at < text.size() && IsHeaderByte(text[at]); ++at) {
+      if (s.headerKept < MessageReadings::kHeaderKept) s.header[s.headerKept++] = text[at];
+      s.headerQuery = s.headerQuery || text[at] == '?';
+    }
+    if (s.headerQuery && !s.headerCounted) {
+      s.headerCounted = true;
+      Query(HeaderBegins(s, "*IDN?"), HeaderBegins(s, "*LRN?"));
+    }
+    return at;
+  }
+
+  // A query unit of the split reading.
+  void Query(bool identity, bool learn) {
+    if (identity) {
+      // Its joined answer may hold every query before it since every reading stood at a
+      // message's start, any number of units after a learn query.
+      s.most = std::max(s.most, s.learn ? MessageReadings::kAnyShape : s.queries);
+      ++s.unowed;
+      s.identity = true;
+      if (++found > limit) result.over = true;
+    } else if (s.identity) {
+      MarkAmong();  // a query after an identity query: its line may come before another unit
+    }
+    s.learn = s.learn || learn;
+    if (s.queries < MessageReadings::kAnyShape) ++s.queries;
+  }
+
+  // The identity queries owed since the window began may be answered with their identity line
+  // before another unit.
+  void MarkAmong() noexcept {
+    for (std::size_t i = amongFrom; i < result.owing.size(); ++i) result.owing[i].among = true;
+    amongFrom = result.owing.size();
+    if (s.unowed > 0) s.among = true;
+  }
+
+  void EnterData(Element element, std::size_t at) noexcept {
+    s.mode = kData;
+    s.element = element;
+    scanned = at;
+  }
+
+  // The ";" or newline at `at` ends the unit; a newline also the message.
+  std::size_t EndUnit(std::size_t at, bool& messageEnded) {
+    s.mode = kUnitStart;
+    s.element = kStart;
+    s.headerKept = 0;
+    std::fill(std::begin(s.header), std::end(s.header), '\0');
+    s.headerQuery = s.headerCounted = false;
+    if (text[at] == '\n') {
+      messageEnded = true;
+      if (s.unowed > 0) result.owing.push_back({s.most, s.among, s.unowed});
+      s.unowed = s.most = 0;
+      s.among = false;
+    }
+    return at + 1;
+  }
+
+  void NewWindow() noexcept {
+    s.queries = 0;
+    s.learn = s.identity = false;
+    amongFrom = result.owing.size();
+  }
+
+  // --- The open readings ---
+
+  // Moves every open reading, those the write began with from `from` and those begun since from
+  // where they began, up to `to`; drops those back at a unit's start and merges those alike.
+  void Follow(std::size_t from, std::size_t to) {
+    if (s.opens.empty() && born.empty()) return;
+    const std::string_view segment = text.substr(0, to);
+    work.clear();
+    for (std::size_t i = 0; i < s.opens.size(); ++i) work.push_back({s.opens[i], from, inherited[i]});
+    for (const auto& [open, at] : born) work.push_back({open, at, false});
+    born.clear();
+    s.opens.clear();
+    inherited.clear();
+    while (!work.empty()) {
+      Walk walk = work.back();
+      work.pop_back();
+      if (!Step(walk, segment)) continue;
+      // Alike but for their variants: one reading for all of them.
+      const auto alike = std::find_if(s.opens.begin(), s.opens.end(), [&](const Open& o) {
+        Open other = o;
+        other.variants = walk.open.variants;
+        return other == walk.open;
+      });
+      if (alike != s.opens.end()) {
+        alike->variants |= walk.open.variants;
+        const auto index = static_cast<std::size_t>(alike - s.opens.begin());
+        inherited[index] = inherited[index] || walk.inherited;
+        continue;
+      }
+      s.opens.push_back(walk.open);
+      inherited.push_back(walk.inherited);
+    }
+    MergeBlocks();
+  }
+
+  struct Walk {
+    Open open;
+    std::size_t at;
+    bool inherited;  // begun before the write, or in one that was
+  };
+
+  void Back(Walk& walk) noexcept {
+    if (walk.inherited) result.completes = true;
+  }
+
+  // Moves one open reading to the end of `segment`; whether it is still open there. Readings it
+  // begins go to `work`.
+  bool Step(Walk& walk, std::string_view segment) {
+    Open& o = walk.open;
+    std::size_t& at = walk.at;
+    for (;;) {
+      if (at >= segment.size() && o.mode != kBlock && o.mode != kSpanning) return true;
+      switch (o.mode) {
+        case kString: {
+          const std::size_t special = FindStringSpecial(segment, at, o.quote);
+          if (special == segment.size()) {
+            at = special;
+            return true;
+          }
+          if (segment[special] == '\n') {
+            o.variants &= static_cast<std::uint8_t>(~kNewlineEndsString);  // there the message ends
+            if (o.variants == 0) return false;
+            at = special + 1;
+            break;
+          }
+          at = special + 1;
+          if (at == text.size()) {
+            o.mode = kStringQuote;  // doubled or closing: the next write tells
+            return true;
+          }
+          if (text[at] == o.quote) {
+            ++at;
+            break;
+          }
+          ToData(walk, kAfter);
+          break;
+        }
+        case kStringQuote:
+          if (segment[at] == o.quote) {
+            o.mode = kString;
+            ++at;
+          } else {
+            ToData(walk, kAfter);
+          }
+          break;
+        case kBlock: {
+          const std::uint64_t available = segment.size() - at;
+          if (o.left > available) {
+            o.left -= available;
+            at = segment.size();
+            return true;
+          }
+          at += static_cast<std::size_t>(o.left);
+          if (o.span == 0) {
+            ToData(walk, kAfter);
+          } else {
+            o.mode = kSpanning;
+            o.left = o.span;
+            o.span = 0;
+            Back(walk);
+          }
+          break;
+        }
+        case kSpanning:
+          return Span(walk, segment);
+        case kIndefinite: {
+          const void* newline = std::memchr(segment.data() + at, '\n', segment.size() - at);
+          if (newline == nullptr) {
+            at = segment.size();
+            return true;
+          }
+          return false;  // the newline ends the block and its message
+        }
+        default: {
+          std::size_t scan = at;
+          for (;;) {
+            const std::size_t special = FindDataSpecial(segment, scan);
+            if (special == segment.size()) {
+              o.element = AdvanceElement(static_cast<Element>(o.element), segment.substr(at));
+              at = special;
+              return true;
+            }
+            const char c = segment[special];
+            if (c == ';' || c == '\n') return false;  // at a unit's start: one with the split reading
+            const BlockStart block = c == '#' ? BlockAt(text, special) : BlockStart{BlockStart::kDefinite};
+            if (c == '#' && block.kind == BlockStart::kNone) {
+              scan = special + 1;
+              continue;
+            }
+            const Element e = AdvanceElement(static_cast<Element>(o.element), segment.substr(at, special - at));
+            // Where no data element starts a strict parser has the unit in error and skips it, as
+            // the split reading does.
+            if (e != kStart) o.variants &= kStrayOpens;
+            if (o.variants == 0) return false;
+            std::tie(o, at) = Opening(text, special, block, o.variants);
+            break;
+          }
+          break;
+        }
+      }
+    }
+  }
+
+  void ToData(Walk& walk, Element element) noexcept {
+    walk.open.mode = kOpenData;
+    walk.open.element = element;
+    walk.open.quote = 0;
+    Back(walk);
+  }
+
+  // Merged blocks, one of which ends somewhere in the next `left` bytes: data may begin anywhere
+  // there. Every quote or block start in the span may open a string or block, and past it data
+  // may go on in any state.
+  bool Span(Walk& walk, std::string_view segment) {
+    Open& o = walk.open;
+    const std::size_t spanEnd = o.left < segment.size() - walk.at ? walk.at + static_cast<std::size_t>(o.left)
+                                                                   : segment.size();
+    const std::string_view span = segment.substr(0, spanEnd);
+    for (std::size_t at = FindAny<'"', '\'', '#'>(span, walk.at); at < span.size();
+         at = FindAny<'"', '\'', '#'>(span, at + 1)) {
+      const BlockStart block = span[at] == '#' ? BlockAt(text, at) : BlockStart{BlockStart::kDefinite};
+      if (span[at] == '#' && block.kind == BlockStart::kNone) continue;
+      const auto [open, from] = Opening(text, at, block, o.variants);
+      work.push_back({open, from, walk.inherited});
+    }
+    if (spanEnd == segment.size() && o.left >= segment.size() - walk.at) {
+      o.left -= segment.size() - walk.at;
+      walk.at = segment.size();
+      if (o.left > 0) return true;
+    }
+    for (const Element e : {kStart, kText, kTextSpace, kAfter}) {
+      Open data;
+      data.mode = kOpenData;
+      data.element = e;
+      data.variants = o.variants;
+      work.push_back({data, spanEnd, walk.inherited});
+    }
+    return false;
+  }
+
+  // Keeps at most kMostBlocks blocks: the two whose ends lie nearest are one that may end
+  // anywhere from the first to the last of them.
+  void MergeBlocks() {
+    for (;;) {
+      std::vector<std::size_t> blocks;
+      for (std::size_t i = 0; i < s.opens.size(); ++i)
+        if (s.opens[i].mode == kBlock) blocks.push_back(i);
+      if (blocks.size() <= kMostBlocks) return;
+      std::sort(blocks.begin(), blocks.end(), [&](std::size_t a, std::size_t b) { return s.opens[a].left < s.opens[b].left; });
+      std::size_t best = 0;
+      std::uint64_t bestGap = UINT64_MAX;
+      for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+        const Open& a = s.opens[blocks[i]];
+        const Open& b = s.opens[blocks[i + 1]];
+        const std::uint64_t gap = std::max(a.left + a.span, b.left + b.span) - a.left;
+        if (gap < bestGap) {
+          bestGap = gap;
+          best = i;
+        }
+      }
+      Open& a = s.opens[blocks[best]];
+      const std::size_t bIndex = blocks[best + 1];
+      const Open& b = s.opens[bIndex];
+      a.span = std::max(a.left + a.span, b.left + b.span) - a.left;
+      a.variants |= b.variants;
+      inherited[blocks[best]] = inherited[blocks[best]] || inherited[bIndex];
+      s.opens.erase(s.opens.begin() + static_cast<std::ptrdiff_t>(bIndex));
+      inherited.erase(inherited.begin() + static_cast<std::ptrdiff_t>(bIndex));
+    }
+  }
+
+  State& s;
+  const std::string_view text;
+  MessageReadings::Result& result;
+  const std::size_t limit;
+  std::size_t found = 0;      // identity queries
+  std::size_t scanned = 0;    // the lane's view of where data elements may start is up to date to here
+  std::size_t amongFrom = 0;  // the first entry owed since the window began not yet marked
+  std::vector<std::pair<Open, std::size_t>> born;  // open readings begun since the last step, and where
+  std::vector<bool> inherited;                     // per open reading: begun before the write, or in one that was
+  std::vector<Walk> work;
+};
+
+}  // namespace
+
+MessageReadings::Result MessageReadings::Read(const State& from, std::string_view write, State& to, std::size_t limit) {
+  Result result;
+  to = from;
+  Reader(to, write, result, limit).Run();
+  return result;
+}
+
+bool MessageReadings::Matters(const State& state, std::string_view write) noexcept {
+  if (!AtRest(state)) return !write.empty();
+  if (write.empty()) return false;
+  if (write.back() != '\n') return true;  // the message goes on in the next write
+  return FindAny<'?', '"', '\'', '#'>(write, 0) < write.size();
+}
+
+}  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -45,6 +45,9 @@ constexpr std::uint8_t kStrayOpens = 0b1100;         // variants 2 and 3
 // into one that may end anywhere between, so that a write of many blocks takes bounded memory.
 constexpr std::size_t kMostBlocks = 16;
 
+// Open readings begun between two newlines before those begun so far are followed and merged.
+constexpr std::size_t kBornBeforeFollow = 4;
+
 constexpr bool IsWhiteSpace(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20 && c != '\n'; }
 
 constexpr bool IsHeaderByte(char c) noexcept {
@@ -183,10 +186,12 @@ class Reader {
     inherited.assign(s.opens.size(), true);
     std::size_t at = 0;
     while (at < text.size() && !result.over) {
-      const std::size_t from = at;
       bool messageEnded = false;
       at = Lane(at, messageEnded);
-      Follow(from, at);
+      // The open readings are moved along at each newline, and in between once a few have begun
+      // (they are then merged where alike, so that their number stays small).
+      if (!messageEnded && born.size() < kBornBeforeFollow && at < text.size()) continue;
+      Follow(at);
       // A newline at which no open reading is left: every reading stands at a message's start.
       if (messageEnded && s.opens.empty()) NewWindow();
     }
@@ -348,9 +353,12 @@ class Reader {
 
   // --- The open readings ---
 
-  // Moves every open reading, those the write began with from `from` and those begun since from
-  // where they began, up to `to`; drops those back at a unit's start and merges those alike.
-  void Follow(std::size_t from, std::size_t to) {
+  // Moves every open reading, those followed so far from where they were left and those begun
+  // since from where they began, up to `to`; drops those back at a unit's start and merges those
+  // alike.
+  void Follow(std::size_t to) {
+    const std::size_t from = followed;
+    followed = to;
     if (s.opens.empty() && born.empty()) return;
     const std::string_view segment = text.substr(0, to);
     work.clear();
@@ -529,7 +537,23 @@ class Reader {
   // Keeps at most kMostBlocks blocks: the two whose ends lie nearest are one that may end
   // anywhere from the first to the last of them.
   void MergeBlocks() {
-    for (;;) {
+    if (s.opens.size() <= 1) return;
+    // Spans of merged blocks, all begun by now: data may begin anywhere within the longest.
+    const auto first = std::find_if(s.opens.begin(), s.opens.end(), [](const Open& o) { return o.mode == kSpanning; });
+    for (auto o = first == s.opens.end() ? first : first + 1; o != s.opens.end();) {
+      if (o->mode != kSpanning) {
+        ++o;
+        continue;
+      }
+      first->left = std::max(first->left, o->left);
+      first->variants |= o->variants;
+      const auto index = static_cast<std::size_t>(o - s.opens.begin());
+      const auto firstIndex = static_cast<std::size_t>(first - s.opens.begin());
+      inherited[firstIndex] = inherited[firstIndex] || inherited[index];
+      inherited.erase(inherited.begin() + static_cast<std::ptrdiff_t>(index));
+      o = s.opens.erase(o);
+    }
+    while (s.opens.size() > kMostBlocks) {
       std::vector<std::size_t> blocks;
       for (std::size_t i = 0; i < s.opens.size(); ++i)
         if (s.opens[i].mode == kBlock) blocks.push_back(i);
@@ -564,6 +588,7 @@ class Reader {
   std::size_t found = 0;      // identity queries
   std::size_t scanned = 0;    // the lane's view of where data elements may start is up to date to here
   std::size_t amongFrom = 0;  // the first entry owed since the window began not yet marked
+  std::size_t followed = 0;   // the open readings are followed up to here
   std::vector<std::pair<Open, std::size_t>> born;  // open readings begun since the last step, and where
   std::vector<bool> inherited;                     // per open reading: begun before the write, or in one that was
   std::vector<Walk> work;

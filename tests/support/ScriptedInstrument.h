@@ -1,13 +1,15 @@
 #pragma once
 
 // A loopback TCP instrument that answers as a script says, for the real I/O path with an
-// instrument that answers late, slowly, twice or never. It handles the lines it receives one after
-// another, as an instrument does: each line's answers are sent after their delays, before the
-// next line is looked at. Its SOCKET resource is opened through the test VISA library.
+// instrument that answers late, slowly, twice or never. It handles the messages it receives one
+// after another, as an instrument does: each message's answers are sent after their delays, before
+// the next message is looked at. Its SOCKET resource is opened through the test VISA library.
 //
-// Two ways to script it: a list of steps, the n-th line other than "*IDN?" answered by the n-th
-// step ("*IDN?", also after "*STB?" queries, always answered at once with the identity), or a
-// function from each line to its answers.
+// Three ways to script it: a list of steps, the n-th line other than "*IDN?" answered by the n-th
+// step ("*IDN?", also after "*STB?" queries, always answered at once with the identity); a
+// function from each line to its answers; or a reader of the byte stream that hands out the
+// messages it ends, for an instrument whose messages are not lines (a string or block that holds a
+// newline, or takes in what comes after it: see ProgramInstrument.h).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,11 +19,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -44,6 +48,15 @@ class ScriptedInstrument {
   };
   using Responder = std::function<std::vector<Answer>(const std::string& line)>;
 
+  // A message the instrument has read whole (its bytes, without the newline that ended it), and
+  // its answers, asked for when the instrument comes to it.
+  struct Message {
+    std::string text;
+    std::function<std::vector<Answer>()> answers;
+  };
+  // Fed every byte received, in order, as it comes; hands out the messages it ends.
+  using StreamReader = std::function<std::vector<Message>(std::string_view bytes)>;
+
   // One line's answer: none when empty; `twice` sends it a second time right after.
   struct Step {
     std::string answer;
@@ -52,11 +65,12 @@ class ScriptedInstrument {
     bool twice = false;
   };
 
-  explicit ScriptedInstrument(Responder responder) : respond(std::move(responder)) { Listen(); }
+  explicit ScriptedInstrument(Responder responder) : read(ByLines(std::move(responder))) { Listen(); }
   explicit ScriptedInstrument(std::vector<Step> steps, std::string identity = kIdentity)
-      : respond(FromSteps(std::move(steps), std::move(identity))) {
+      : read(ByLines(FromSteps(std::move(steps), std::move(identity)))) {
     Listen();
   }
+  explicit ScriptedInstrument(StreamReader reader) : read(std::move(reader)) { Listen(); }
   ~ScriptedInstrument() {
     ::shutdown(listener, SHUT_RDWR);
     {
@@ -72,8 +86,8 @@ class ScriptedInstrument {
 
   [[nodiscard]] std::string SocketResource() const { return "TCPIP0::127.0.0.1::" + std::to_string(port) + "::SOCKET"; }
 
-  // Waits until `count` lines have been received; until the answers of the first `count` lines
-  // have been sent.
+  // Waits until `count` messages have been received; until the answers of the first `count`
+  // messages have been sent.
   void WaitUntilReceived(std::size_t count) {
     Wait([&] { return received.size() >= count; });
   }
@@ -81,8 +95,8 @@ class ScriptedInstrument {
     Wait([&] { return answered >= count; });
   }
 
-  // Waits until every line received has been answered and no further line has come for `quiet`:
-  // once the driver has stopped writing, the instrument has nothing more to send.
+  // Waits until every message received has been answered and no further message has come for
+  // `quiet`: once the driver has stopped writing, the instrument has nothing more to send.
   void WaitUntilIdle(std::chrono::milliseconds quiet = std::chrono::milliseconds(100)) {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -93,7 +107,7 @@ class ScriptedInstrument {
     }
   }
 
-  // How many lines have had all their answers sent.
+  // How many messages have had all their answers sent.
   [[nodiscard]] std::size_t Answered() {
     const std::lock_guard lock(mutex);
     return answered;
@@ -122,6 +136,20 @@ class ScriptedInstrument {
   }
 
  private:
+  // Each line is a message, answered by the responder.
+  static StreamReader ByLines(Responder responder) {
+    auto respond = std::make_shared<Responder>(std::move(responder));
+    return [respond, pending = std::string()](std::string_view bytes) mutable {
+      pending.append(bytes);
+      std::vector<Message> lines;
+      for (std::size_t newline; (newline = pending.find('\n')) != std::string::npos; pending.erase(0, newline + 1)) {
+        std::string line = pending.substr(0, newline);
+        lines.push_back({line, [respond, line] { return (*respond)(line); }});
+      }
+      return lines;
+    };
+  }
+
   static Responder FromSteps(std::vector<Step> steps, std::string identity) {
     auto next = std::make_shared<std::size_t>(0);
     return [steps = std::move(steps), identity = std::move(identity), next](const std::string& line) {
@@ -163,23 +191,23 @@ class ScriptedInstrument {
       const std::lock_guard lock(mutex);
       connection = accepted;
     }
-    std::string pending;
+    std::deque<Message> pending;
     char buffer[4096];
     for (;;) {
-      std::size_t newline;
-      while ((newline = pending.find('\n')) == std::string::npos) {
+      while (pending.empty()) {
         const ssize_t n = ::recv(accepted, buffer, sizeof buffer, 0);
         if (n <= 0) return;
-        pending.append(buffer, static_cast<std::size_t>(n));
+        for (Message& message : read(std::string_view(buffer, static_cast<std::size_t>(n))))
+          pending.push_back(std::move(message));
       }
-      const std::string line = pending.substr(0, newline);
-      pending.erase(0, newline + 1);
+      const Message message = std::move(pending.front());
+      pending.pop_front();
       {
         const std::lock_guard lock(mutex);
-        received.push_back(line);
+        received.push_back(message.text);
         changed.notify_all();
       }
-      for (const Answer& answer : respond(line)) {
+      for (const Answer& answer : message.answers()) {
         std::this_thread::sleep_for(answer.delay);
         const bool sent = answer.newline ? Send(accepted, answer.text + "\n", answer.pace)
                                          : Send(accepted, answer.text, answer.pace);  // no copy of a large block
@@ -202,7 +230,7 @@ class ScriptedInstrument {
     return true;
   }
 
-  Responder respond;
+  StreamReader read;
   int listener = -1;
   int connection = -1;
   std::uint16_t port = 0;

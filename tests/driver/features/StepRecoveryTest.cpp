@@ -1,9 +1,10 @@
 // Queries and answers stay in step on a raw socket after what throws them out of it: a block whose
-// rest never comes, the caller's own identity query answered late, slowly or never, an
-// instrument that answers a compound query one line per query, one that stays busy for many
-// time-outs, an identity with a "#" in it. Every query returns its own answer or fails with the
-// time-out, never another query's answer, and the driver answers again once the instrument has
-// answered what it was sent.
+// rest never comes, the caller's own identity query answered late, slowly or never, a write of
+// the caller's that an instrument reads otherwise than the driver might expect, an instrument
+// that answers a compound query one line per query, one that stays busy for many time-outs, an
+// identity with a "#" in it. Every query returns its own answer or fails with the time-out, never
+// another query's answer, and the driver answers again once the instrument has answered what it
+// was sent.
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,20 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "driver/api/Orvix.h"
 #include "tests/support/ExpectThrow.h"
+#include "tests/support/ProgramInstrument.h"
+#include "tests/support/ProgramReader.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/ScriptedInstrument.h"
 #include "tests/support/emulator/ScpiEmulator.h"
@@ -76,8 +81,9 @@ std::string AnswerToIdentityQuery(const std::string& line, const std::string& id
   return answer + identity;
 }
 
-// "VAL? <n> <delay ms>" is answered "<n>" after the delay; other lines get nothing.
-Answers ValueAnswer(const std::string& unit) {
+// "VAL? <n>,<delay ms>" is answered "<n>" after the delay; other lines get nothing.
+Answers ValueAnswer(std::string unit) {
+  std::replace(unit.begin(), unit.end(), ',', ' ');
   std::istringstream query(unit);
   std::string header, value;
   long long delay = 0;
@@ -86,22 +92,29 @@ Answers ValueAnswer(const std::string& unit) {
   return {{value, std::chrono::milliseconds(delay)}};
 }
 
-// The raw query "VAL? <n> <delay ms>" with the given time-out: its answer, or the failure's text.
+// The raw query "VAL? <n>,<delay ms>" with the given time-out: its answer, or the failure's text.
 std::string Ask(Orvix& driver, int n, int delayMs, std::chrono::milliseconds timeout) {
   driver.System()->SetIOTimeout(timeout);
   try {
-    driver.System()->WriteString("VAL? " + std::to_string(n) + " " + std::to_string(delayMs));
+    driver.System()->WriteString("VAL? " + std::to_string(n) + "," + std::to_string(delayMs));
     return driver.System()->ReadString();
   } catch (const std::runtime_error& e) {
     return e.what();
   }
 }
 
+// An outcome as a failure shows it: a long one cut short.
+std::string Shown(const std::string& outcome) {
+  constexpr std::size_t kShown = 160;
+  if (outcome.size() <= kShown) return outcome;
+  return outcome.substr(0, kShown) + "... (" + std::to_string(outcome.size()) + " bytes)";
+}
+
 // An outcome that is neither the call's own answer nor the time-out is another query's answer (a
 // stale value, a status byte, an identity read as a number): it fails, showing what came.
 ::testing::AssertionResult OwnOrTimeout(const std::string& outcome, const std::string& own) {
   if (outcome == own || outcome == kTimeoutText) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "returned \"" << outcome << "\" instead of its own \"" << own
+  return ::testing::AssertionFailure() << "returned \"" << Shown(outcome) << "\" instead of its own \"" << own
                                        << "\" or the time-out";
 }
 
@@ -238,7 +251,7 @@ TEST(DeadBlockTest, FirstGetterAfterClearIOAnswers) {
 // (a marker's "0;0;<identity>"), and one that answers a line one line per query ("0", "0",
 // "<identity>").
 
-enum class Form { kJoined, kLineByLine };
+using Form = Morvane::Test::AnswerForm;
 
 struct FormCase {
   const char* name;
@@ -248,13 +261,14 @@ struct FormCase {
 const FormCase kForms[] = {{"joined", Form::kJoined}, {"line by line", Form::kLineByLine}};
 
 // The answer to one program message unit; none to a command. "*STB?": a status byte of 0,
-// "*IDN?": the identity, "SOUR1:FREQ?": the frequency, "TXT:B?": "B", "VAL? <n> <delay ms>":
-// "<n>" after the delay.
+// "*IDN?": the identity, "SOUR1:FREQ?": the frequency, "TXT:A?": "A", "TXT:B?": "B",
+// "VAL? <n>,<delay ms>": "<n>" after the delay.
 std::optional<ScriptedInstrument::Answer> UnitAnswer(const std::string& unit) {
   const std::string upper = Upper(unit);
   if (upper == "*STB?") return ScriptedInstrument::Answer{"0"};
   if (upper == "*IDN?") return ScriptedInstrument::Answer{ScriptedInstrument::kIdentity};
   if (upper == "SOUR1:FREQ?") return ScriptedInstrument::Answer{kFrequencyAnswer};
+  if (upper == "TXT:A?") return ScriptedInstrument::Answer{"A"};
   if (upper == "TXT:B?") return ScriptedInstrument::Answer{"B"};
   if (Answers value = ValueAnswer(unit); !value.empty()) return value.front();
   return std::nullopt;
@@ -266,16 +280,9 @@ using Adjust = std::function<void(std::size_t line, Answers& answers)>;
 ScriptedInstrument::Responder FormInstrument(Form form, Adjust adjust = {}) {
   return [form, adjust = std::move(adjust), lines = std::size_t{0}](const std::string& line) mutable {
     Answers answers;
-    for (const std::string& unit : Units(line)) {
-      std::optional<ScriptedInstrument::Answer> answer = UnitAnswer(unit);
-      if (!answer) continue;
-      if (form == Form::kLineByLine || answers.empty()) {
-        answers.push_back(std::move(*answer));
-      } else {
-        answers.back().text += ";" + answer->text;
-        answers.back().delay += answer->delay;
-      }
-    }
+    for (const std::string& unit : Units(line))
+      if (std::optional<ScriptedInstrument::Answer> answer = UnitAnswer(unit)) answers.push_back(std::move(*answer));
+    answers = Morvane::Test::Compose(form, std::move(answers));
     if (adjust) adjust(++lines, answers);
     return answers;
   };
@@ -467,6 +474,188 @@ TEST(CallerIdentityQueryTest, NeverAnsweredThenClearIO) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// An instrument that reads the byte stream as IEEE 488.2 program messages, the driver's markers
+// with the caller's writes, as a real one does: a unit it rejects skipped byte by byte up to its
+// ";", past a quote; a learn string of several units before the identity line; a block or string
+// the caller leaves open that takes in what the driver writes next.
+
+constexpr int kLearnUnits = 4;
+
+// A learn string of `units` settings, joined by ";".
+std::string LearnString(int units) {
+  static const char* const kSettings[] = {":SOUR1:FUNC SIN", ":SOUR1:FREQ +1.234500000000000E+03",
+                                          ":SOUR1:VOLT +2.500000000000000E-01", ":OUTP1 OFF"};
+  std::string learn;
+  for (int i = 0; i < units; ++i) learn += (i > 0 ? ";" : "") + std::string(kSettings[i % std::size(kSettings)]);
+  return learn;
+}
+
+// As UnitAnswer says, by the header ("VAL?" by its data too); "*LRN?" with a learn string.
+std::optional<ScriptedInstrument::Answer> ProgramUnitAnswer(const Morvane::Test::ProgramUnit& unit,
+                                                            std::string_view text) {
+  if (unit.header == "*LRN?") return ScriptedInstrument::Answer{LearnString(unit.answerUnits)};
+  return UnitAnswer(unit.header == "VAL?" ? std::string(text) : unit.header);
+}
+
+// A strict instrument: it checks headers and data, knows only the tests' headers and the driver's
+// own, and skips a unit it rejects byte by byte, reading no string or block in it.
+Morvane::Test::ReaderOptions StrictReading() {
+  Morvane::Test::ReaderOptions options;
+  options.strict = true;
+  options.learnUnits = kLearnUnits;
+  options.knows = Morvane::Test::KnowsOnly({"*IDN?", "*STB?", "*LRN?", "*CLS", "TXT:A?", "TXT:B?", "SOUR1:FREQ?",
+                                            "VAL?", "DATA", "DISP:TEXT"});
+  return options;
+}
+
+ScriptedInstrument::StreamReader StrictInstrument(Form form, Adjust adjust = {}) {
+  return Morvane::Test::ReadingPrograms(StrictReading(), form, ProgramUnitAnswer, std::move(adjust));
+}
+
+// Well past the searches of the calls that run out of time before it: a late answer of the
+// caller's meets the search of the call after them.
+constexpr auto kLateCaller = 500ms;
+// A query on an idle instrument has its answer long before; a late answer comes within it.
+constexpr auto kOneTry = 1s;
+
+// After a write of the caller's whose answers come kLateCaller late: raw queries and frequency
+// getters in turn, `failing` of them with a short time-out, which run out of time before those
+// answers come, then a query whose search meets them; each its own answer or the time-out. Then,
+// once the instrument has answered all it was sent, the session answers again: on an instrument
+// that joins, by itself; on one that answers line by line, by itself or after ClearIO (the driver
+// may owe it more identity lines than it gives).
+void ExpectInStepThenAnswering(Orvix& driver, ScriptedInstrument& instrument, Form form, int failing) {
+  const auto output = (*driver.OutputChannels())[0]->Output();
+  const std::string frequency = Outcome([] { return kFrequency; });
+  const auto getFrequency = [&](std::chrono::milliseconds timeout) {
+    driver.System()->SetIOTimeout(timeout);
+    return Outcome([&] { return output->GetFrequency(); });
+  };
+  int n = 0;
+  for (int call = failing; call > 0; --call) {
+    if (call % 2 == 0) {
+      ++n;
+      EXPECT_TRUE(OwnOrTimeout(Ask(driver, n, 0, kShort), std::to_string(n))) << "query " << n;
+    } else {
+      EXPECT_TRUE(OwnOrTimeout(getFrequency(kShort), frequency)) << "frequency, " << call << " calls before the wait";
+    }
+  }
+  ++n;
+  EXPECT_TRUE(OwnOrTimeout(Ask(driver, n, 0, kOneTry), std::to_string(n)))
+      << "query " << n << ", whose search meets the late answer";
+  instrument.WaitUntilIdle();
+  ++n;
+  std::string again = Ask(driver, n, 0, form == Form::kJoined ? kGenerous : kOneTry);
+  if (form == Form::kLineByLine && again == kTimeoutText) {
+    instrument.WaitUntilIdle();
+    driver.System()->ClearIO();
+    again = Ask(driver, ++n, 0, kGenerous);
+  }
+  EXPECT_EQ(Shown(again), std::to_string(n)) << "query " << n << ", once the instrument was idle";
+  if (again == kTimeoutText) return;  // the getter would wait out its time-out as well
+  EXPECT_EQ(getFrequency(kGenerous), frequency);
+}
+
+// Writes of the caller's that the strict instrument may read otherwise than the driver expects:
+// a unit it rejects (a "#" that starts no block, a header that begins with a digit) skipped up to
+// the ";" inside what a lenient reader takes for a string, so that the identity query in it is
+// answered; a learn string of 4 units joined before the identity line; a block left one byte
+// short (the newline is its second byte), which takes in the first byte of the marker the driver
+// writes next, so that the instrument answers the caller's queries and the rest of the marker as
+// one message. Their answers come late enough to meet the search after `failing` failed ones:
+// the first search's plain marker, or a later one whose marker has as many fields before the
+// identity line as the caller's joined answer.
+struct ProgramWrite {
+  const char* name;
+  const char* message;
+  int failing;
+};
+
+const ProgramWrite kProgramWrites[] = {
+    {"a \"#\" that starts no block, then a quote", "DATA #,'a;*IDN?;'", 0},
+    {"a header that begins with a digit, then a quote", "1FOO 'x;*IDN?;'", 0},
+    {"a learn query, then the identity query", "*LRN?;*IDN?", 2},
+    {"a block one byte short after the identity query", "TXT:A?;*IDN?;DATA #13a", 1},
+};
+
+TEST(ProgramReadingTest, CallerWriteAnsweredLate) {
+  for (const ProgramWrite& write : kProgramWrites) {
+    for (const FormCase& form : kForms) {
+      SCOPED_TRACE(std::string(write.name) + ", " + form.name);
+      FakeVisa::Reset();
+      ScriptedInstrument instrument(StrictInstrument(form.form, LateLines(2, 1, kLateCaller)));
+      Orvix driver(instrument.SocketResource(), true, false, "");
+      driver.System()->SetIOTimeout(kShort);
+      driver.System()->WriteString(write.message);
+      EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.System()->ReadString(); }), kTimeoutText);
+      ExpectInStepThenAnswering(driver, instrument, form.form, write.failing);
+    }
+  }
+  FakeVisa::Reset();
+}
+
+// The caller leaves a string open on an instrument that reads a newline in a string as data: the
+// string takes in whatever the driver writes next, so a getter may fail. Once the instrument is
+// idle the caller clears the I/O and closes the string: the write goes out as written, and the
+// session answers again.
+TEST(ProgramReadingTest, StringLeftOpenClosedAfterClearIO) {
+  const std::string frequency = Outcome([] { return kFrequency; });
+  for (const FormCase& form : kForms) {
+    SCOPED_TRACE(form.name);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(StrictInstrument(form.form));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    const auto output = (*driver.OutputChannels())[0]->Output();
+    driver.System()->SetIOTimeout(kShort);
+    driver.System()->WriteString("DISP:TEXT 'Hello");
+    EXPECT_TRUE(OwnOrTimeout(Outcome([&] { return output->GetFrequency(); }), frequency));
+    instrument.WaitUntilIdle();
+    driver.System()->ClearIO();
+    EXPECT_EQ(Outcome([&] {
+                driver.System()->WriteString("'");
+                return "written";
+              }),
+              "written");
+    driver.System()->SetIOTimeout(kGenerous);
+    const std::string getter = Outcome([&] { return output->GetFrequency(); });
+    EXPECT_EQ(getter, frequency);
+    if (getter == kTimeoutText) continue;  // the query would wait out its time-out as well
+    EXPECT_EQ(Ask(driver, 1, 0, kGenerous), "1");
+  }
+  FakeVisa::Reset();
+}
+
+// One write of 70,000 identity queries would take those unread past the bound: it is refused, and
+// the instrument receives nothing of it. The session answers on.
+TEST(ProgramReadingTest, TooManyIdentityQueriesRefusedUnsent) {
+  constexpr const char* kTooMany =
+      "Too many identity queries whose answers have not been read. Read them, or clear the I/O, first.";
+  std::string write;
+  for (int i = 0; i < 70'000; ++i) write += "*IDN?;";
+  for (const FormCase& form : kForms) {
+    SCOPED_TRACE(form.name);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(StrictInstrument(form.form));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    instrument.WaitUntilIdle();
+    const std::vector<std::string> opened = instrument.Received();
+    driver.System()->SetIOTimeout(kShort);
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { driver.System()->WriteString(write); }), kTooMany);
+    EXPECT_EQ(Shown(Ask(driver, 1, 0, kGenerous)), "1");
+    // Its answer came back: all written before it has arrived.
+    const std::vector<std::string> received = instrument.Received();
+    EXPECT_EQ(received.size(), opened.size() + 1);
+    if (received.size() > opened.size()) {
+      EXPECT_EQ(Shown(received[opened.size()]), "VAL? 1,0") << "the first message after those of the open";
+    }
+    driver.System()->SetIOTimeout(kGenerous);
+    EXPECT_EQ(Outcome([&] { return (*driver.OutputChannels())[0]->Output()->GetFrequency(); }),
+              Outcome([] { return kFrequency; }));
+  }
+  FakeVisa::Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
 // An instrument that answers a compound query one line per query ("*STB?;*IDN?": "0", then the
 // identity), with answers late around the time-out.
 
@@ -562,7 +751,7 @@ TEST(StalledInstrumentTest, HundredsOfFailedQueriesSendFewMarkers) {
     instrument.WaitUntilIdle();
     const std::vector<std::string> lines = instrument.Received();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "VAL? 1 " + std::to_string(kStall.count()));
+    EXPECT_EQ(lines[1], "VAL? 1," + std::to_string(kStall.count()));
     const auto markers = std::count_if(lines.begin() + 2, lines.end(), IsMarker);
     EXPECT_LE(markers, kMostMarkers) << "markers sent while " << failed << " queries failed during the stall";
     for (int i = 0; i < 2; ++i) {

@@ -1,6 +1,7 @@
 #include "driver/io/internal/MessageReadings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <tuple>
@@ -48,6 +49,10 @@ constexpr std::size_t kMostBlocks = 16;
 // Open readings begun between two newlines before those begun so far are followed and merged.
 constexpr std::size_t kBornBeforeFollow = 4;
 
+// A block with at least this much data still to come: its data is no program message to the
+// readings that take its unit whole, and is followed only by the split reading (see Shadow).
+constexpr std::uint64_t kLongBlock = 4096;
+
 constexpr bool IsWhiteSpace(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20 && c != '\n'; }
 
 constexpr bool IsHeaderByte(char c) noexcept {
@@ -75,14 +80,50 @@ std::size_t FindAnyBytewise(std::string_view text, std::size_t at) noexcept {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ORVIX_FIND_AVX2 1
+// For a set of bytes, a table by low nibble of the high nibbles (as bits) that complete a byte
+// of the set: a byte is in the set when its low nibble's entry holds its high nibble's bit. Exact
+// for any set whose bytes lie below 0x80.
+template <char... Bytes>
+struct NibbleTables {
+  static constexpr auto kLow = [] {
+    std::array<std::uint8_t, 16> table{};
+    ((table[static_cast<unsigned char>(Bytes) & 0x0F] |= static_cast<std::uint8_t>(1u << (static_cast<unsigned char>(Bytes) >> 4))), ...);
+    return table;
+  }();
+  static_assert(((static_cast<unsigned char>(Bytes) < 0x80) && ...));
+};
+
 template <char... Bytes>
 __attribute__((target("avx2"))) std::size_t FindAnyAvx2(std::string_view text, std::size_t at) noexcept {
-  for (; at + 32 <= text.size(); at += 32) {
-    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
-    __m256i found = _mm256_setzero_si256();
-    ((found = _mm256_or_si256(found, _mm256_cmpeq_epi8(block, _mm256_set1_epi8(Bytes)))), ...);
-    if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(found)); mask != 0)
-      return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  if constexpr (sizeof...(Bytes) >= 5) {
+    // Many bytes: two table lookups per 32 bytes instead of one compare per byte of the set.
+    constexpr auto& low = NibbleTables<Bytes...>::kLow;
+    const __m128i lowTable = _mm_setr_epi8(
+        static_cast<char>(low[0]), static_cast<char>(low[1]), static_cast<char>(low[2]), static_cast<char>(low[3]),
+        static_cast<char>(low[4]), static_cast<char>(low[5]), static_cast<char>(low[6]), static_cast<char>(low[7]),
+        static_cast<char>(low[8]), static_cast<char>(low[9]), static_cast<char>(low[10]), static_cast<char>(low[11]),
+        static_cast<char>(low[12]), static_cast<char>(low[13]), static_cast<char>(low[14]), static_cast<char>(low[15]));
+    const __m256i lows = _mm256_broadcastsi128_si256(lowTable);
+    // The bit of each high nibble; none for 0x8-0xF, which no byte of the set has.
+    const __m256i bits = _mm256_broadcastsi128_si256(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, static_cast<char>(-128), 0, 0,
+                                                                   0, 0, 0, 0, 0, 0));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    for (; at + 32 <= text.size(); at += 32) {
+      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+      const __m256i lowBits = _mm256_shuffle_epi8(lows, _mm256_and_si256(block, nibble));
+      const __m256i highBit = _mm256_shuffle_epi8(bits, _mm256_and_si256(_mm256_srli_epi16(block, 4), nibble));
+      const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(lowBits, highBit), _mm256_setzero_si256());
+      if (const unsigned mask = ~static_cast<unsigned>(_mm256_movemask_epi8(none)); mask != 0)
+        return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+  } else {
+    for (; at + 32 <= text.size(); at += 32) {
+      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+      __m256i found = _mm256_setzero_si256();
+      ((found = _mm256_or_si256(found, _mm256_cmpeq_epi8(block, _mm256_set1_epi8(Bytes)))), ...);
+      if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(found)); mask != 0)
+        return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
   }
   return FindAnyBytewise<Bytes...>(text, at);
 }
@@ -180,20 +221,22 @@ std::pair<Open, std::size_t> Opening(std::string_view text, std::size_t at, cons
 class Reader {
  public:
   Reader(State& state, std::string_view text, MessageReadings::Result& result, std::size_t limit) noexcept
-      : s(state), text(text), result(result), limit(limit) {}
+      : s(state), text(text), lane(text), result(result), limit(limit) {}
 
   void Run() {
     inherited.assign(s.opens.size(), true);
-    std::size_t at = 0;
+    std::size_t at = Shadow(0);
     while (at < text.size() && !result.over) {
       bool messageEnded = false;
       at = Lane(at, messageEnded);
       // The open readings are moved along at each newline, and in between once a few have begun
-      // (they are then merged where alike, so that their number stays small).
-      if (!messageEnded && born.size() < kBornBeforeFollow && at < text.size()) continue;
+      // (they are then merged where alike, so that their number stays small) or a long block.
+      const bool longBlock = !born.empty() && born.back().first.mode == kBlock && born.back().first.left >= kLongBlock;
+      if (!messageEnded && !longBlock && born.size() < kBornBeforeFollow && at < text.size()) continue;
       Follow(at);
       // A newline at which no open reading is left: every reading stands at a message's start.
       if (messageEnded && s.opens.empty()) NewWindow();
+      at = Shadow(at);
     }
     if (result.over) return;
     // What the split reading's open message holds is owed now: it may be answered before the
@@ -214,12 +257,17 @@ class Reader {
   // Reads from `at` through the next ";" or newline (or to the end of the write); where it stopped.
   std::size_t Lane(std::size_t at, bool& messageEnded) {
     for (;;) {
-      if (at == text.size()) {
+      if (at == lane.size()) {
         if (s.mode == kData) s.element = AdvanceElement(static_cast<Element>(s.element), text.substr(scanned));
         return at;
       }
       switch (s.mode) {
         case kUnitStart: {
+          // A unit with no "?", quote or "#" asks nothing and opens nothing (in a long block's
+          // shadow, with no "?"): it is passed over to its end without being read.
+          if (const std::size_t next = shadowed ? FindAny<';', '\n', '?'>(lane, at) : FindAny<';', '\n', '?', '"', '\'', '#'>(lane, at);
+              next < lane.size() && (text[next] == ';' || text[next] == '\n'))
+            return EndUnit(next, messageEnded);
           const char c = text[at];
           if (c == '\n' || c == ';') return EndUnit(at, messageEnded);
           if (IsWhiteSpace(c)) {
@@ -228,14 +276,17 @@ class Reader {
             s.mode = kHeader;
           } else {
             EnterData(kBroken, at);  // no header: the unit has gone wrong at its first byte
+            if (shadowed) s.mode = kSkip;
           }
           break;
         }
         case kHeader:
           at = Header(at);
-          if (at == text.size()) return at;  // the header goes on in the next write
+          if (at == lane.size()) return at;  // the header goes on in the next write
           if (text[at] == ';' || text[at] == '\n') return EndUnit(at, messageEnded);
-          if (IsWhiteSpace(text[at])) {
+          if (shadowed) {
+            s.mode = kSkip;  // what follows the header opens nothing that is followed here
+          } else if (IsWhiteSpace(text[at])) {
             ++at;
             s.mode = kAfterHeader;
           } else {
@@ -243,14 +294,14 @@ class Reader {
           }
           break;
         case kAfterHeader:
-          while (at < text.size() && IsWhiteSpace(text[at])) ++at;
-          if (at == text.size()) return at;
+          while (at < lane.size() && IsWhiteSpace(text[at])) ++at;
+          if (at == lane.size()) return at;
           if (text[at] == ';' || text[at] == '\n') return EndUnit(at, messageEnded);
           EnterData(kStart, at);
           break;
         case kData: {
-          const std::size_t special = FindDataSpecial(text, at);
-          if (special == text.size()) {
+          const std::size_t special = FindDataSpecial(lane, at);
+          if (special == lane.size()) {
             at = special;
             break;
           }
@@ -276,8 +327,8 @@ class Reader {
           break;
         }
         default: {
-          const std::size_t end = FindAny<';', '\n'>(text, at);
-          if (end == text.size()) return end;
+          const std::size_t end = FindAny<';', '\n'>(lane, at);
+          if (end == lane.size()) return end;
           return EndUnit(end, messageEnded);
         }
       }
@@ -349,6 +400,110 @@ class Reader {
     s.queries = 0;
     s.learn = s.identity = false;
     amongFrom = result.owing.size();
+  }
+
+  // --- A long block's shadow ---
+
+  // While a reading is inside a long block (a waveform's data), the bytes are program messages
+  // only to the readings that rejected the block's unit: the split reading, and those that take
+  // some unit of the data whole. The split reading reads them as ever (every identity query is
+  // owed); the others are not followed byte by byte through megabytes of data: where the block
+  // ends (or the write does) they are stood for by every state they may then be in: inside a
+  // string of each quote the data holds, inside each block whose header the data holds and that
+  // goes on past it, inside an indefinite-length block begun after the data's last newline, and in
+  // data in any state. Inside the block no newline sees every reading at a message's start
+  // anyway. Returns where the shadow ends (`at` when no long block is open).
+  std::size_t Shadow(std::size_t at) {
+    const auto longest = std::max_element(s.opens.begin(), s.opens.end(), [](const Open& a, const Open& b) {
+      return (a.mode == kBlock ? a.left : 0) < (b.mode == kBlock ? b.left : 0);
+    });
+    if (longest == s.opens.end() || longest->mode != kBlock || longest->left < kLongBlock) return at;
+    const std::size_t end = longest->left < text.size() - at ? at + static_cast<std::size_t>(longest->left) : text.size();
+    const std::size_t length = end - at;
+    const std::string_view data = text.substr(0, end);
+    const std::size_t lastNewline = [&] {
+      const void* found = ::memrchr(text.data() + at, '\n', length);
+      return found == nullptr ? std::string_view::npos
+                              : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    }();
+    // The readings open now: the long block goes on; the others are stood for as well where the
+    // shadow ends, or go on as they are.
+    bool anyInherited = false;
+    bool quotes[2] = {false, false};  // ' and "
+    bool indefinite = false;
+    std::vector<Open> kept;
+    std::vector<bool> keptInherited;
+    const std::size_t longIndex = static_cast<std::size_t>(longest - s.opens.begin());
+    for (std::size_t i = 0; i < s.opens.size(); ++i) {
+      Open o = s.opens[i];
+      anyInherited = anyInherited || inherited[i];
+      if (i == longIndex) {
+        o.left -= length;
+      } else if (o.mode == kString || o.mode == kStringQuote) {
+        quotes[o.quote == '"' ? 1 : 0] = true;
+        continue;
+      } else if (o.mode == kIndefinite) {
+        indefinite = indefinite || lastNewline == std::string_view::npos;
+        continue;
+      } else if ((o.mode == kBlock || o.mode == kSpanning) && o.left > length) {
+        o.left -= length;
+      } else if (o.mode == kBlock && o.left + o.span > length) {
+        o.span = o.left + o.span - length;  // it may end anywhere from here on
+        o.left = 0;
+      } else {
+        // It comes back to data in the shadow: stood for below, and what it began with may end
+        // a message begun before the write.
+        if (inherited[i]) result.completes = true;
+        continue;
+      }
+      kept.push_back(o);
+      keptInherited.push_back(inherited[i]);
+    }
+    // The split reading alone, up to the end of the shadow; in the unit it stands in there, the
+    // reading that takes the unit whole is stood for as well.
+    if (s.mode == kAfterHeader || s.mode == kData) s.mode = kSkip;
+    shadowed = true;
+    lane = data;
+    for (std::size_t from = at; from < end && !result.over;) {
+      bool messageEnded = false;
+      from = Lane(from, messageEnded);
+    }
+    lane = text;
+    shadowed = false;
+    // What the data holds.
+    quotes[0] = quotes[0] || std::memchr(text.data() + at, '\'', length) != nullptr;
+    quotes[1] = quotes[1] || std::memchr(text.data() + at, '"', length) != nullptr;
+    for (std::size_t hash = FindAny<'#'>(data, at); hash < end; hash = FindAny<'#'>(data, hash + 1)) {
+      const BlockStart block = BlockAt(text, hash);
+      if (block.kind == BlockStart::kIndefinite) {
+        indefinite = indefinite || lastNewline == std::string_view::npos || hash > lastNewline;
+      } else if (block.kind == BlockStart::kDefinite && block.dataStart + block.count > end) {
+        Open o;
+        o.mode = kBlock;
+        o.variants = kAllVariants;
+        o.left = block.dataStart + block.count - end;  // a header that runs past the shadow counts as data
+        kept.push_back(o);
+        keptInherited.push_back(anyInherited);
+      }
+    }
+    const auto add = [&](std::uint8_t mode, std::uint8_t element, char quote) {
+      Open o;
+      o.mode = mode;
+      o.element = element;
+      o.quote = quote;
+      o.variants = kAllVariants;
+      kept.push_back(o);
+      keptInherited.push_back(anyInherited);
+    };
+    if (quotes[0]) add(kString, 0, '\'');
+    if (quotes[1]) add(kString, 0, '"');
+    if (indefinite) add(kIndefinite, 0, 0);
+    for (const Element e : {kStart, kText, kTextSpace, kAfter}) add(kOpenData, e, 0);
+    s.opens = std::move(kept);
+    inherited = std::move(keptInherited);
+    followed = end;
+    Follow(end);  // merged where alike; the long block comes back to data if it ends here
+    return end;
   }
 
   // --- The open readings ---
@@ -583,6 +738,8 @@ class Reader {
 
   State& s;
   const std::string_view text;
+  std::string_view lane;  // what the split reading reads: the write, or up to the end of a long block's shadow
+  bool shadowed = false;
   MessageReadings::Result& result;
   const std::size_t limit;
   std::size_t found = 0;      // identity queries

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/io/internal/StepTracker.h"
@@ -176,6 +181,45 @@ TEST(StepTrackerTest, ShapesSpanTheMessagesOfEveryReading) {
       step.Wrote(reading);
     }
     EXPECT_EQ(all, owing) << writes.front();
+  }
+}
+
+// Every identity query that an instrument which rejects units may meet is owed: one identity line
+// for each unit, between any two ";" or newline bytes, whose header begins "*IDN?" (after white
+// space and at most one ":"), wherever it lies: in strings, in blocks, in a waveform's data that
+// only the reading that rejected its unit reads as program messages.
+TEST(StepTrackerTest, EveryUnitBetweenSeparatorsIsRead) {
+  const auto identityUnits = [](std::string_view write) {
+    int count = 0;
+    for (std::size_t start = 0; start < write.size();) {
+      const std::size_t end = std::min(write.find_first_of(";\n", start), write.size());
+      std::string_view unit = write.substr(start, end - start);
+      while (!unit.empty() && static_cast<unsigned char>(unit.front()) <= 0x20) unit.remove_prefix(1);
+      if (!unit.empty() && unit.front() == ':') unit.remove_prefix(1);
+      std::string head(unit.substr(0, 5));
+      for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      count += head == "*IDN?" ? 1 : 0;
+      start = end + 1;
+    }
+    return count;
+  };
+  const char* const pieces[] = {"*IDN?", ":*idn?", " *IDN?", ";", "\n", "'", "\"", "#3", "#0", "#9", ",", "?", "*LRN?", "A "};
+  std::mt19937 random(11);
+  for (int round = 0; round < 40; ++round) {
+    std::string data;
+    const std::size_t size = round % 2 == 0 ? 200 : 20'000;  // beside short blocks, and in long ones
+    while (data.size() < size) {
+      if (random() % 4 == 0) {
+        data += pieces[random() % std::size(pieces)];
+      } else {
+        data += static_cast<char>(random());
+      }
+    }
+    const std::string length = std::to_string(data.size());
+    const std::string write = "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?\n";
+    int owed = 0;
+    for (const Owes& message : StepTracker::FindIdentityQueries(write)) owed += message.count;
+    EXPECT_EQ(owed, identityUnits(write)) << "round " << round;
   }
 }
 

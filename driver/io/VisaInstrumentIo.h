@@ -26,7 +26,8 @@
 // with that response; should the search's read of it fail as well, they are dropped, so that a
 // response whose rest never comes holds nothing up. A block's data is skipped whole. On an IEEE
 // 488.2 connection a device clear empties the instrument's output queue. A session in step pays
-// one test of a flag per read, and per write one more and a look for "?" among its bytes.
+// one test of a flag per read, and per write one more and a look for "?", quotes and "#" among
+// its bytes (a write that holds one is read for what instruments may answer).
 
 #include <atomic>
 #include <cstddef>

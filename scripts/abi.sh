@@ -33,8 +33,9 @@ record_dir="$root/abi"
 libraries=(LumoCore OrvixApi)
 
 # How the CI build compiles the libraries (scripts/test.sh); the cache entries the check requires.
-build_flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DORVIX_SANITIZE=ON)
-required_cache=("CMAKE_BUILD_TYPE:STRING=Debug" "CMAKE_CXX_FLAGS_DEBUG:STRING=-g -O1" "ORVIX_SANITIZE:BOOL=ON")
+build_flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DORVIX_SANITIZE=ON -DORVIX_MAP_DEBUG_PATHS=ON)
+required_cache=("CMAKE_BUILD_TYPE:STRING=Debug" "CMAKE_CXX_FLAGS_DEBUG:STRING=-g -O1" "ORVIX_SANITIZE:BOOL=ON"
+                "ORVIX_MAP_DEBUG_PATHS:BOOL=ON")
 
 # No absolute path or time stamp ends up in the record: a record is the same file wherever and
 # whenever it is made.
@@ -99,10 +100,9 @@ dump() {
     file=$(find "$prefix" -name "lib$lib.so.$version" -type f | head -n 1)
     [ -n "$file" ] || die "$build holds no lib$lib.so.$version: it is not a build of this version"
     abidw --headers-dir "$prefix/include" "${abidw_options[@]}" --out-file "$out/lib$lib.abixml" "$file"
-    # Each translation unit is named by its source, as the compiler was given it; the build
-    # directory's and the source tree's place are left out.
-    sed -i -e "s|path='$(cache_value "$build" CMAKE_CACHEFILE_DIR)/|path='build-dir/|" \
-           -e "s|path='$(cache_value "$build" CMAKE_HOME_DIRECTORY)/|path='|" "$out/lib$lib.abixml"
+    # Each translation unit is named by its source: relative to the source tree, or below
+    # build-dir/ for a generated one (the build names both trees so, ORVIX_MAP_DEBUG_PATHS).
+    sed -i -e "s|path='/orvix/build/|path='build-dir/|" -e "s|path='/orvix/source/|path='|" "$out/lib$lib.abixml"
   done
   rm -rf "$prefix"
 }

@@ -36,6 +36,8 @@ std::string LocalTimeStamp() {
   return std::string(text, length);
 }
 
+IAppender::~IAppender() = default;
+
 AbstractAppender::AbstractAppender() { text_.imbue(std::locale::classic()); }
 AbstractAppender::~AbstractAppender() = default;
 

@@ -16,7 +16,9 @@ namespace Morvane::Quenly {
 // lock, so an appender never calls back into a logger.
 class ORVIX_API IAppender {
  public:
-  virtual ~IAppender() = default;
+  // Out of line, so that the vtable and type information live in the library and the check of
+  // the exported interface sees every virtual function (scripts/abi.sh).
+  virtual ~IAppender();
   virtual const std::string& GetName() const = 0;
   virtual void Close() = 0;
   virtual std::uint64_t GetCapacity() const = 0;

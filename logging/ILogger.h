@@ -42,7 +42,9 @@ namespace Morvane::Quenly {
 // The one interface through which every part of the system traces.
 class ORVIX_API ILogger {
  public:
-  virtual ~ILogger() = default;
+  // Out of line, so that the vtable and type information live in the library and the check of
+  // the exported interface sees every virtual function (scripts/abi.sh).
+  virtual ~ILogger();
   virtual std::recursive_mutex& GetMutex() = 0;
   virtual const std::string& GetName() const = 0;
   virtual LogLevel GetLevel() const = 0;

@@ -13,7 +13,9 @@ namespace Morvane::Quenly {
 // an application may register its own (LogManager::AddRenderer).
 class ORVIX_API IRenderer {
  public:
-  virtual ~IRenderer() = default;
+  // Out of line, so that the vtable and type information live in the library and the check of
+  // the exported interface sees every virtual function (scripts/abi.sh).
+  virtual ~IRenderer();
   virtual std::string Render(const LogValueRef& message, const LogValueRef& argument) = 0;
   virtual std::string Render(const LogValueRef& value) = 0;
   virtual const std::type_info& GetRenderedType() const = 0;

@@ -38,6 +38,8 @@ const DeltaRow& DeltaRowFor(double seconds) {
 
 }  // namespace
 
+ILayout::~ILayout() = default;
+
 AbstractLayout::~AbstractLayout() = default;
 
 void AbstractLayout::Configure(const Properties& properties) {

@@ -82,6 +82,8 @@ ClassDictionary& TheClassDictionary() {
 
 }  // namespace detail
 
+IRenderer::~IRenderer() = default;
+
 void LogManager::AddLayout(const std::string& name, const std::shared_ptr<ILayout>& layout) {
   Replace(Layouts(), name, layout);
 }

@@ -27,6 +27,8 @@ T EventArgument(const Argument& argument) {
 
 }  // namespace
 
+ILogger::~ILogger() = default;
+
 AbstractLogger::AbstractLogger() = default;
 AbstractLogger::~AbstractLogger() = default;
 

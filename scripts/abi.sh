@@ -22,10 +22,10 @@
 # Only the installed headers count: the build is installed into a scratch prefix and abidw drops
 # every type those headers do not define. abi/suppressions lists what is exported without being
 # the interface. The record is made from the libraries as the CI build compiles them (Debug, -g
-# -O1, with the sanitizers), the build that the check compares: which template instantiations of
-# other libraries a build exports depends on its optimisation, so record and check are made alike
-# and the check refuses a build configured otherwise. Layouts and mangled names do not depend on
-# it.
+# -O1, with the sanitizers and ORVIX_MAP_DEBUG_PATHS), the build that the check compares: which
+# template instantiations of other libraries a build exports depends on its optimisation, so
+# record and check are made alike and the check refuses a build configured otherwise. Layouts and
+# mangled names do not depend on it.
 # Environment: JOBS (parallelism of the record's build, default nproc).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,11 +33,14 @@ record_dir="$root/abi"
 libraries=(LumoCore OrvixApi)
 
 # How the CI build compiles the libraries (scripts/test.sh); the cache entries the check requires.
-build_flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DORVIX_SANITIZE=ON)
-required_cache=("CMAKE_BUILD_TYPE:STRING=Debug" "CMAKE_CXX_FLAGS_DEBUG:STRING=-g -O1" "ORVIX_SANITIZE:BOOL=ON")
+build_flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DORVIX_SANITIZE=ON -DORVIX_MAP_DEBUG_PATHS=ON)
+required_cache=("CMAKE_BUILD_TYPE:STRING=Debug" "CMAKE_CXX_FLAGS_DEBUG:STRING=-g -O1" "ORVIX_SANITIZE:BOOL=ON"
+                "ORVIX_MAP_DEBUG_PATHS:BOOL=ON")
 
 # No absolute path or time stamp ends up in the record: a record is the same file wherever and
-# whenever it is made.
+# whenever it is made. abidw orders what it writes by the files that declare the types, so the
+# build also names the source and build trees by fixed names in debug information
+# (ORVIX_MAP_DEBUG_PATHS); otherwise a checkout at another path writes another order.
 abidw_options=(--drop-private-types --exported-interfaces-only --suppressions "$record_dir/suppressions"
                --no-corpus-path --no-comp-dir-path --no-show-locs --no-elf-needed --no-parameter-names)
 
@@ -88,8 +91,9 @@ require_build_of_this_tree() {
 }
 
 # dump <build-dir> <out-dir> => <out-dir>/lib<name>.abixml for each library.
+# abidw takes most of the time, about 5 s a library: the libraries are read side by side.
 dump() {
-  local build=$1 out=$2 version prefix lib file
+  local build=$1 out=$2 version prefix lib file pids=()
   version=$(project_version)
   prefix="$out/prefix"
   rm -rf "$prefix"
@@ -98,11 +102,15 @@ dump() {
   for lib in "${libraries[@]}"; do
     file=$(find "$prefix" -name "lib$lib.so.$version" -type f | head -n 1)
     [ -n "$file" ] || die "$build holds no lib$lib.so.$version: it is not a build of this version"
-    abidw --headers-dir "$prefix/include" "${abidw_options[@]}" --out-file "$out/lib$lib.abixml" "$file"
-    # Each translation unit is named by its source, as the compiler was given it; the build
-    # directory's and the source tree's place are left out.
-    sed -i -e "s|path='$(cache_value "$build" CMAKE_CACHEFILE_DIR)/|path='build-dir/|" \
-           -e "s|path='$(cache_value "$build" CMAKE_HOME_DIRECTORY)/|path='|" "$out/lib$lib.abixml"
+    abidw --headers-dir "$prefix/include" "${abidw_options[@]}" --out-file "$out/lib$lib.abixml" "$file" &
+    pids+=($!)
+  done
+  for lib in "${libraries[@]}"; do
+    wait "${pids[0]}" || die "abidw could not read lib$lib"
+    pids=("${pids[@]:1}")
+    # Each translation unit is named by its source: relative to the source tree, or below
+    # build-dir/ for a generated one (the build names both trees so, ORVIX_MAP_DEBUG_PATHS).
+    sed -i -e "s|path='/orvix/build/|path='build-dir/|" -e "s|path='/orvix/source/|path='|" "$out/lib$lib.abixml"
   done
   rm -rf "$prefix"
 }
@@ -164,15 +172,21 @@ check() {
   work=$(mktemp -d)
   mkdir "$work/record" "$work/built"
   dump "$build" "$work/built"
+  # --no-added-syms: what the record lacks is an addition, which passes. Exit status: bit 1 an
+  # error of the tool, bit 4 a change, bit 8 a change known to be incompatible. The libraries are
+  # compared side by side, as they were read.
   for lib in "${libraries[@]}"; do
     xz -dc "$record_dir/lib$lib.abixml.xz" >"$work/record/lib$lib.abixml"
-    # --no-added-syms: what the record lacks is an addition, which passes. Exit status: bit 1 an
-    # error of the tool, bit 4 a change, bit 8 a change known to be incompatible.
+    ( status=0
+      abidiff --no-added-syms "$work/record/lib$lib.abixml" "$work/built/lib$lib.abixml" \
+        >"$work/$lib.diff" 2>"$work/$lib.errors" || status=$?
+      echo "$status" >"$work/$lib.status" ) &
+  done
+  wait
+  for lib in "${libraries[@]}"; do
+    status=$(cat "$work/$lib.status" 2>/dev/null) || die "abidiff did not finish comparing lib$lib"
     # abidiff reads a file that is not well-formed XML only up to the fault, says so on its error
     # output and may still exit with 0: anything it says there fails the check.
-    status=0
-    abidiff --no-added-syms "$work/record/lib$lib.abixml" "$work/built/lib$lib.abixml" \
-      >"$work/$lib.diff" 2>"$work/$lib.errors" || status=$?
     if [ $((status & 3)) -ne 0 ] || [ -s "$work/$lib.errors" ]; then
       head -n 20 "$work/$lib.errors" >&2
       die "abidiff could not compare lib$lib with its record (exit status $status)"

@@ -12,11 +12,12 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 build="$root/build/asan"
-# scripts/abi.sh builds its record of the libraries with the same build type, debug flags and
-# sanitizers, and refuses to compare a build made otherwise: change them together.
+# scripts/abi.sh builds its record of the libraries with the same build type, debug flags,
+# sanitizers and mapped debug paths, and refuses to compare a build made otherwise: change them
+# together.
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DORVIX_SANITIZE=ON -DORVIX_BUILD_TESTS=ON -DORVIX_BUILD_BENCH=ON -DORVIX_BUILD_APPS=ON \
+  -DORVIX_SANITIZE=ON -DORVIX_MAP_DEBUG_PATHS=ON -DORVIX_BUILD_TESTS=ON -DORVIX_BUILD_BENCH=ON -DORVIX_BUILD_APPS=ON \
   -DORVIX_BUILD_PYTHON=ON -DORVIX_HARNESS_COMPILE_OPTIONS=-O0
 cmake --build "$build" -j "$jobs"
 # The libraries' exported interface is the one recorded for this version (abi/).

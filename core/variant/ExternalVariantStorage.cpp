@@ -9,6 +9,12 @@
 #include "core/variant/VectorVariantData.h"
 #include "core/variant/detail/CheckedSize.h"
 
+namespace Morvane::Lumo {
+
+void ExternalVariantStorageInterface::reservedSlot() {}
+
+}  // namespace Morvane::Lumo
+
 namespace Morvane::Lumo::Internal {
 
 ExternalVariantStorageAdaptor::~ExternalVariantStorageAdaptor() {

@@ -19,7 +19,7 @@ namespace Morvane::Lumo {
 
 // Implemented by clients only; the slot order is shared with every client that implements it.
 // The library never destroys an interface object (hence no virtual destructor).
-class ExternalVariantStorageInterface {
+class LUMO_API ExternalVariantStorageInterface {
  public:
   // Written by the adaptor when it is built; the client calls it to detach the adaptor, and
   // never after `release` or after the adaptor may have been destroyed.
@@ -33,8 +33,10 @@ class ExternalVariantStorageInterface {
   virtual WellKnownType wellKnownDataType() = 0;
   // Changes the shape in place or throws.
   virtual void reshapeNoRealloc(ArrayDimensionsView dims) = 0;
-  // Keeps the slots after it where clients compiled them; never called.
-  virtual void reservedSlot() {}
+  // Keeps the slots after it where clients compiled them; never called. Defined in LumoCore,
+  // where it anchors the vtable and type information (the class has no virtual destructor to do
+  // so), so that the check of the exported interface sees every slot (scripts/abi.sh).
+  virtual void reservedSlot();
   virtual const void* constStoredData() = 0;
   virtual void* mutableStoredData() = 0;
   // Called once, when an adaptor still attached is destroyed; the library then touches

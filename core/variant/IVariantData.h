@@ -3,6 +3,9 @@
 // The interface behind every variant value and the two lifetime bases of its data objects.
 // The order of the virtual operations is shared with every library that compiles the
 // variant templates, so new operations go at the end of the most derived interface only.
+// Each of the three classes has its destructor out of line, so that its vtable and type
+// information live in LumoCore and the check of the exported interface sees every virtual
+// operation (scripts/abi.sh).
 
 #include <atomic>
 #include <cstddef>
@@ -11,6 +14,7 @@
 
 #include "core/ArrayIndexing.h"
 #include "core/ElementTypes.h"
+#include "core/LumoExport.h"
 #include "core/convert/ConversionMode.h"
 
 namespace Morvane::Lumo::Internal {
@@ -19,9 +23,9 @@ namespace Morvane::Lumo::Internal {
 // (and for count 0). Data of custom-type elements hands out the address of one of these.
 using CustomTypeComparator = bool (*)(const void* a, const void* b, std::size_t count);
 
-class IVariantData {
+class LUMO_API IVariantData {
  public:
-  virtual ~IVariantData() = default;
+  virtual ~IVariantData();
 
   // Sharing: a new holder calls copy, a leaving one destruct; makeUnique consumes the
   // caller's share and returns the object the caller may write (itself or a clone).
@@ -56,8 +60,10 @@ class IVariantData {
 };
 
 // Heap objects shared by an atomic count; a new object belongs to its creator (count 1).
-class IVariantDataRefCounted : public IVariantData {
+class LUMO_API IVariantDataRefCounted : public IVariantData {
  public:
+  ~IVariantDataRefCounted() override;
+
   void copy() override { count_.fetch_add(1, std::memory_order_relaxed); }
 
   void destruct() override {
@@ -86,8 +92,10 @@ class IVariantDataRefCounted : public IVariantData {
 };
 
 // Objects living in a variant's inline buffer or in static storage: one owner, no count.
-class IVariantDataNonRefCounted : public IVariantData {
+class LUMO_API IVariantDataNonRefCounted : public IVariantData {
  public:
+  ~IVariantDataNonRefCounted() override;
+
   void copy() override {}
   void destruct() override {}
   IVariantData* makeUnique() override { return this; }

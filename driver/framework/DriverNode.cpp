@@ -109,6 +109,8 @@ std::string RepCap::GetRCName(int level) {
   return GetParent()->GetRCName(level - 1);
 }
 
+ImplClassBase::~ImplClassBase() = default;
+
 std::string ImplClassBase::DescribeClass(std::string_view qualifiedName) {
   if (auto colon = qualifiedName.rfind(':'); colon != std::string_view::npos) qualifiedName.remove_prefix(colon + 1);
   constexpr std::string_view kSuffix = "Impl";

@@ -85,7 +85,9 @@ class ORVIX_API RepCap : public DriverNode {
 // Base of implementation objects that are not tree nodes.
 class ORVIX_API ImplClassBase {
  public:
-  virtual ~ImplClassBase() = default;
+  // Out of line, so that the vtable and type information live in the library and the check of
+  // the exported interface sees every virtual function (scripts/abi.sh).
+  virtual ~ImplClassBase();
   // The object's class name without namespaces and without a final "Impl", then "{...}".
   [[nodiscard]] virtual std::string ToString() const = 0;
 

@@ -13,13 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "driver/OrvixApiExport.h"
 #include "logging/ILogger.h"
 
 namespace Morvane::OstrelLibraries {
 
-class MvEventHandler {
+class ORVIX_API MvEventHandler {
  public:
-  virtual ~MvEventHandler() = default;
+  // Out of line, so that the vtable and type information live in the library and the check of
+  // the exported interface sees every virtual function (scripts/abi.sh).
+  virtual ~MvEventHandler();
   // Whether this handler stands for the same subscriber as `other` (for example a wrapper made
   // anew around the same callable); consulted on removal only when IsOwn() is true.
   [[nodiscard]] virtual bool IsSame(const MvEventHandler& other) const = 0;
@@ -34,8 +37,9 @@ class MvEventHandlerT : public MvEventHandler {
 
 // The handler of an event without an argument.
 template <>
-class MvEventHandlerT<void> : public MvEventHandler {
+class ORVIX_API MvEventHandlerT<void> : public MvEventHandler {
  public:
+  ~MvEventHandlerT() override;  // out of line, as the base's
   virtual void OnEvent() = 0;
 };
 

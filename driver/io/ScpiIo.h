@@ -28,7 +28,7 @@ using SrqHandler = void (*)(void* instance, int statusByte);
 // exceptions, never codes. No lock of its own: callers serialise through the driver mutex.
 class ORVIX_API IScpiIo {
  public:
-  virtual ~IScpiIo() = default;
+  virtual ~IScpiIo();
   virtual ResourceInfo GetResourceInfo() = 0;
   virtual void SetTimeout(int timeoutMs) = 0;
   virtual int GetTimeout() = 0;

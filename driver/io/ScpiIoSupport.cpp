@@ -6,6 +6,10 @@
 
 namespace Morvane::OstrelLibraries::ScpiIoSupport {
 
+// The interface's one out-of-line member: the library holds its vtable and type information, so
+// that the check of the exported interface sees every virtual function an implementation has.
+IScpiIo::~IScpiIo() = default;
+
 std::shared_ptr<IScpiIo> CreateInstrumentIo(const std::string& resourceName, const ScpiIoSettings& settings) {
   if (settings.simulate) return std::make_shared<SimulationInstrumentIo>();
   return CreateVisaInstrumentIo(resourceName, settings.logger);
@@ -26,6 +30,8 @@ ScpiIoSupportImpl::ScpiIoSupportImpl(const std::string& resourceName, const Scpi
   formattedIo_ = std::make_shared<ScpiFormattedIo>(io_, settings);
   io_->SetTimeout(static_cast<int>(settings.timeoutMs));
 }
+
+ScpiIoSupportImpl::~ScpiIoSupportImpl() = default;
 
 ScpiIoSupport::ScpiIoSupport(const std::string& resourceName, const ScpiIoSettings& settings)
     : mpImpl(std::make_shared<ScpiIoSupportImpl>(resourceName, settings)) {}

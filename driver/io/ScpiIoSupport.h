@@ -28,7 +28,9 @@ class ORVIX_API ScpiIoSupportImpl {
   // Builds the chain, reads its ResourceInfo, creates the command object, then sets the
   // time-out (untraced through the tracing layer). Failures propagate; nothing half-built stays.
   ScpiIoSupportImpl(const std::string& resourceName, const ScpiIoSettings& settings);
-  virtual ~ScpiIoSupportImpl() = default;
+  // Out of line, so that the vtable and type information live in the library and the check of
+  // the exported interface sees every virtual function (scripts/abi.sh).
+  virtual ~ScpiIoSupportImpl();
 
   [[nodiscard]] const std::shared_ptr<IScpiIo>& GetIo() const { return io_; }
   [[nodiscard]] const std::shared_ptr<ScpiFormattedIo>& GetFormattedIo() const { return formattedIo_; }

@@ -225,6 +225,8 @@ class Reader {
 
   void Run() {
     inherited.assign(s.opens.size(), true);
+    // A reading in data when the write begins goes on with the message begun before it.
+    result.completes = std::any_of(s.opens.begin(), s.opens.end(), [](const Open& o) { return o.mode == kOpenData; });
     std::size_t at = Shadow(0);
     while (at < text.size() && !result.over) {
       bool messageEnded = false;
@@ -414,6 +416,7 @@ class Reader {
   // data in any state. Inside the block no newline sees every reading at a message's start
   // anyway. Returns where the shadow ends (`at` when no long block is open).
   std::size_t Shadow(std::size_t at) {
+    if (at == text.size()) return at;
     const auto longest = std::max_element(s.opens.begin(), s.opens.end(), [](const Open& a, const Open& b) {
       return (a.mode == kBlock ? a.left : 0) < (b.mode == kBlock ? b.left : 0);
     });
@@ -498,7 +501,11 @@ class Reader {
     if (quotes[0]) add(kString, 0, '\'');
     if (quotes[1]) add(kString, 0, '"');
     if (indefinite) add(kIndefinite, 0, 0);
-    for (const Element e : {kStart, kText, kTextSpace, kAfter}) add(kOpenData, e, 0);
+    // In data, in any state: after a block that ended where the shadow does, or in a unit the
+    // shadow ends in (not when its last byte ended a unit, since data ends there).
+    add(kOpenData, kAfter, 0);
+    if (text[end - 1] != ';' && text[end - 1] != '\n')
+      for (const Element e : {kStart, kText, kTextSpace}) add(kOpenData, e, 0);
     s.opens = std::move(kept);
     inherited = std::move(keptInherited);
     followed = end;

@@ -12,30 +12,42 @@
 // driver reads nothing than may be unanswered at once.
 //
 // The instrument. It reads every byte written to it, the driver's commands, its step markers and
-// the caller's writes alike, with a parser of its own written to IEEE 488.2 program message syntax
-// (ProgramReader), one per session. On a raw socket the bytes are one stream: a string or block
-// that one write leaves open goes on in the next, and may swallow the start of a marker, which then
-// goes unanswered. On an IEEE 488.2 connection the last byte of each write comes with END, which
-// ends the message and whatever is open in it. Where instruments differ the session follows one
-// reading of each, picked by input bits (see Readings): a newline inside a string is data, or ends
-// the message; a quote or "#" where no data element starts is text of a unit in error, or opens a
-// string or block; after a command error the next unit is read, or the rest of the message dropped;
-// a header run into other bytes (`*IDN?"x"`, `*IDN?,`) is a syntax error, or taken; a ":" before a
-// common header is a syntax error, or taken. It answers each message that it ends and that has
+// the caller's writes alike, with the reader of IEEE 488.2 program messages that the test
+// instruments share (tests/support/ProgramReader.h), one per session. On a raw socket the bytes are
+// one stream: a string or block that one write leaves open goes on in the next, and may take in a
+// marker, whole (it then goes unanswered) or in part (a block that ends inside it: the instrument
+// answers the units of the caller's message and what is left of the marker as one message). On an
+// IEEE 488.2 connection the last byte of each write comes with END, which ends the message and
+// whatever is open in it. Where instruments differ the session follows one reading of each, picked
+// by input bits (see Readings): a newline inside a string is data, or ends the message; a quote or
+// "#" where no data element starts is text of a unit in error, or opens a string or block; after a
+// command error the next unit is read, or the rest of the message dropped; a header run into other
+// bytes (`*IDN?"x"`, `*IDN?,`) is a syntax error, or taken; a ":" before a common header is a
+// syntax error, or taken. Its reader is lenient or strict. A lenient one checks how units, headers
+// and data elements are laid out (mnemonics begun by a letter, elements separated by ","), not the
+// headers and data themselves; a header it does not know leaves its unit unanswered, and the unit
+// is read on, strings and blocks whole. A strict one also checks headers and data as IEEE 488.2
+// defines their syntax (a mnemonic is a letter and at most 11 more letters, digits or "_"; data
+// that is neither a string nor a block is a decimal number with an optional suffix, character data
+// or a "#H", "#Q" or "#B" number), and a header it does not know is a fault like any other. Either
+// skips a unit in error byte by byte to its ";" or newline, its strings and blocks unread (unless
+// quotes and "#" open them there, above), so that an identity query inside what another reader
+// takes for a string or block is answered. It answers each message that it ends and that has
 // answered units, at the write that ends it: the answers of those units in order, joined by ";", or
 // one per line on an instrument that answers line by line. Units in error and queries it does not
 // know get none. The queries of a command of the driver's own are answered together by the next
 // record of the input; those of the markers ("*IDN?", with up to fifteen "*STB?;" before it) and of
 // the caller's writes by fixed answers: the identity line to "*IDN?", "0" to "*STB?" and "*ESR?",
-// "1" to "*OPC?", `+0,"No error"` to "SYST:ERR?"; their response still takes a record, for its
-// timing and cut. In a record's text "%" becomes the response's number (so that each answer is the
-// answer of one query) and byte 0x01 a newline byte (blocks with newlines in their data). Byte 0x02
-// in a record cuts the response short: of the record's text the bytes before it come, of fixed
-// answers as many bytes as precede it, without the newline, and the next answer follows on. No
-// record's text holds the identity line as a unit of a response, at its end or before a ";": after
-// each identity line in it that ";", a newline or the text's end follows goes a byte the identity
-// does not hold. The record's timing byte says when the answer comes, counted from the write, in
-// the session's time-out T then:
+// "1" to "*OPC?", `+0,"No error"` to "SYST:ERR?", "A" to "TXT:A?", and to the learn query "*LRN?" a
+// learn string of 1 to 16 units joined by ";" (one line, also line by line); their response still
+// takes a record, for its timing and cut. In a record's text "%" becomes the response's number (so
+// that each answer is the answer of one query) and byte 0x01 a newline byte (blocks with newlines
+// in their data). Byte 0x02 in a record cuts the response short: of the record's text the bytes
+// before it come, of fixed answers as many bytes as precede it, without the newline, and the next
+// answer follows on. No record's text holds the identity line as a unit of a response, at its end
+// or before a ";": after each identity line in it that ";", a newline or the text's end follows
+// goes a byte the identity does not hold. The record's timing byte says when the answer comes,
+// counted from the write, in the session's time-out T then:
 //   bits 0-2: 0-2 at once, 3 after a stall of 256 T, 4 after T/2, 5 just past the time-out
 //             (T + 5 ms), 6 after 3 T, 7 never;
 //   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
@@ -71,14 +83,18 @@
 // What cannot be checked. An extra answer may read as a valid value for a later query; the driver
 // cannot tell it apart and finds out only once something fails to parse. Extra answers: a second
 // copy, a malformed answer, the answers to a caller's write left unread or not read from the start
-// of a message, the answers to a message begun in an earlier write (a string or block left open),
-// and what follows a search that may have ended early; on a raw socket also the rest of an answer
-// whose start was dropped (a response read in part that a clear of the I/O dropped, that the drop
-// of what had arrived after System ClearIO stopped inside, or that a failed search may have dropped
-// because it went on with it), and the identity answers still to come at System ClearIO. System
-// ClearIO says that the instrument has nothing more to send: the driver gives up what it owes, and
-// its next search first drops what has arrived (a call that reads before its first write, a marker,
-// shows it). The driver's own clears, after a failed screen dump or status check, keep what is owed
+// of a message (one that goes on with a message an earlier write began), the answers to a message
+// of the caller's that a command of the driver's own ends, and what follows a search that may have
+// ended early; on a raw socket also the rest of an answer whose start was dropped (a response read
+// in part that a clear of the I/O dropped, that the drop of what had arrived after System ClearIO
+// stopped inside, or that a failed search may have dropped because it went on with it), and the
+// answers still to come at System ClearIO. System ClearIO says that the instrument has nothing more
+// to send: the driver gives up what it owes, and its next search first drops what has arrived (a
+// call that reads before its first write, a marker, shows it). While a string or block the caller
+// left open may still take in a marker, the caller's next write goes out instead, after that drop
+// and without a search (a call that reads before its first write, the caller's message, after
+// System ClearIO shows it); the session stays out of step, and its next command searches. The
+// driver's own clears, after a failed screen dump or status check, keep what is owed
 // and drop only a response kept from a failed read. A failed search can drop a response only when
 // its call began out of step (after a failed call) with a message read in part. From the write that
 // brings an extra answer, calls are not checked until the session has been seen to find its step
@@ -90,8 +106,8 @@
 //     included, and the command goes out only then. Nothing is written after the newest marker
 //     until that command (a search that finds 16 markers unanswered sends none and only reads),
 //     so its answer is the last to come before the command; a search that cannot end before that
-//     answer (a clean one) leaves nothing stale. The newest marker must be answered exactly once
-//     and whole, and either
+//     answer (a clean one) leaves nothing stale. The newest marker must end one message, its own or
+//     one of the caller's that it was read into, answered exactly once and whole, and either
 //       (a) every answer given before it had been read in full when it was written: then all
 //           that can come before its answer is the rest of a response kept from a failed read,
 //           which never settles what was written after it began; or
@@ -102,22 +118,23 @@
 //           "5;#12" (a block that claims two bytes it lacks) and then "0;<identity>" read as one
 //           valid response of three units, "5", a block of the newline and "0", and the identity:
 //           the shape of a marker one kind above the one answered. A spare identity line is one
-//           that no owed entry stands for: a second copy of an identity answer; a marker's, when
-//           the instrument read the marker on from a message begun before it (it is not answered as
-//           it was sent); and every identity answer still to come when a search found its step or
-//           System ClearIO gave up what was owed (nothing is owed then). Every identity line given
-//           for the caller's messages counts as owed: whichever reading the instrument follows, the
-//           driver must owe, for each message of the caller's, at least one identity line per
-//           identity answer the instrument gives, and an entry that a joined answer of the shape
-//           given settles. When it owes less, a spare line settles a marker early and a later query
-//           returns another's answer: a finding. When it owes more, commands fail with the time-out
-//           until System ClearIO, which is safe. With framing sure and no spare, a response settles
-//           nothing written after its own query (counted line by line, an identity line settles a
-//           line of the oldest entry; joined, an answer settles the oldest entry of its shape, its
-//           own or one whose answer was lost, and those before), and nothing owed is ever
-//           forgotten, so the newest marker is settled by its own answer or not at all. A spare
-//           settles an entry in another's place, whose own answer is spare in turn, so spares count
-//           until every identity answer given has been read.
+//           that no owed entry stands for: a second copy of an identity answer, and every identity
+//           answer still to come when a search found its step or System ClearIO gave up what was
+//           owed (nothing is owed then). Every other identity line given counts as owed: a
+//           marker's, and every one given for the caller's messages. A message begun in a caller's
+//           write is the caller's to its end, whatever writes it takes in (only the caller's writes
+//           leave a string or block open), a marker's units read into it included. Whichever
+//           reading the instrument follows, the driver must owe, for each message of the caller's,
+//           at least one identity line per identity answer the instrument gives, and an entry that
+//           a joined answer of the shape given settles. When it owes less, a spare line settles a
+//           marker early and a later query returns another's answer: a finding. When it owes more,
+//           commands fail with the time-out until System ClearIO, which is safe. With framing sure
+//           and no spare, a response settles nothing written after its own query (counted line by
+//           line, an identity line settles a line of the oldest entry; joined, an answer settles
+//           the oldest entry of its shape, its own or one whose answer was lost, and those before),
+//           and nothing owed is ever forgotten, so the newest marker is settled by its own answer
+//           or not at all. A spare settles an entry in another's place, whose own answer is spare
+//           in turn, so spares count until every identity answer given has been read.
 //     So after a malformed answer or a dropped response, calls on a raw socket stay unchecked
 //     until a clean search of kind (a): one written when every answer given before had been
 //     read (as the drop of what has arrived, after System ClearIO, may bring about).
@@ -133,22 +150,22 @@
 // newline in a string ends the message, 1 a quote or "#" where no data element starts opens a
 // string or block, 2 a command error drops the rest of the message, 3 a header run into other bytes
 // is taken, 4 a ":" before a common header is taken; bits 5-7: the number of the caller's writes
-// less one), four bytes per call (reader number, big-endian; an argument: bit 0 picks the channel,
-// the rest the value; for the caller's readers bit 0 writes through WriteBytes, the rest picks the
-// write; a pause byte: bits 0-2 the pause before the call, 0, 0, 1 ms, 5 ms, 20 ms, T / 2, T + 5
-// ms, 3 T; bits 3-7, n: while the call reads nothing from the instrument, it is made again, up to
-// 20 n more times, so that one call outlasts a stall), then with bit 6 the identity line (up to a
-// newline, byte 0x01 a newline; an empty or malformed one, or one that a fixed field of an answer
-// ends with, gives way to the fixed one), then the caller's writes (bytes 0x00-0x7F stand for
-// themselves, 0xFE takes the next byte as it is, 0xFF ends the write, any other byte is a piece of
-// kPieces: the headers, strings, blocks and runs of white space that matter), then the records: a
-// timing byte and the text up to a newline.
+// less one), an instrument byte (bit 0: its reader is strict; bits 1-4: the units of its learn
+// string less one), four bytes per call (reader number, big-endian; an argument: bit 0 picks the
+// channel, the rest the value; for the caller's readers bit 0 writes through WriteBytes, the rest
+// picks the write; a pause byte: bits 0-2 the pause before the call, 0, 0, 1 ms, 5 ms, 20 ms,
+// T / 2, T + 5 ms, 3 T; bits 3-7, n: while the call reads nothing from the instrument, it is made
+// again, up to 20 n more times, so that one call outlasts a stall), then with bit 6 the identity
+// line (up to a newline, byte 0x01 a newline; an empty or malformed one, or one that a fixed field
+// of an answer ends with, gives way to the fixed one), then the caller's writes (bytes 0x00-0x7F
+// stand for themselves, 0xFE takes the next byte as it is, 0xFF ends the write, any other byte is a
+// piece of kPieces: the headers, strings, blocks and runs of white space that matter), then the
+// records: a timing byte and the text up to a newline.
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -173,6 +190,7 @@
 #include "driver/api/Orvix.h"
 #include "driver/features/OperationRow.h"
 #include "fuzz/FuzzInput.h"
+#include "tests/support/ProgramReader.h"
 #include "tests/support/fakevisa/FakeVisa.h"
 
 namespace FakeVisa = Morvane::Test::FakeVisa;
@@ -325,41 +343,19 @@ struct Reader {
 
 // ---- What the instrument reads ----
 //
-// A program message as IEEE 488.2 writes it: units separated by ";", ended by a newline; a unit is
-// white space, a header (case-insensitive; "*" and a mnemonic, or mnemonics joined by ":" with
-// an optional ":" before them; "?" at its end for a query), then optionally white space and data
-// elements separated by "," (white space around it). Data elements: strings ("..." or '...', the
-// quote doubled inside for one), definite-length blocks ("#", a digit d from 1 to 9, d digits,
-// that many bytes), indefinite blocks ("#0", up to the newline on a raw socket, where no END
-// comes; up to END on an IEEE 488.2 connection), and anything else up to white space, ",", ";" or
-// the newline (numbers, character data, "#H", "#Q" and "#B" numbers). White space is every byte
-// 0x00-0x09 and 0x0B-0x20. Where the standard leaves room, the session follows one reading of
-// each (see Readings). A known query given data it takes none of (`*IDN? 5`) is answered: an
-// instrument that refuses it answers less, which can only make the driver wait, never misread.
+// Every byte written, in order, with the reader of program messages that the test instruments
+// share (ProgramReader): IEEE 488.2 syntax, one stream on a raw socket; per session one reading
+// where instruments differ, lenient or strict, and the units of the learn string.
 
-// How the instrument reads where instruments differ.
-struct Readings {
-  // A newline inside a string ends the message (the unterminated string is an error), as an
-  // instrument does that takes each newline as the end of its input; else it is data.
-  bool newlineEndsString = false;
-  // A quote or "#" where no data element starts (after text, after an element without ",", right
-  // after a header, in a unit already in error) opens a string or block, as a lexer does that
-  // reads them before it parses; else it is text of a unit in error, and the look for the unit's
-  // end ignores quotes and "#".
-  bool lenientLexer = false;
-  // After a command error in a unit (a syntax error, a header it does not know) the rest of the
-  // message is dropped; else the next unit is read.
-  bool dropAfterError = false;
-  // A header run directly into a byte that is not white space, ";" or the newline (`*IDN?"x"`,
-  // `*IDN?,`) is taken, whatever follows in the unit ignored (strings and blocks in it still
-  // hide ";" and newlines); else it is a syntax error.
-  bool headerRunOn = false;
-  // A ":" before a common header (":*IDN?") is taken; else it is a syntax error.
-  bool colonCommon = false;
-};
+using Morvane::Test::ProgramMessage;
+using Morvane::Test::ProgramReader;
+using Morvane::Test::ProgramUnit;
+using Morvane::Test::ReaderOptions;
+using Morvane::Test::Readings;
 
-// Stands for the identity line among the answers of a message.
+// Stand for the identity line and the learn string among the answers of a message.
 constexpr std::string_view kIdentityUnit = "<identity>";
+constexpr std::string_view kLearnUnits = "<learn>";
 
 // The queries the instrument answers, in the caller's writes and the markers, with a fixed text
 // (headers in upper case, without a leading ":"); any other query there is one it does not know.
@@ -370,6 +366,7 @@ struct FixedQuery {
 };
 constexpr FixedQuery kFixedQueries[] = {
     {"*IDN?", kIdentityUnit},
+    {"*LRN?", kLearnUnits},
     {"*STB?", "0"},
     {"*ESR?", "0"},
     {"*OPC?", "1"},
@@ -377,9 +374,15 @@ constexpr FixedQuery kFixedQueries[] = {
     {"SYSTEM:ERROR?", "+0,\"No error\""},
     {"SYST:ERROR?", "+0,\"No error\""},
     {"SYSTEM:ERR?", "+0,\"No error\""},
+    {"TXT:A?", "A"},
 };
 // The common commands it knows; it takes every compound command, which brings no answer.
 constexpr std::string_view kCommonCommands[] = {"*CLS", "*WAI", "*RST", "*OPC", "*TRG"};
+// The settings of its learn string, in turn, one response message unit each; the input picks how
+// many units the string has.
+constexpr int kMostLearnUnits = 16;
+constexpr std::string_view kLearnSettings[] = {":SOUR1:FUNC SIN", ":SOUR1:FREQ +1.234500000000000E+03",
+                                               ":SOUR1:VOLT +2.500000000000000E-01", ":OUTP1 OFF"};
 
 std::optional<std::string_view> FixedAnswer(std::string_view header) {
   for (const FixedQuery& query : kFixedQueries)
@@ -387,313 +390,22 @@ std::optional<std::string_view> FixedAnswer(std::string_view header) {
   return std::nullopt;
 }
 
-// One program message unit as read.
-struct Unit {
-  std::string header;        // upper case, without a leading ":"
-  std::uint64_t origin = 0;  // the write it began in
-  bool driver = false;       // that write was a command of the driver's own (not a marker, not the caller's)
-  bool query = false;
-  bool error = false;  // a syntax error, or a header the instrument does not know
-  bool runOn = false;  // its header ran into other bytes, and what follows it is ignored
-  [[nodiscard]] bool Answered() const { return query && !error; }
-};
+// Whether the instrument knows a header of the caller's or a marker's.
+bool Knows(std::string_view header) {
+  if (header.back() == '?') return FixedAnswer(header).has_value();
+  return header.front() != '*' ||
+         std::find(std::begin(kCommonCommands), std::end(kCommonCommands), header) != std::end(kCommonCommands);
+}
 
-// One program message as read: its units, and the write its first byte came in.
-struct Message {
-  std::vector<Unit> units;
-  std::uint64_t origin = 0;
-  [[nodiscard]] bool Answers() const {
-    return std::any_of(units.begin(), units.end(), [](const Unit& unit) { return unit.Answered(); });
+// A learn string of `units` settings, joined by ";".
+std::string LearnString(int units) {
+  std::string learn;
+  for (int i = 0; i < units; ++i) {
+    if (i > 0) learn += ';';
+    learn += kLearnSettings[static_cast<std::size_t>(i) % std::size(kLearnSettings)];
   }
-};
-
-bool IsWhite(unsigned char c) { return c <= 0x20 && c != '\n'; }
-bool IsAlpha(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsQuote(unsigned char c) { return c == '"' || c == '\''; }
-
-// The instrument's parser: one per session, fed every byte written in order, so that a string or
-// block one write leaves open goes on in the next. It hands out each message it ends.
-class ProgramReader {
- public:
-  ProgramReader(const Readings& readings, bool socket) : readings(readings), socket(socket) {}
-
-  // Reads one write, which came `origin`-th; `driver`: a command of the driver's own, whose
-  // queries the instrument all knows. On an IEEE 488.2 connection its last byte comes with END,
-  // which ends the message and whatever is open in it.
-  std::vector<Message> Read(std::string_view bytes, std::uint64_t origin, bool driver) {
-    std::vector<Message> ended;
-    done = &ended;
-    write = origin;
-    driverWrite = driver;
-    for (const char c : bytes) {
-      if (!begun) {
-        begun = true;
-        message = Message{{}, origin};
-      }
-      Step(static_cast<unsigned char>(c));
-    }
-    if (!socket && begun) {
-      if (state == State::String || state == State::Hash || state == State::BlockDigits || state == State::BlockData)
-        Error();
-      EndMessage();
-    }
-    done = nullptr;
-    return ended;
-  }
-
-  // Whether the next byte begins a message.
-  [[nodiscard]] bool AtMessageStart() const { return !begun; }
-
- private:
-  enum class State {
-    UnitStart,     // before a header
-    Colon,         // after a ":" that begins a header
-    Header,        // in a header
-    DataStart,     // where a data element starts (after the header's white space, or a ",")
-    Text,          // in a data element that is neither a string nor a block
-    AfterElement,  // after a data element, or right after the header at ";" or the newline
-    String,
-    StringQuote,   // at a quote inside a string: doubled, or the end of the string
-    Hash,          // after "#"
-    BlockDigits,   // in a definite-length block's length
-    BlockData,
-    Indefinite,
-    Skip,          // in a unit in error (or a message being dropped): up to ";" or the newline
-  };
-
-  void NewUnit() { unit = Unit{{}, write, driverWrite}; }
-
-  // A syntax error in the unit at hand: the rest of it is skipped.
-  void Error() {
-    if (unit && !unit->runOn) unit->error = true;
-    state = State::Skip;
-  }
-
-  // A quote or "#" where no data element starts.
-  void NotData(unsigned char c) {
-    Error();
-    if (readings.lenientLexer) Open(c, State::Skip);
-  }
-
-  // A string or block begins at c, after which reading goes on in `then`.
-  void Open(unsigned char c, State then) {
-    after = then;
-    if (IsQuote(c)) {
-      quote = c;
-      state = State::String;
-    } else {
-      state = State::Hash;
-    }
-  }
-
-  // The header is read whole: is it one, and is it known?
-  void EndHeader() {
-    std::string& header = unit->header;
-    const bool common = header.front() == '*';
-    if (colon && common && !readings.colonCommon) return Error();
-    unit->query = header.back() == '?';
-    const std::string_view body = std::string_view(header).substr(common ? 1 : 0, header.size() - (common ? 1 : 0) -
-                                                                                     (unit->query ? 1 : 0));
-    bool valid = !body.empty() && body.back() != ':';
-    for (std::size_t at = 0; valid && at < body.size();) {  // mnemonics, each begun by a letter
-      const std::size_t end = std::min(body.find(':', at), body.size());
-      valid = end > at && IsAlpha(body[at]);
-      at = end + 1;
-    }
-    if (!valid) return Error();
-    if (unit->driver) return;
-    if (unit->query) {
-      unit->error = !FixedAnswer(header);
-    } else if (common) {
-      unit->error = std::find(std::begin(kCommonCommands), std::end(kCommonCommands), header) ==
-                    std::end(kCommonCommands);
-    }
-  }
-
-  void EndUnit() {
-    if (unit) {
-      const bool failed = unit->error;
-      message.units.push_back(std::move(*unit));
-      unit.reset();
-      dropping = dropping || (failed && readings.dropAfterError);
-    }
-    state = dropping ? State::Skip : State::UnitStart;
-  }
-
-  void EndMessage() {
-    EndUnit();
-    done->push_back(std::move(message));
-    message = {};
-    begun = dropping = false;
-    state = State::UnitStart;
-  }
-
-  void Step(unsigned char c) {
-    for (;;) {
-      switch (state) {
-        case State::UnitStart:
-          if (IsWhite(c) || c == ';') return;  // an empty unit is none
-          if (c == '\n') return EndMessage();
-          NewUnit();
-          colon = c == ':';
-          if (colon) {
-            state = State::Colon;
-          } else if (c == '*' || IsAlpha(c)) {
-            unit->header.assign(1, static_cast<char>(std::toupper(c)));
-            state = State::Header;
-          } else if (IsQuote(c) || c == '#') {
-            NotData(c);
-          } else {
-            Error();
-          }
-          return;
-        case State::Colon:
-          if (c == '*' || IsAlpha(c)) {
-            unit->header.assign(1, static_cast<char>(std::toupper(c)));
-            state = State::Header;
-            return;
-          }
-          Error();
-          continue;
-        case State::Header: {
-          const bool asked = unit->header.back() == '?';
-          const bool common = unit->header.front() == '*';
-          if (!asked && (IsAlpha(c) || IsDigit(c) || c == '_' || c == '?' || (c == ':' && !common))) {
-            unit->header += static_cast<char>(std::toupper(c));
-            return;
-          }
-          EndHeader();
-          if (state == State::Skip) continue;
-          if (IsWhite(c)) {
-            state = State::DataStart;
-            comma = false;
-            return;
-          }
-          if (c == ';' || c == '\n') {
-            state = State::AfterElement;
-          } else if (readings.headerRunOn) {
-            unit->runOn = true;
-            state = State::DataStart;
-            comma = false;
-          } else {
-            Error();
-          }
-          continue;
-        }
-        case State::DataStart:
-          if (IsWhite(c)) return;
-          if (c == ';' || c == '\n' || c == ',') {
-            if (comma || c == ',') {
-              Error();  // an empty element
-              if (c == ',') return;
-            } else {
-              state = State::AfterElement;
-            }
-            continue;
-          }
-          if (IsQuote(c) || c == '#') return Open(c, State::AfterElement);
-          state = State::Text;
-          return;
-        case State::Text:
-          if (IsWhite(c)) {
-            state = State::AfterElement;
-            return;
-          }
-          if (c == ',') {
-            state = State::DataStart;
-            comma = true;
-            return;
-          }
-          if (c == ';' || c == '\n') {
-            state = State::AfterElement;
-            continue;
-          }
-          if (IsQuote(c) || c == '#') NotData(c);
-          return;
-        case State::AfterElement:
-          if (IsWhite(c)) return;
-          if (c == ',') {
-            state = State::DataStart;
-            comma = true;
-            return;
-          }
-          if (c == ';') return EndUnit();
-          if (c == '\n') return EndMessage();
-          if (IsQuote(c) || c == '#') return NotData(c);
-          return Error();  // two elements without a ","
-        case State::String:
-          if (c == quote) {
-            state = State::StringQuote;
-          } else if (c == '\n' && readings.newlineEndsString) {
-            Error();
-            EndMessage();
-          }
-          return;
-        case State::StringQuote:
-          if (c == quote) {
-            state = State::String;
-            return;
-          }
-          state = after;
-          continue;
-        case State::Hash:
-          if (c == '0') {
-            state = State::Indefinite;
-          } else if (c >= '1' && c <= '9') {
-            digits = c - '0';
-            length = 0;
-            state = State::BlockDigits;
-          } else if (std::strchr("HQBhqb", c) != nullptr && c != 0) {
-            state = after == State::AfterElement ? State::Text : State::Skip;  // a number in base 16, 8 or 2
-          } else {
-            Error();
-            continue;
-          }
-          return;
-        case State::BlockDigits:
-          if (!IsDigit(c)) {
-            Error();
-            continue;
-          }
-          length = std::min<std::uint64_t>(length * 10 + (c - '0'), 1ull << 40);
-          if (--digits == 0) state = length > 0 ? State::BlockData : after;
-          return;
-        case State::BlockData:
-          if (--length == 0) state = after;
-          return;
-        case State::Indefinite:
-          if (c == '\n' && socket) {
-            state = after;
-            continue;
-          }
-          return;
-        case State::Skip:
-          if (c == ';' && !dropping) return EndUnit();
-          if (c == '\n') return EndMessage();
-          if (readings.lenientLexer && (IsQuote(c) || c == '#')) Open(c, State::Skip);
-          return;
-      }
-    }
-  }
-
-  Readings readings;
-  bool socket;
-  State state = State::UnitStart;
-  State after = State::AfterElement;  // where reading goes on after a string or block
-  bool begun = false;                 // a message has begun
-  bool dropping = false;              // the rest of the message is dropped
-  bool colon = false;                 // the header began with ":"
-  bool comma = false;                 // the data element is one after a ","
-  unsigned char quote = '"';
-  int digits = 0;
-  std::uint64_t length = 0;
-  std::optional<Unit> unit;
-  Message message;
-  std::vector<Message>* done = nullptr;
-  std::uint64_t write = 0;
-  bool driverWrite = false;
-};
+  return learn;
+}
 
 // ---- The caller's own writes ----
 
@@ -705,7 +417,7 @@ using CallerWrite = std::string;
 struct SessionShape {
   bool socket = false;
   bool lineByLine = false;
-  Readings readings;
+  ReaderOptions reading;
   std::vector<CallerWrite> writes;
 };
 SessionShape& CurrentSession() {
@@ -740,14 +452,14 @@ void WriteCallerMessage(OrvixSystem& system, Argument argument) {
 // answers line by line; a write that brings none still reads one.
 std::size_t ResponsesOf(const CallerWrite& write) {
   const SessionShape& shape = CurrentSession();
-  ProgramReader reader(shape.readings, shape.socket);
+  ProgramReader reader(shape.reading);
   std::size_t responses = 0;
-  for (const Message& message : reader.Read(write + '\n', 1, false)) {
+  for (const ProgramMessage& message : reader.Read(write + '\n', 1, false)) {
     if (!shape.socket || !shape.lineByLine) {
       responses += message.Answers() ? 1 : 0;
     } else {
       responses += static_cast<std::size_t>(
-          std::count_if(message.units.begin(), message.units.end(), [](const Unit& unit) { return unit.Answered(); }));
+          std::count_if(message.units.begin(), message.units.end(), [](const ProgramUnit& unit) { return unit.Answered(); }));
     }
   }
   return std::max<std::size_t>(responses, 1);
@@ -1066,9 +778,10 @@ std::string UnitsAnswer(const std::vector<std::string_view>& units, const std::s
 
 // Whether a command of the driver's own asks anything, read alone.
 bool Queries(std::string_view written) {
-  ProgramReader reader(Readings{}, true);
-  const std::vector<Message> messages = reader.Read(written, 0, true);
-  return std::any_of(messages.begin(), messages.end(), [](const Message& message) { return message.Answers(); });
+  ProgramReader reader;
+  const std::vector<ProgramMessage> messages = reader.Read(written, 0, true);
+  return std::any_of(messages.begin(), messages.end(),
+                     [](const ProgramMessage& message) { return message.Answers(); });
 }
 
 // ---- Responses as a raw socket frames them ----
@@ -1196,7 +909,7 @@ struct Session {
   bool reset = false;
   std::string identity;
   char filler = ' ';  // a byte the identity line does not hold
-  Readings readings;
+  ReaderOptions reading;  // how the instrument reads
 };
 
 // The answers the records script (see the top of this file), and the model of the session's step
@@ -1204,7 +917,7 @@ struct Session {
 class Instrument {
  public:
   Instrument(const Session& session, std::vector<Record> records)
-      : session(session), records(std::move(records)), reader(session.readings, session.socket) {}
+      : session(session), records(std::move(records)), reader(session.reading) {}
 
   std::vector<FakeVisa::TimedMessage> Respond(const std::string& written, ViUInt32 timeoutMs) {
     const std::string_view command = Command(written);
@@ -1220,6 +933,7 @@ class Instrument {
     write.readInPart = FakeVisa::MessageReadInPart();
     write.bytesRead = FakeVisa::BytesRead();
     write.drained = !call.wrote && FakeVisa::CallCount("viRead") != call.readsAtStart;
+    write.afterClear = std::exchange(cleared, false);
     call.wrote = true;
     // The instrument reads the write on from where the last one left it, and answers each
     // message it ends.
@@ -1227,7 +941,7 @@ class Instrument {
     sources.push_back(Source::Driver);  // until Apply knows
     write.carried = !reader.AtMessageStart();
     const bool driver = write.caller == nullptr && write.markerKind < 0;
-    for (const Message& message : reader.Read(written, write.origin, driver)) {
+    for (const ProgramMessage& message : reader.Read(written, write.origin, driver)) {
       if (Logging()) LogMessage(message);
       if (message.Answers()) write.answers.push_back(Give(message, write.origin, timeoutMs));
     }
@@ -1249,6 +963,7 @@ class Instrument {
             role == Role::ClearsOnFailure || session.statusCheck};
     callWrites.clear();
     callUnchecked = false;
+    if (role == Role::ClearIO) cleared = true;
   }
 
   // The caller's message went out: it was the call's last write so far.
@@ -1293,8 +1008,7 @@ class Instrument {
     bool malformed = false;  // not whole responses, or cut short
     bool own = false;        // the message began in the write it is answered at
     int identityLines = 0;   // responses in it that bring the identity line
-    std::vector<std::uint64_t> origins;          // the writes of its answered units
-    std::vector<std::uint64_t> identityOrigins;  // those of its identity queries
+    std::vector<std::uint64_t> origins;  // the writes of its answered units
   };
 
   // One write and what the instrument knew when it came.
@@ -1308,6 +1022,7 @@ class Instrument {
     bool readInPart = false;                // reading had stopped inside a message
     std::uint64_t bytesRead = 0;            // bytes taken from the instrument's output by then
     bool drained = false;                   // the call read before it, its first write
+    bool afterClear = false;                // System ClearIO came after the write before it
     std::vector<Answer> answers;            // one per message it ends that brings answers
   };
 
@@ -1351,7 +1066,7 @@ class Instrument {
   // Byte 0x02 in the record cuts the response short: of a record's text what comes before it,
   // of fixed answers as many bytes as precede it; then no newline, and the next answer follows
   // on. Once the records are used up, fixed answers come at once and a record's never.
-  Answer Give(const Message& message, std::uint64_t origin, ViUInt32 timeoutMs) {
+  Answer Give(const ProgramMessage& message, std::uint64_t origin, ViUInt32 timeoutMs) {
     const bool scripted = next < records.size();
     const Record record = scripted ? records[next] : Record{};
     if (scripted) ++next;
@@ -1360,13 +1075,20 @@ class Instrument {
     std::vector<std::string> elements;
     bool fromRecord = false;
     bool cut = false;
-    for (const Unit& unit : message.units) {
+    int identities = 0;
+    for (const ProgramUnit& unit : message.units) {
       if (!unit.Answered()) continue;
       answer.origins.push_back(unit.origin);
-      if (!unit.driver) {
+      if (!unit.trusted) {
         const std::string_view fixed = *FixedAnswer(unit.header);
-        if (fixed == kIdentityUnit) answer.identityOrigins.push_back(unit.origin);
-        elements.emplace_back(fixed == kIdentityUnit ? std::string_view(session.identity) : fixed);
+        if (fixed == kIdentityUnit) {
+          ++identities;
+          elements.push_back(session.identity);
+        } else if (fixed == kLearnUnits) {
+          elements.push_back(LearnString(unit.answerUnits));
+        } else {
+          elements.emplace_back(fixed);
+        }
       } else if (!fromRecord) {
         fromRecord = true;
         std::string text = Expand(record.text);
@@ -1414,7 +1136,6 @@ class Instrument {
       whole = IsOneResponse(text);
     }
     answer.malformed = cut || !whole;
-    const auto identities = static_cast<int>(answer.identityOrigins.size());
     answer.identityLines = session.lineByLine ? identities : std::min(identities, 1);
     if (Logging()) {
       std::fprintf(stderr, "            answer %s after %llu ms%s%s%s%s\n", Shown(bytes).c_str(),
@@ -1425,19 +1146,6 @@ class Instrument {
     return answer;
   }
 
-  // How many of an answer's identity lines the driver owes an entry for. Every one given for the
-  // caller's messages: whichever reading the instrument follows, the driver must owe at least
-  // what it gives, and an entry that a joined answer of the shape given settles. A marker's, when
-  // it is the whole answer of the marker's own message; a marker read on from a message begun
-  // before it is answered otherwise than it was sent, and its identity line settles no entry.
-  [[nodiscard]] int Owed(const Answer& answer) const {
-    int owed = 0;
-    for (const std::uint64_t origin : answer.identityOrigins)
-      owed += sources[origin] == Source::Caller || (sources[origin] == Source::Marker && answer.own) ? 1 : 0;
-    if (session.lineByLine) return owed;
-    return owed == static_cast<int>(answer.identityOrigins.size()) ? answer.identityLines : 0;
-  }
-
   // What giving an answer changes.
   void Given(const Answer& answer) {
     messagesGiven += answer.messages.size();
@@ -1445,8 +1153,8 @@ class Instrument {
     sentHash = sentHash || answer.text.find('#') != std::string::npos;
     if (answer.identityLines > 0) {
       identityEnd = messagesGiven;
-      // A second copy, or an identity line the driver owes nothing for.
-      if (answer.twice || answer.identityLines > Owed(answer)) spareMayCome = true;
+      // Every identity line given once is owed (see the top of this file); a second copy is not.
+      if (answer.twice) spareMayCome = true;
     }
     if (answer.twice || answer.malformed) unsure = true;
     if (answer.malformed) misframed = true;
@@ -1466,9 +1174,9 @@ class Instrument {
   }
 
   // What the instrument made of a message.
-  static void LogMessage(const Message& message) {
+  static void LogMessage(const ProgramMessage& message) {
     std::string units;
-    for (const Unit& unit : message.units) {
+    for (const ProgramUnit& unit : message.units) {
       units += units.empty() ? "" : " | ";
       units += (unit.header.empty() ? std::string("(no header)") : Shown(unit.header)) + " from write " +
                std::to_string(unit.origin) + (unit.error ? ", an error" : unit.Answered() ? ", answered" : "");
@@ -1488,20 +1196,26 @@ class Instrument {
   // A write once it is known to be a step marker or a command.
   void Apply(const Write& write, bool marker) {
     sources[write.origin] = marker ? Source::Marker : write.caller != nullptr ? Source::Caller : Source::Driver;
+    // On a raw socket the caller's first write after System ClearIO goes out without a search
+    // while a string or block its writes left open may swallow a marker; else a search's marker
+    // is the first.
+    const bool unsearched =
+        session.socket && write.caller != nullptr && !marker && write.drained && write.afterClear;
+    if (write.drained && (marker || unsearched)) {
+      // System ClearIO: the driver gave up what it owed and the response kept from a failed
+      // read, and dropped what had arrived before this write, perhaps stopping inside an answer.
+      // Identity answers still to come are owed by nobody.
+      if (Logging()) std::fprintf(stderr, "            the I/O was cleared: what had arrived is dropped\n");
+      if (write.readInPart) Misframe();
+      if (write.finished < identityEnd) spareMayCome = true;
+      markersUnread = 0;
+    }
     if (marker) {
-      if (write.drained) {
-        // System ClearIO: the driver gave up what it owed and the response kept from a failed
-        // read, and this search first dropped what had arrived, perhaps stopping inside an
-        // answer. Identity answers still to come are owed by nobody.
-        if (Logging()) std::fprintf(stderr, "            the I/O was cleared: what had arrived is dropped\n");
-        if (write.readInPart) Misframe();
-        if (write.finished < identityEnd) spareMayCome = true;
-        markersUnread = 0;
-      }
       const bool allRead = write.finished >= messagesGiven;
       if (write.finished >= identityEnd) spareMayCome = false;  // every identity answer given has been read
-      // The marker must be read as sent, from the start of a message, and answered once and whole.
-      const bool single = !write.carried && write.answers.size() == 1 && write.answers.front().messages.size() == 1 &&
+      // The marker must end one message, answered once and whole: its own, or one of the
+      // caller's that it was read into.
+      const bool single = write.answers.size() == 1 && write.answers.front().messages.size() == 1 &&
                           !write.answers.front().malformed;
       const bool clean = session.socket && single && (allRead || (!misframed && !spareMayCome));
       newest = Marker{clean, allRead};
@@ -1513,7 +1227,14 @@ class Instrument {
       NoteExtraAnswers(write, marker);
       return;
     }
-    outOfStep = false;
+    if (unsearched) {
+      // The session stays out of step, and its next command searches. Answers still to come
+      // from before the clear are extra answers for whatever reads this write's.
+      newest.reset();
+      if (write.finished < messagesGiven) unsure = true;
+    } else {
+      outOfStep = false;
+    }
     if (newest) {
       // The search before this command has settled everything owed: identity answers still to
       // come are owed by nobody.
@@ -1578,6 +1299,7 @@ class Instrument {
   bool spareMayCome = false;      // an identity line that no owed entry stands for may still come
   std::optional<Marker> newest;   // the newest marker since the last command
   bool outOfStep = false;         // a call failed since the last command: the next may search
+  bool cleared = false;           // System ClearIO since the last write
   std::uint64_t bytesReadAtMarker = 0;
   int markersUnread = 0;  // markers written since the driver last read a byte
 
@@ -1724,10 +1446,16 @@ std::optional<char> Filler(std::string_view identity) {
 // An identity line from the input: one whole response, and no line of an answer's other units.
 bool IsUsableIdentity(std::string_view identity) {
   if (identity.empty() || !IsOneResponse(identity)) return false;
+  const auto endsWith = [&](std::string_view answer) {
+    return answer.size() >= identity.size() && answer.substr(answer.size() - identity.size()) == identity;
+  };
   for (const FixedQuery& query : kFixedQueries) {
-    const std::string_view answer = query.answer;
-    if (answer == kIdentityUnit || answer.size() < identity.size()) continue;
-    if (answer.substr(answer.size() - identity.size()) == identity) return false;
+    if (query.answer == kLearnUnits) {
+      for (int units = 1; units <= kMostLearnUnits; ++units)
+        if (endsWith(LearnString(units))) return false;
+    } else if (query.answer != kIdentityUnit && endsWith(query.answer)) {
+      return false;
+    }
   }
   return true;
 }
@@ -1750,8 +1478,13 @@ std::string TakeLine(Morvane::Fuzz::Input& input) {
 // inside, unterminated ones, a quote in the middle of text; definite-length blocks with ";",
 // newlines and identity queries in their data, blocks whose length claims more than the write
 // holds (so that they take in the driver's newline and the start of later writes), indefinite
-// blocks, a "#" that starts no block; data and white space runs; and a string of 300 bytes, which
-// puts what follows it far from the message's start.
+// blocks, a "#" that starts no block; data and white space runs; a string of 300 bytes, which
+// puts what follows it far from the message's start; then what a strict reader rejects (a header
+// begun by a digit, "*" alone, "::", a mnemonic of 13 letters, a number with two points, a suffix
+// ending in "/", "#" before a byte that starts no block), the learn query, a query it knows whose
+// answer may come before an identity line, strings and a block that hold ";*IDN?;" (which a
+// unit in error before them leaves to be read as units), and a block one byte short of the
+// driver's newline, which takes in the first byte of what is written next.
 using namespace std::string_view_literals;
 constexpr std::string_view kPieces[] = {
     "*IDN?"sv, "*idn?"sv, "*Idn?"sv, "*iDn?"sv, "*STB?"sv, "*stb?"sv, "*ESR?"sv, "*esr?"sv, "*OPC?"sv, "*oPc?"sv,
@@ -1768,6 +1501,8 @@ constexpr std::string_view kPieces[] = {
     "TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123"
     "TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123TXT;B 0123"
     "TXT;B 01'"sv,
+    "1FOO"sv, "*"sv, "::FOO"sv, "ABCDEFGHIJKLM"sv, "1.2.3"sv, "5 MHZ/"sv, "#,"sv, "#X"sv, "*LRN?"sv, "*lrn?"sv,
+    "TXT:A?"sv, "'a;*IDN?;'"sv, "\"x;*IDN?;\""sv, "#17;*IDN?;"sv, "#13a"sv,
 };
 
 // One write of the caller's: bytes 0x00-0x7F stand for themselves, 0xFE takes the next byte as
@@ -1799,6 +1534,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::uint8_t setup = input.byte();
   const std::uint8_t plan = input.byte();
   const std::uint8_t reading = input.byte();
+  const std::uint8_t strictness = input.byte();
   struct Call {
     unsigned reader;
     Argument argument;
@@ -1821,11 +1557,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   session.reset = (plan & 0x20u) != 0;
   session.identity = "Morvane Technologies," + session.model + ",MY0001,1.0.0";
   session.filler = *Filler(session.identity);
-  session.readings.newlineEndsString = (reading & 0x01u) != 0;
-  session.readings.lenientLexer = (reading & 0x02u) != 0;
-  session.readings.dropAfterError = (reading & 0x04u) != 0;
-  session.readings.headerRunOn = (reading & 0x08u) != 0;
-  session.readings.colonCommon = (reading & 0x10u) != 0;
+  Readings& readings = session.reading.readings;
+  readings.newlineEndsString = (reading & 0x01u) != 0;
+  readings.lenientLexer = (reading & 0x02u) != 0;
+  readings.dropAfterError = (reading & 0x04u) != 0;
+  readings.headerRunOn = (reading & 0x08u) != 0;
+  readings.colonCommon = (reading & 0x10u) != 0;
+  session.reading.strict = (strictness & 0x01u) != 0;
+  session.reading.knows = Knows;
+  session.reading.learnUnits = ((strictness >> 1) & 0x0Fu) + 1;
+  session.reading.socket = session.socket;
   if (setup & 0x40u) {
     std::string line = TakeLine(input);
     std::replace(line.begin(), line.end(), '\x01', '\n');
@@ -1835,12 +1576,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
   }
   SessionShape& shape = CurrentSession();
-  shape = {session.socket, session.lineByLine, session.readings, {}};
+  shape = {session.socket, session.lineByLine, session.reading, {}};
   for (int i = (reading >> 5) + 1; i > 0; --i) shape.writes.push_back(TakeCallerWrite(input));
   if (Logging()) {
-    const Readings& r = session.readings;
+    const Readings& r = readings;
     std::fprintf(stderr, "--- %s, %s, identity %s\n", session.socket ? "raw socket" : "IEEE 488.2",
                  session.lineByLine ? "answers line by line" : "answers joined", Shown(session.identity).c_str());
+    std::fprintf(stderr, "--- headers and data read %s; a learn string of %d units\n",
+                 session.reading.strict ? "strictly" : "leniently", session.reading.learnUnits);
     std::fprintf(stderr,
                  "--- a newline in a string %s; a quote or \"#\" where no element starts %s; after an error %s; a "
                  "header run into other bytes %s; \":*IDN?\" %s\n",

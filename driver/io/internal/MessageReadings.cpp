@@ -391,11 +391,16 @@ class Reader {
     s.headerQuery = s.headerCounted = false;
     if (text[at] == '\n') {
       messageEnded = true;
-      if (s.unowed > 0) result.owing.push_back({s.most, s.among, s.unowed});
-      s.unowed = s.most = 0;
-      s.among = false;
+      EndSplitMessage();
     }
     return at + 1;
+  }
+
+  // The split reading's message ends: what its identity queries owe.
+  void EndSplitMessage() {
+    if (s.unowed > 0) result.owing.push_back({s.most, s.among, s.unowed});
+    s.unowed = s.most = 0;
+    s.among = false;
   }
 
   void NewWindow() noexcept {
@@ -424,16 +429,80 @@ class Reader {
     const std::size_t end = longest->left < text.size() - at ? at + static_cast<std::size_t>(longest->left) : text.size();
     const std::size_t length = end - at;
     const std::string_view data = text.substr(0, end);
-    const std::size_t lastNewline = [&] {
-      const void* found = ::memrchr(text.data() + at, '\n', length);
-      return found == nullptr ? std::string_view::npos
-                              : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-    }();
-    // The readings open now: the long block goes on; the others are stood for as well where the
-    // shadow ends, or go on as they are.
+
+    // The split reading alone: first to the end of the unit it stands in (the reading that takes
+    // that unit whole is stood for below), then over the units that end in the shadow, then into
+    // the one the shadow ends in.
+    if (s.mode == kAfterHeader || s.mode == kData) s.mode = kSkip;
+    shadowed = true;
+    lane = data;
+    bool messageEnded = false;
+    std::size_t from = at;
+    while (s.mode != kUnitStart && from < end && !result.over) from = Lane(from, messageEnded);
+    const std::size_t unitsFrom = from;
+
+    // The units that end in the shadow, read from their "?" alone: a unit asks when its first
+    // "?" lies in its header, which is read back from there (header bytes, white space, the
+    // separator before). The split reading's messages matter only where identity queries are
+    // owed: one ends at a newline between such a query and the next query.
+    const std::size_t unitsEnd = LastSeparator(unitsFrom, end);
+    const auto newlineIn = [&](std::size_t from, std::size_t to) {
+      return from < to && std::memchr(text.data() + from, '\n', to - from) != nullptr;
+    };
+    std::size_t owedSince = unitsFrom;  // after the last identity query owed in the open message
+    for (const char* q = static_cast<const char*>(std::memchr(text.data() + unitsFrom, '?', unitsEnd - unitsFrom));
+         q != nullptr && !result.over;
+         q = static_cast<const char*>(std::memchr(q + 1, '?', static_cast<std::size_t>(text.data() + unitsEnd - (q + 1))))) {
+      const std::size_t pos = static_cast<std::size_t>(q - text.data());
+      std::size_t header = pos;
+      while (header > unitsFrom && IsHeaderByte(text[header - 1]) && text[header - 1] != '?') --header;
+      if (header > unitsFrom && text[header - 1] == '?') continue;  // not the header's first "?"
+      std::size_t lead = header;
+      while (lead > unitsFrom && IsWhiteSpace(text[lead - 1])) --lead;
+      if (lead > unitsFrom && text[lead - 1] != ';' && text[lead - 1] != '\n') continue;  // in data
+      if (s.unowed > 0 && newlineIn(owedSince, lead)) EndSplitMessage();
+      s.headerKept = static_cast<std::uint8_t>(std::min(MessageReadings::kHeaderKept, pos + 1 - header));
+      std::copy_n(text.data() + header, s.headerKept, s.header);
+      Query(HeaderBegins(s, "*IDN?"), HeaderBegins(s, "*LRN?"));
+      s.headerKept = 0;
+      std::fill(std::begin(s.header), std::end(s.header), '\0');
+      if (s.unowed > 0) owedSince = pos;
+    }
+    if (s.unowed > 0 && newlineIn(owedSince, unitsEnd)) EndSplitMessage();
+    for (std::size_t tail = unitsEnd; tail < end && !result.over;) tail = Lane(tail, messageEnded);
+    lane = text;
+    shadowed = false;
+
+    // What the readings that take units whole may open in the data: strings of each quote it
+    // holds, blocks whose header it holds, and that go on past it, an indefinite-length block
+    // begun after its last newline.
+    bool quotes[2] = {std::memchr(text.data() + at, '\'', length) != nullptr,
+                      std::memchr(text.data() + at, '"', length) != nullptr};
+    const void* newline = ::memrchr(text.data() + at, '\n', length);
+    const std::size_t lastNewline =
+        newline == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(newline) - text.data());
+    std::size_t lastIndefinite = std::string_view::npos;
+    std::vector<Open> begun;
+    for (const char* hash = static_cast<const char*>(std::memchr(text.data() + at, '#', length)); hash != nullptr;
+         hash = static_cast<const char*>(std::memchr(hash + 1, '#', static_cast<std::size_t>(text.data() + end - (hash + 1))))) {
+      const std::size_t pos = static_cast<std::size_t>(hash - text.data());
+      const BlockStart block = BlockAt(text, pos);
+      if (block.kind == BlockStart::kIndefinite) {
+        lastIndefinite = pos;
+      } else if (block.kind == BlockStart::kDefinite && block.dataStart + block.count > end) {
+        Open o;
+        o.mode = kBlock;
+        o.variants = kAllVariants;
+        o.left = block.dataStart + block.count - end;  // a header that runs past the shadow counts as data
+        begun.push_back(o);
+      }
+    }
+
+    // The readings open now: the long block goes on; the others go on as they are, or are stood
+    // for where the shadow ends by every state the data lets them be in.
     bool anyInherited = false;
-    bool quotes[2] = {false, false};  // ' and "
-    bool indefinite = false;
+    bool indefinite = lastIndefinite != std::string_view::npos &&
+                      (lastNewline == std::string_view::npos || lastIndefinite > lastNewline);
     std::vector<Open> kept;
     std::vector<bool> keptInherited;
     const std::size_t longIndex = static_cast<std::size_t>(longest - s.opens.begin());
@@ -462,32 +531,9 @@ class Reader {
       kept.push_back(o);
       keptInherited.push_back(inherited[i]);
     }
-    // The split reading alone, up to the end of the shadow; in the unit it stands in there, the
-    // reading that takes the unit whole is stood for as well.
-    if (s.mode == kAfterHeader || s.mode == kData) s.mode = kSkip;
-    shadowed = true;
-    lane = data;
-    for (std::size_t from = at; from < end && !result.over;) {
-      bool messageEnded = false;
-      from = Lane(from, messageEnded);
-    }
-    lane = text;
-    shadowed = false;
-    // What the data holds.
-    quotes[0] = quotes[0] || std::memchr(text.data() + at, '\'', length) != nullptr;
-    quotes[1] = quotes[1] || std::memchr(text.data() + at, '"', length) != nullptr;
-    for (std::size_t hash = FindAny<'#'>(data, at); hash < end; hash = FindAny<'#'>(data, hash + 1)) {
-      const BlockStart block = BlockAt(text, hash);
-      if (block.kind == BlockStart::kIndefinite) {
-        indefinite = indefinite || lastNewline == std::string_view::npos || hash > lastNewline;
-      } else if (block.kind == BlockStart::kDefinite && block.dataStart + block.count > end) {
-        Open o;
-        o.mode = kBlock;
-        o.variants = kAllVariants;
-        o.left = block.dataStart + block.count - end;  // a header that runs past the shadow counts as data
-        kept.push_back(o);
-        keptInherited.push_back(anyInherited);
-      }
+    for (const Open& o : begun) {
+      kept.push_back(o);
+      keptInherited.push_back(anyInherited);
     }
     const auto add = [&](std::uint8_t mode, std::uint8_t element, char quote) {
       Open o;
@@ -511,6 +557,15 @@ class Reader {
     followed = end;
     Follow(end);  // merged where alike; the long block comes back to data if it ends here
     return end;
+  }
+
+  // Past the last ";" or newline in [from, end), or `from` when none: where the units that end
+  // in it end.
+  std::size_t LastSeparator(std::size_t from, std::size_t end) const noexcept {
+    const void* newline = ::memrchr(text.data() + from, '\n', end - from);
+    const void* semicolon = ::memrchr(text.data() + from, ';', end - from);
+    const char* last = std::max(static_cast<const char*>(newline), static_cast<const char*>(semicolon));
+    return last == nullptr ? from : static_cast<std::size_t>(last - text.data()) + 1;
   }
 
   // --- The open readings ---

@@ -189,8 +189,11 @@ TEST(StepTrackerTest, ShapesSpanTheMessagesOfEveryReading) {
 // space and at most one ":"), wherever it lies: in strings, in blocks, in a waveform's data that
 // only the reading that rejected its unit reads as program messages.
 TEST(StepTrackerTest, EveryUnitBetweenSeparatorsIsRead) {
-  const auto identityUnits = [](std::string_view write) {
-    int count = 0;
+  // The identity units, and the messages that hold one, of the reading that splits at every ";"
+  // and newline.
+  const auto split = [](std::string_view write) {
+    std::pair<int, int> found{0, 0};
+    bool messageOwes = false;
     for (std::size_t start = 0; start < write.size();) {
       const std::size_t end = std::min(write.find_first_of(";\n", start), write.size());
       std::string_view unit = write.substr(start, end - start);
@@ -198,12 +201,20 @@ TEST(StepTrackerTest, EveryUnitBetweenSeparatorsIsRead) {
       if (!unit.empty() && unit.front() == ':') unit.remove_prefix(1);
       std::string head(unit.substr(0, 5));
       for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      count += head == "*IDN?" ? 1 : 0;
+      if (head == "*IDN?") {
+        ++found.first;
+        messageOwes = true;
+      }
+      if (end < write.size() && write[end] == '\n') {
+        found.second += messageOwes ? 1 : 0;
+        messageOwes = false;
+      }
       start = end + 1;
     }
-    return count;
+    return found;
   };
-  const char* const pieces[] = {"*IDN?", ":*idn?", " *IDN?", ";", "\n", "'", "\"", "#3", "#0", "#9", ",", "?", "*LRN?", "A "};
+  const char* const pieces[] = {"*IDN?", ":*idn?", " *IDN?", "\t*IDN?x?", "*IDN?*IDN?", "AB?CD?", " FOO ?",
+                                ";", "\n", "'", "\"", "#3", "#0", "#9", ",", "?", "*LRN?", "A "};
   std::mt19937 random(11);
   for (int round = 0; round < 40; ++round) {
     std::string data;
@@ -216,10 +227,11 @@ TEST(StepTrackerTest, EveryUnitBetweenSeparatorsIsRead) {
       }
     }
     const std::string length = std::to_string(data.size());
-    const std::string write = "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?\n";
-    int owed = 0;
-    for (const Owes& message : StepTracker::FindIdentityQueries(write)) owed += message.count;
-    EXPECT_EQ(owed, identityUnits(write)) << "round " << round;
+    const std::string write = "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*IDN?\n*IDN?\n";
+    const Owing owing = StepTracker::FindIdentityQueries(write);
+    int lines = 0;
+    for (const Owes& message : owing) lines += message.count;
+    EXPECT_EQ(std::make_pair(lines, static_cast<int>(owing.size())), split(write)) << "round " << round;
   }
 }
 

@@ -470,9 +470,8 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size, bool 
     }
   }
   std::optional<StepTracker::Reading> early;
-  // Each identity query takes "*IDN?" and a separator.
-  if (const std::size_t room = tracker->Room(); (size + 5) / 6 > room) [[unlikely]] {
-    early = tracker->Read(message, size, room);
+  if (tracker->MayPassRoom(message, size)) [[unlikely]] {
+    early = tracker->Read(message, size, tracker->Room());
     if (early->over) Fail(kTooManyIdentityQueries);
   }
   ViUInt32 written = 0;

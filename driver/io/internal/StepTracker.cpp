@@ -1,6 +1,7 @@
 #include "driver/io/internal/StepTracker.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/io/detail/MessageSplit.h"
 
@@ -35,6 +36,18 @@ StepTracker::Reading StepTracker::Read(const void* bytes, std::size_t size, std:
   reading.over = result.over;
   reading.changes = true;
   return reading;
+}
+
+bool StepTracker::MayPassRoom(const void* bytes, std::size_t size) const noexcept {
+  const std::size_t room = Room();
+  // Each identity query takes "*IDN?" and a separator.
+  if ((size + 5) / 6 <= room) return false;
+  const char* at = static_cast<const char*>(bytes);
+  const char* const end = at + size;
+  for (std::size_t marks = 0; (at = static_cast<const char*>(std::memchr(at, '?', end - at))) != nullptr; ++at) {
+    if (++marks > room) return true;
+  }
+  return false;
 }
 
 void StepTracker::Wrote(const Reading& reading) {

@@ -110,6 +110,10 @@ class StepTracker {
                              std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
   // How many more of the caller's identity queries may be left unread.
   [[nodiscard]] std::size_t Room() const noexcept { return kMostOwedByCaller - callerLines; }
+  // Whether a write may hold more identity queries than there is room for, so that it must be
+  // read before it goes out. Each one found in a write has its "?" in that write, so the "?" are
+  // counted (while they may pass the room) only when the write is long enough to hold that many.
+  [[nodiscard]] bool MayPassRoom(const void* bytes, std::size_t size) const noexcept;
   void Wrote(const Reading& reading);
 
   // Whether every reading of what was written stands at a message's start: none is inside a

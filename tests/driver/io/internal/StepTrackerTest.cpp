@@ -478,8 +478,12 @@ TEST(StepTrackerTest, TheCallersUnreadIdentityQueriesAreBounded) {
   std::string many;
   for (int i = 0; i < 70'000; ++i) many += "*IDN?;";
   many += "\n";
+  EXPECT_TRUE(step.MayPassRoom(many.data(), many.size()));
   const StepTracker::Reading refused = step.Read(many.data(), many.size(), step.Room());
   EXPECT_TRUE(refused.over);
+  // Long writes with fewer "?" than the room go out before they are read.
+  const std::string values = "VOLT:LIST " + std::string(1 << 20, '1') + ";*OPC?\n";
+  EXPECT_FALSE(step.MayPassRoom(values.data(), values.size()));
   EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller);
 
   std::string lines;
@@ -491,8 +495,10 @@ TEST(StepTrackerTest, TheCallersUnreadIdentityQueriesAreBounded) {
   EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller - 2997);
   const std::string query = "*IDN?\n";
   while (step.Room() > 0) step.Wrote(step.Read(query.data(), query.size(), step.Room()));
+  EXPECT_TRUE(step.MayPassRoom(query.data(), query.size()));
   EXPECT_TRUE(step.Read(query.data(), query.size(), step.Room()).over);
-  EXPECT_FALSE(step.Read(lines.data(), 4, step.Room()).over);  // no identity query: no count
+  EXPECT_FALSE(step.MayPassRoom(lines.data(), 4));  // no identity query: no count
+  EXPECT_FALSE(step.Read(lines.data(), 4, step.Room()).over);
   step.Forget();
   EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller);
 }

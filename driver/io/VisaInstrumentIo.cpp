@@ -475,6 +475,7 @@ void VisaInstrumentIo::WriteMessage(const void* message, std::size_t size, bool 
     if (early->over) Fail(kTooManyIdentityQueries);
   }
   ViUInt32 written = 0;
+  directUnsearched = false;  // once anything has gone out, its answer may be owed: writes search first
   CheckStatus(loader->viWrite(Session(), static_cast<ViConstBuf>(message), static_cast<ViUInt32>(size), &written));
   tracker->Wrote(early ? *early : tracker->Read(message, size));
 }
@@ -509,7 +510,7 @@ void VisaInstrumentIo::ClearIdle() {
   }
   Session();
   kept.reset();
-  tracker->Forget();
+  tracker->GiveUp();
   dropArrivedFirst = true;
   directUnsearched = true;
   outOfStep = true;
@@ -628,6 +629,7 @@ void VisaInstrumentIo::DropArrived() {
 void VisaInstrumentIo::FindStep(ResyncClock& clock) {
   if (const std::string marker = tracker->BeginSearch(); !marker.empty()) {
     ViUInt32 written = 0;
+    directUnsearched = false;
     CheckStatus(loader->viWrite(Session(), reinterpret_cast<ViConstBuf>(marker.data()),
                                 static_cast<ViUInt32>(marker.size()), &written));
     tracker->MarkerSent();

@@ -80,9 +80,11 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   void WriteAndTakeString(std::string& text) override;
   void WriteBytes(const std::vector<uint8_t>& data) override;
   // After ClearIdle on a raw socket, while an instrument may stand inside a string or block the
-  // application's writes left open, the first of these goes out without a search for the step
-  // (what has arrived is dropped first), so that it can close what is open; the next command
-  // finds the step.
+  // application's writes left open and nothing has been written since (no command, no step
+  // marker), the first of these goes out without a search for the step (what has arrived is
+  // dropped first), so that it can close what is open; the next command finds the step. Once
+  // anything has gone out after ClearIdle, these search first as every other write does: what
+  // went out may still be answered.
   void WriteDirectString(const std::string& text) override;
   void WriteDirectBytes(const std::vector<uint8_t>& data) override;
   void Clear() override;
@@ -168,8 +170,8 @@ class ORVIX_API VisaInstrumentIo : public IScpiIo, public std::enable_shared_fro
   bool outOfStep = false;  // a read failed or a reply was unusable; cleared by Resynchronise
   // The caller cleared the I/O of a raw socket: the next search first drops what has arrived.
   bool dropArrivedFirst = false;
-  // ...and the application's next direct write goes out without a search, until a search has
-  // found the step (the session stays out of step).
+  // ...and the application's next direct write goes out without a search, while nothing has been
+  // written since (the session stays out of step).
   bool directUnsearched = false;
   // What is owed on a raw socket that knows the instrument's identity, where the step is found
   // by a search; elsewhere (no identity: the I/O used on its own) by a device clear and dropping

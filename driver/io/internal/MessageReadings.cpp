@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "driver/io/detail/MessageSplit.h"
+#include "driver/io/internal/ByteClasses.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -45,6 +46,12 @@ constexpr std::uint8_t kStrayOpens = 0b1100;         // variants 2 and 3
 // Blocks of distinct ends an open reading may be in at once; beyond, the two nearest are merged
 // into one that may end anywhere between, so that a write of many blocks takes bounded memory.
 constexpr std::size_t kMostBlocks = 16;
+// Blocks kept before they are merged down to kMostBlocks, and what a span over many block starts
+// opens at a time.
+constexpr std::size_t kBlocksBeforeMerge = 4 * kMostBlocks;
+constexpr std::size_t kSpanOpenings = 16;
+// Blocks begun in a long block's data (see Shadow) gathered before they are merged.
+constexpr std::size_t kBlocksInShadow = 16 * kMostBlocks;
 
 // Open readings begun between two newlines before those begun so far are followed and merged.
 constexpr std::size_t kBornBeforeFollow = 4;
@@ -217,6 +224,90 @@ std::pair<Open, std::size_t> Opening(std::string_view text, std::size_t at, cons
   return {open, block.dataStart};
 }
 
+// Blocks that may end anywhere from `first` to `last` bytes on, for those readings.
+struct BlockEnds {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::uint8_t variants = 0;
+  bool asks = false;
+  bool inherited = false;
+};
+
+// Keeps at most `most` (2 or more) of `blocks`: where there are more, they are taken in the order
+// of their ends and cut into `most` runs at the widest gaps between one run's last end and the
+// next block's first; each run is one block that may end anywhere from its first end to its
+// last, for the readings of all of them. O(n log n) for n blocks, so that blocks merged as they
+// come cost little however many a write begins.
+void MergeBlockEnds(std::vector<BlockEnds>& blocks, std::size_t most) {
+  if (blocks.size() <= most) return;
+  std::sort(blocks.begin(), blocks.end(),
+            [](const BlockEnds& a, const BlockEnds& b) { return std::pair(a.first, a.last) < std::pair(b.first, b.last); });
+  struct Gap {
+    std::uint64_t width;  // 0 where the next block's ends begin before the last end so far
+    std::size_t after;
+  };
+  std::vector<Gap> gaps;
+  gaps.reserve(blocks.size() - 1);
+  std::uint64_t reach = 0;
+  for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+    reach = std::max(reach, blocks[i].last);
+    gaps.push_back({blocks[i + 1].first > reach ? blocks[i + 1].first - reach : 0, i});
+  }
+  const auto wider = [](const Gap& a, const Gap& b) { return a.width != b.width ? a.width > b.width : a.after < b.after; };
+  std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(most - 2), gaps.end(), wider);
+  std::vector<bool> cut(blocks.size(), false);
+  for (std::size_t g = 0; g + 1 < most; ++g) cut[gaps[g].after] = true;
+  std::size_t runs = 0;  // merged in place: run r is blocks[r]
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (i == 0 || cut[i - 1]) {
+      blocks[runs++] = blocks[i];
+      continue;
+    }
+    BlockEnds& run = blocks[runs - 1];
+    run.last = std::max(run.last, blocks[i].last);
+    run.variants |= blocks[i].variants;
+    run.asks = run.asks || blocks[i].asks;
+    run.inherited = run.inherited || blocks[i].inherited;
+  }
+  blocks.resize(runs);
+}
+
+Open BlockOf(const BlockEnds& ends) noexcept {
+  Open o;
+  o.mode = kBlock;
+  o.left = ends.first;
+  o.span = ends.last - ends.first;
+  o.variants = ends.variants;
+  o.asks = ends.asks;
+  return o;
+}
+
+// Keeps at most kMostBlocks of the blocks among `opens` (`inherited` goes along with them).
+void KeepFewBlocks(std::vector<Open>& opens, std::vector<bool>& inherited) {
+  if (std::count_if(opens.begin(), opens.end(), [](const Open& o) { return o.mode == kBlock; }) <=
+      static_cast<std::ptrdiff_t>(kMostBlocks))
+    return;
+  std::vector<BlockEnds> blocks;
+  std::vector<Open> kept;
+  std::vector<bool> keptInherited;
+  for (std::size_t i = 0; i < opens.size(); ++i) {
+    const Open& o = opens[i];
+    if (o.mode == kBlock) {
+      blocks.push_back({o.left, o.left + o.span, o.variants, o.asks, inherited[i]});
+    } else {
+      kept.push_back(o);
+      keptInherited.push_back(inherited[i]);
+    }
+  }
+  MergeBlockEnds(blocks, kMostBlocks);
+  for (const BlockEnds& ends : blocks) {
+    kept.push_back(BlockOf(ends));
+    keptInherited.push_back(ends.inherited);
+  }
+  opens = std::move(kept);
+  inherited = std::move(keptInherited);
+}
+
 // Reads one write for every reading.
 class Reader {
  public:
@@ -227,6 +318,7 @@ class Reader {
     inherited.assign(s.opens.size(), true);
     // A reading in data when the write begins goes on with the message begun before it.
     result.completes = std::any_of(s.opens.begin(), s.opens.end(), [](const Open& o) { return o.mode == kOpenData; });
+    result.ends = std::any_of(s.opens.begin(), s.opens.end(), [](const Open& o) { return o.mode == kOpenData && o.asks; });
     std::size_t at = Shadow(0);
     while (at < text.size() && !result.over) {
       bool messageEnded = false;
@@ -270,11 +362,13 @@ class Reader {
           if (const std::size_t next = shadowed ? FindAny<';', '\n', '?'>(lane, at) : FindAny<';', '\n', '?', '"', '\'', '#'>(lane, at);
               next < lane.size() && (text[next] == ';' || text[next] == '\n'))
             return EndUnit(next, messageEnded);
+          if (IsWhiteSpace(text[at])) {
+            at = ByteClasses::SkipWhite(lane, at);  // at once: a long run is not looked through again
+            break;
+          }
           const char c = text[at];
           if (c == '\n' || c == ';') return EndUnit(at, messageEnded);
-          if (IsWhiteSpace(c)) {
-            ++at;
-          } else if (IsHeaderByte(c)) {
+          if (IsHeaderByte(c)) {
             s.mode = kHeader;
           } else {
             EnterData(kBroken, at);  // no header: the unit has gone wrong at its first byte
@@ -296,7 +390,7 @@ class Reader {
           }
           break;
         case kAfterHeader:
-          while (at < lane.size() && IsWhiteSpace(text[at])) ++at;
+          at = ByteClasses::SkipWhite(lane, at);
           if (at == lane.size()) return at;
           if (text[at] == ';' || text[at] == '\n') return EndUnit(at, messageEnded);
           EnterData(kStart, at);
@@ -323,6 +417,7 @@ class Reader {
           const Element e = AdvanceElement(static_cast<Element>(s.element), text.substr(scanned, special - scanned));
           const std::uint8_t variants = e == kStart ? kAllVariants : kStrayOpens;
           born.push_back(Opening(text, special, block, variants));
+          born.back().first.asks = Asking();
           s.mode = kSkip;
           s.element = kStart;
           at = special + 1;
@@ -341,15 +436,23 @@ class Reader {
   // and whether it is the identity query is known: it is counted at once, also when it goes on
   // in the next write.
   std::size_t Header(std::size_t at) {
-    for (; at < text.size() && IsHeaderByte(text[at]); ++at) {
-      if (s.headerKept < MessageReadings::kHeaderKept) s.header[s.headerKept++] = text[at];
-      s.headerQuery = s.headerQuery || text[at] == '?';
-    }
+    bool query = false;
+    const std::size_t end = ByteClasses::SkipHeader(lane, at, query);
+    for (; at < end && s.headerKept < MessageReadings::kHeaderKept; ++at) s.header[s.headerKept++] = text[at];
+    at = end;
+    s.headerQuery = s.headerQuery || query;
     if (s.headerQuery && !s.headerCounted) {
       s.headerCounted = true;
       Query(HeaderBegins(s, "*IDN?"), HeaderBegins(s, "*LRN?"));
     }
     return at;
+  }
+
+  // Whether a reading begun here asks: the split reading's message, or a reading open now, holds
+  // an identity query (it may be the message of the one begun).
+  [[nodiscard]] bool Asking() const noexcept {
+    return s.messageAsks || std::any_of(s.opens.begin(), s.opens.end(), [](const Open& o) { return o.asks; }) ||
+           std::any_of(born.begin(), born.end(), [](const auto& b) { return b.first.asks; });
   }
 
   // A query unit of the split reading.
@@ -360,6 +463,7 @@ class Reader {
       s.most = std::max(s.most, s.learn ? MessageReadings::kAnyShape : s.queries);
       ++s.unowed;
       s.identity = true;
+      s.messageAsks = true;
       if (++found > limit) result.over = true;
     } else if (s.identity) {
       MarkAmong();  // a query after an identity query: its line may come before another unit
@@ -392,6 +496,7 @@ class Reader {
     if (text[at] == '\n') {
       messageEnded = true;
       EndSplitMessage();
+      s.messageAsks = false;
     }
     return at + 1;
   }
@@ -407,6 +512,7 @@ class Reader {
     s.queries = 0;
     s.learn = s.identity = false;
     amongFrom = result.owing.size();
+    result.windowFrom = result.owing.size();
   }
 
   // --- A long block's shadow ---
@@ -429,6 +535,8 @@ class Reader {
     const std::size_t end = longest->left < text.size() - at ? at + static_cast<std::size_t>(longest->left) : text.size();
     const std::size_t length = end - at;
     const std::string_view data = text.substr(0, end);
+    const bool askedBefore = Asking();
+    const std::size_t foundBefore = found;
 
     // The split reading alone: first to the end of the unit it stands in (the reading that takes
     // that unit whole is stood for below), then over the units that end in the shadow, then into
@@ -442,47 +550,49 @@ class Reader {
     const std::size_t unitsFrom = from;
 
     // The units that end in the shadow, read from their "?" alone: a unit asks when its first
-    // "?" lies in its header, which is read back from there (header bytes, white space, the
-    // separator before). The split reading's messages matter only where identity queries are
-    // owed: one ends at a newline between such a query and the next query.
+    // "?" lies in its header at the unit's start, found by the classes of the bytes before it
+    // (ByteClasses), and its header is read back from there. The split reading's messages matter
+    // only where identity queries are owed: one ends at a newline between such a query and the
+    // next query.
     const std::size_t unitsEnd = LastSeparator(unitsFrom, end);
     const auto newlineIn = [&](std::size_t from, std::size_t to) {
       return from < to && std::memchr(text.data() + from, '\n', to - from) != nullptr;
     };
     std::size_t owedSince = unitsFrom;  // after the last identity query owed in the open message
-    for (const char* q = static_cast<const char*>(std::memchr(text.data() + unitsFrom, '?', unitsEnd - unitsFrom));
-         q != nullptr && !result.over;
-         q = static_cast<const char*>(std::memchr(q + 1, '?', static_cast<std::size_t>(text.data() + unitsEnd - (q + 1))))) {
-      const std::size_t pos = static_cast<std::size_t>(q - text.data());
+    std::size_t askedSince = unitsFrom;  // after the last identity query of the split reading's message
+    ByteClasses::ForEachQueryStart(text, unitsFrom, unitsEnd, [&](std::size_t pos) {
+      if (result.over) return;
       std::size_t header = pos;
-      while (header > unitsFrom && IsHeaderByte(text[header - 1]) && text[header - 1] != '?') --header;
-      if (header > unitsFrom && text[header - 1] == '?') continue;  // not the header's first "?"
-      std::size_t lead = header;
-      while (lead > unitsFrom && IsWhiteSpace(text[lead - 1])) --lead;
-      if (lead > unitsFrom && text[lead - 1] != ';' && text[lead - 1] != '\n') continue;  // in data
-      if (s.unowed > 0 && newlineIn(owedSince, lead)) EndSplitMessage();
+      while (header > unitsFrom && ByteClasses::IsHeaderButQuery(text[header - 1])) --header;
+      if (s.unowed > 0 && newlineIn(owedSince, header)) EndSplitMessage();
       s.headerKept = static_cast<std::uint8_t>(std::min(MessageReadings::kHeaderKept, pos + 1 - header));
       std::copy_n(text.data() + header, s.headerKept, s.header);
-      Query(HeaderBegins(s, "*IDN?"), HeaderBegins(s, "*LRN?"));
+      const bool identity = HeaderBegins(s, "*IDN?");
+      Query(identity, HeaderBegins(s, "*LRN?"));
       s.headerKept = 0;
       std::fill(std::begin(s.header), std::end(s.header), '\0');
       if (s.unowed > 0) owedSince = pos;
-    }
+      if (identity) askedSince = pos;
+    });
     if (s.unowed > 0 && newlineIn(owedSince, unitsEnd)) EndSplitMessage();
+    if (s.messageAsks && newlineIn(askedSince, unitsEnd)) s.messageAsks = false;
     for (std::size_t tail = unitsEnd; tail < end && !result.over;) tail = Lane(tail, messageEnded);
     lane = text;
     shadowed = false;
 
     // What the readings that take units whole may open in the data: strings of each quote it
-    // holds, blocks whose header it holds, and that go on past it, an indefinite-length block
-    // begun after its last newline.
+    // holds, blocks whose header it holds, and that go on past it (kept few: see KeepFewBlocks),
+    // an indefinite-length block begun after its last newline. They ask when a reading asked
+    // before the data or the data holds an identity query.
+    const bool asks = askedBefore || found > foundBefore;
     bool quotes[2] = {std::memchr(text.data() + at, '\'', length) != nullptr,
                       std::memchr(text.data() + at, '"', length) != nullptr};
+    const bool quoted[2] = {quotes[0], quotes[1]};
     const void* newline = ::memrchr(text.data() + at, '\n', length);
     const std::size_t lastNewline =
         newline == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(newline) - text.data());
     std::size_t lastIndefinite = std::string_view::npos;
-    std::vector<Open> begun;
+    std::vector<BlockEnds> begun;
     for (const char* hash = static_cast<const char*>(std::memchr(text.data() + at, '#', length)); hash != nullptr;
          hash = static_cast<const char*>(std::memchr(hash + 1, '#', static_cast<std::size_t>(text.data() + end - (hash + 1))))) {
       const std::size_t pos = static_cast<std::size_t>(hash - text.data());
@@ -490,11 +600,10 @@ class Reader {
       if (block.kind == BlockStart::kIndefinite) {
         lastIndefinite = pos;
       } else if (block.kind == BlockStart::kDefinite && block.dataStart + block.count > end) {
-        Open o;
-        o.mode = kBlock;
-        o.variants = kAllVariants;
-        o.left = block.dataStart + block.count - end;  // a header that runs past the shadow counts as data
-        begun.push_back(o);
+        // A header that runs past the shadow counts as data.
+        const std::uint64_t left = block.dataStart + block.count - end;
+        begun.push_back({left, left, kAllVariants, asks, false});
+        if (begun.size() == kBlocksInShadow) MergeBlockEnds(begun, kMostBlocks);
       }
     }
 
@@ -511,28 +620,39 @@ class Reader {
       anyInherited = anyInherited || inherited[i];
       if (i == longIndex) {
         o.left -= length;
-      } else if (o.mode == kString || o.mode == kStringQuote) {
-        quotes[o.quote == '"' ? 1 : 0] = true;
-        continue;
-      } else if (o.mode == kIndefinite) {
-        indefinite = indefinite || lastNewline == std::string_view::npos;
-        continue;
       } else if ((o.mode == kBlock || o.mode == kSpanning) && o.left > length) {
         o.left -= length;
-      } else if (o.mode == kBlock && o.left + o.span > length) {
-        o.span = o.left + o.span - length;  // it may end anywhere from here on
-        o.left = 0;
       } else {
-        // It comes back to data in the shadow: stood for below, and what it began with may end
-        // a message begun before the write.
-        if (inherited[i]) result.completes = true;
-        continue;
+        // It is stood for below, or may end anywhere from here on.
+        const bool asked = inherited[i] && o.asks;
+        if (o.mode == kString || o.mode == kStringQuote) {
+          const int kind = o.quote == '"' ? 1 : 0;
+          if (asked && (quoted[kind] || o.mode == kStringQuote)) result.ends = true;  // its quote may close it
+          quotes[kind] = true;
+          continue;
+        }
+        if (o.mode == kIndefinite) {
+          if (asked && lastNewline != std::string_view::npos) result.ends = true;
+          indefinite = indefinite || lastNewline == std::string_view::npos;
+          continue;
+        }
+        // It comes back to data, or may, in the shadow: what it began with may end a message
+        // begun before the write.
+        if (asked) result.ends = true;
+        if (o.mode == kBlock && o.left + o.span > length) {
+          o.span = o.left + o.span - length;
+          o.left = 0;
+        } else {
+          if (inherited[i]) result.completes = true;
+          continue;
+        }
       }
       kept.push_back(o);
       keptInherited.push_back(inherited[i]);
     }
-    for (const Open& o : begun) {
-      kept.push_back(o);
+    MergeBlockEnds(begun, kMostBlocks);
+    for (const BlockEnds& ends : begun) {
+      kept.push_back(BlockOf(ends));
       keptInherited.push_back(anyInherited);
     }
     const auto add = [&](std::uint8_t mode, std::uint8_t element, char quote) {
@@ -541,6 +661,7 @@ class Reader {
       o.element = element;
       o.quote = quote;
       o.variants = kAllVariants;
+      o.asks = asks;
       kept.push_back(o);
       keptInherited.push_back(anyInherited);
     };
@@ -588,20 +709,25 @@ class Reader {
       Walk walk = work.back();
       work.pop_back();
       if (!Step(walk, segment)) continue;
-      // Alike but for their variants: one reading for all of them.
+      // Alike but for their variants and whether they ask: one reading for all of them.
       const auto alike = std::find_if(s.opens.begin(), s.opens.end(), [&](const Open& o) {
         Open other = o;
         other.variants = walk.open.variants;
+        other.asks = walk.open.asks;
         return other == walk.open;
       });
       if (alike != s.opens.end()) {
         alike->variants |= walk.open.variants;
+        alike->asks = alike->asks || walk.open.asks;
         const auto index = static_cast<std::size_t>(alike - s.opens.begin());
         inherited[index] = inherited[index] || walk.inherited;
         continue;
       }
       s.opens.push_back(walk.open);
       inherited.push_back(walk.inherited);
+      // Many blocks of distinct ends (a span over many block headers): merged as they come, so
+      // that the look for alike ones stays short.
+      if (walk.open.mode == kBlock && s.opens.size() > kBlocksBeforeMerge) KeepFewBlocks(s.opens, inherited);
     }
     MergeBlocks();
   }
@@ -614,6 +740,22 @@ class Reader {
 
   void Back(Walk& walk) noexcept {
     if (walk.inherited) result.completes = true;
+    Ended(walk);
+  }
+
+  // The reading comes back to data or ends its message: a message that it held open since
+  // before the write, with an identity query in it, may be answered now.
+  void Ended(const Walk& walk) noexcept {
+    if (walk.inherited && walk.open.asks) result.ends = true;
+  }
+
+  // The reading is one with the split reading from `at` on, in the same message: should the split
+  // reading not have ended that message by the end of `segment`, its message asks as this one's
+  // does. Returns false: the reading is no longer followed apart.
+  bool Rejoin(const Walk& walk, std::string_view segment, std::size_t at) noexcept {
+    Ended(walk);
+    if (walk.open.asks && std::memchr(segment.data() + at, '\n', segment.size() - at) == nullptr) s.messageAsks = true;
+    return false;
   }
 
   // Moves one open reading to the end of `segment`; whether it is still open there. Readings it
@@ -631,6 +773,7 @@ class Reader {
             return true;
           }
           if (segment[special] == '\n') {
+            if ((o.variants & kNewlineEndsString) != 0) Ended(walk);
             o.variants &= static_cast<std::uint8_t>(~kNewlineEndsString);  // there the message ends
             if (o.variants == 0) return false;
             at = special + 1;
@@ -682,6 +825,7 @@ class Reader {
             at = segment.size();
             return true;
           }
+          Ended(walk);
           return false;  // the newline ends the block and its message
         }
         default: {
@@ -694,7 +838,11 @@ class Reader {
               return true;
             }
             const char c = segment[special];
-            if (c == ';' || c == '\n') return false;  // at a unit's start: one with the split reading
+            if (c == '\n') {
+              Ended(walk);
+              return false;  // the message ends: at its start, one with the split reading
+            }
+            if (c == ';') return Rejoin(walk, segment, special);
             const BlockStart block = c == '#' ? BlockAt(text, special) : BlockStart{BlockStart::kDefinite};
             if (c == '#' && block.kind == BlockStart::kNone) {
               scan = special + 1;
@@ -704,8 +852,10 @@ class Reader {
             // Where no data element starts a strict parser has the unit in error and skips it, as
             // the split reading does.
             if (e != kStart) o.variants &= kStrayOpens;
-            if (o.variants == 0) return false;
+            if (o.variants == 0) return Rejoin(walk, segment, special);
+            const bool asks = o.asks;
             std::tie(o, at) = Opening(text, special, block, o.variants);
+            o.asks = asks;
             break;
           }
           break;
@@ -729,13 +879,28 @@ class Reader {
     const std::size_t spanEnd = o.left < segment.size() - walk.at ? walk.at + static_cast<std::size_t>(o.left)
                                                                    : segment.size();
     const std::string_view span = segment.substr(0, spanEnd);
+    // What each quote or block start opens, a few at a time: the rest of the span goes on after
+    // them (work is taken from its back), so that the readings begun stay few however many the
+    // span holds.
+    std::array<Walk, kSpanOpenings> openings;
+    std::size_t count = 0;
     for (std::size_t at = FindAny<'"', '\'', '#'>(span, walk.at); at < span.size();
          at = FindAny<'"', '\'', '#'>(span, at + 1)) {
       const BlockStart block = span[at] == '#' ? BlockAt(text, at) : BlockStart{BlockStart::kDefinite};
       if (span[at] == '#' && block.kind == BlockStart::kNone) continue;
-      const auto [open, from] = Opening(text, at, block, o.variants);
-      work.push_back({open, from, walk.inherited});
+      if (count == openings.size()) {
+        Walk rest = walk;
+        rest.open.left -= at - walk.at;
+        rest.at = at;
+        work.push_back(rest);
+        work.insert(work.end(), openings.begin(), openings.end());
+        return false;
+      }
+      auto [open, from] = Opening(text, at, block, o.variants);
+      open.asks = o.asks;
+      openings[count++] = {open, from, walk.inherited};
     }
+    work.insert(work.end(), openings.begin(), openings.begin() + static_cast<std::ptrdiff_t>(count));
     if (spanEnd == segment.size() && o.left >= segment.size() - walk.at) {
       o.left -= segment.size() - walk.at;
       walk.at = segment.size();
@@ -746,16 +911,16 @@ class Reader {
       data.mode = kOpenData;
       data.element = e;
       data.variants = o.variants;
+      data.asks = o.asks;
       work.push_back({data, spanEnd, walk.inherited});
     }
     return false;
   }
 
-  // Keeps at most kMostBlocks blocks: the two whose ends lie nearest are one that may end
-  // anywhere from the first to the last of them.
+  // Spans of merged blocks, all begun by now, are one: data may begin anywhere within the
+  // longest. Then at most kMostBlocks blocks are kept.
   void MergeBlocks() {
     if (s.opens.size() <= 1) return;
-    // Spans of merged blocks, all begun by now: data may begin anywhere within the longest.
     const auto first = std::find_if(s.opens.begin(), s.opens.end(), [](const Open& o) { return o.mode == kSpanning; });
     for (auto o = first == s.opens.end() ? first : first + 1; o != s.opens.end();) {
       if (o->mode != kSpanning) {
@@ -764,38 +929,14 @@ class Reader {
       }
       first->left = std::max(first->left, o->left);
       first->variants |= o->variants;
+      first->asks = first->asks || o->asks;
       const auto index = static_cast<std::size_t>(o - s.opens.begin());
       const auto firstIndex = static_cast<std::size_t>(first - s.opens.begin());
       inherited[firstIndex] = inherited[firstIndex] || inherited[index];
       inherited.erase(inherited.begin() + static_cast<std::ptrdiff_t>(index));
       o = s.opens.erase(o);
     }
-    while (s.opens.size() > kMostBlocks) {
-      std::vector<std::size_t> blocks;
-      for (std::size_t i = 0; i < s.opens.size(); ++i)
-        if (s.opens[i].mode == kBlock) blocks.push_back(i);
-      if (blocks.size() <= kMostBlocks) return;
-      std::sort(blocks.begin(), blocks.end(), [&](std::size_t a, std::size_t b) { return s.opens[a].left < s.opens[b].left; });
-      std::size_t best = 0;
-      std::uint64_t bestGap = UINT64_MAX;
-      for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
-        const Open& a = s.opens[blocks[i]];
-        const Open& b = s.opens[blocks[i + 1]];
-        const std::uint64_t gap = std::max(a.left + a.span, b.left + b.span) - a.left;
-        if (gap < bestGap) {
-          bestGap = gap;
-          best = i;
-        }
-      }
-      Open& a = s.opens[blocks[best]];
-      const std::size_t bIndex = blocks[best + 1];
-      const Open& b = s.opens[bIndex];
-      a.span = std::max(a.left + a.span, b.left + b.span) - a.left;
-      a.variants |= b.variants;
-      inherited[blocks[best]] = inherited[blocks[best]] || inherited[bIndex];
-      s.opens.erase(s.opens.begin() + static_cast<std::ptrdiff_t>(bIndex));
-      inherited.erase(inherited.begin() + static_cast<std::ptrdiff_t>(bIndex));
-    }
+    KeepFewBlocks(s.opens, inherited);
   }
 
   State& s;
@@ -820,6 +961,14 @@ MessageReadings::Result MessageReadings::Read(const State& from, std::string_vie
   to = from;
   Reader(to, write, result, limit).Run();
   return result;
+}
+
+bool MessageReadings::HoldsAsking(const State& state) noexcept {
+  return std::any_of(state.opens.begin(), state.opens.end(), [](const Open& o) { return o.asks; });
+}
+
+std::size_t MessageReadings::MostIdentityQueries(std::string_view write, std::size_t most) noexcept {
+  return ByteClasses::CountIdentityEnds(write, most);
 }
 
 bool MessageReadings::Matters(const State& state, std::string_view write) noexcept {

@@ -78,6 +78,9 @@ class MessageReadings {
     std::uint8_t mode = 0;
     std::uint8_t element = 0;  // in data: where data elements may start
     char quote = 0;            // in a string
+    // Its message holds an identity query that it reads as one: it answers it once the message
+    // ends (merged readings: any of them).
+    bool asks = false;
     bool operator==(const Open&) const = default;
   };
 
@@ -95,6 +98,8 @@ class MessageReadings {
     std::int32_t unowed = 0;
     std::int32_t most = 0;
     bool among = false;
+    // Its message holds an identity query (owed or not yet), since its last newline.
+    bool messageAsks = false;
     // Since the last newline at which every reading stood at a message's start: the queries, a
     // learn query among them, an identity query among them.
     std::int32_t queries = 0;
@@ -105,6 +110,7 @@ class MessageReadings {
   };
   static constexpr std::size_t kHeaderKept = 6;  // ":*IDN?", ":*LRN?"
 
+  static constexpr std::size_t kWindowGoesOn = std::numeric_limits<std::size_t>::max();
   struct Result {
     Owing owing;
     // More identity queries than the limit: reading stopped there, and `owing` is not whole.
@@ -112,6 +118,14 @@ class MessageReadings {
     // A reading that stood inside a string or block when the write began comes back to data in
     // it: the write may end a message begun before it.
     bool completes = false;
+    // A reading that asked (Open::asks) and stood inside a string or block when the write began
+    // comes back to data or ends its message in it: a message held open before the write may
+    // be answered now.
+    bool ends = false;
+    // Where in `owing` the window open at the write's end began (every query since the last
+    // newline at which every reading stood at a message's start); kWindowGoesOn when it began
+    // before the write.
+    std::size_t windowFrom = kWindowGoesOn;
   };
 
   // Reads one write from `from` into `to`. At most `limit` identity queries are taken; one more
@@ -125,6 +139,16 @@ class MessageReadings {
 
   // Every reading stands at a message's start: a marker is read by all of them as sent.
   [[nodiscard]] static bool AtRest(const State& state) noexcept { return state == State{}; }
+
+  // Some reading stands inside a string or block of a message that holds an identity query it
+  // reads as one: the instrument may answer that query only once a later write ends the string
+  // or block and the message.
+  [[nodiscard]] static bool HoldsAsking(const State& state) noexcept;
+
+  // How many identity queries a write may hold at most, counted without reading it: every "?"
+  // that ends "*IDN?" in any case, and any "?" among its first four bytes (a header the write
+  // before began). Stops counting past `most`.
+  [[nodiscard]] static std::size_t MostIdentityQueries(std::string_view write, std::size_t most) noexcept;
 };
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -34,6 +34,8 @@ StepTracker::Reading StepTracker::Read(const void* bytes, std::size_t size, std:
   MessageReadings::Result result = MessageReadings::Read(readings, write, reading.after, limit);
   reading.owing = std::move(result.owing);
   reading.over = result.over;
+  reading.ends = result.ends;
+  reading.windowFrom = result.windowFrom;
   reading.changes = true;
   return reading;
 }
@@ -42,18 +44,25 @@ bool StepTracker::MayPassRoom(const void* bytes, std::size_t size) const noexcep
   const std::size_t room = Room();
   // Each identity query takes "*IDN?" and a separator.
   if ((size + 5) / 6 <= room) return false;
-  const char* at = static_cast<const char*>(bytes);
-  const char* const end = at + size;
-  for (std::size_t marks = 0; (at = static_cast<const char*>(std::memchr(at, '?', end - at))) != nullptr; ++at) {
-    if (++marks > room) return true;
-  }
-  return false;
+  return MessageReadings::MostIdentityQueries(std::string_view(static_cast<const char*>(bytes), size), room) > room;
 }
 
 void StepTracker::Wrote(const Reading& reading) {
   if (!reading.changes || reading.over) return;
   readings = reading.after;
+  if (!held.empty() && (reading.ends || !MessageReadings::HoldsAsking(readings))) OweHeld();
+  const Stamp first = next;
   for (const IdentityQueries& message : reading.owing) Add({0, 0, message.most, message.among, message.count, false});
+  if (reading.windowFrom != MessageReadings::kWindowGoesOn) windowBegan = first + reading.windowFrom;
+}
+
+void StepTracker::OweHeld() {
+  std::deque<Owed> messages;
+  messages.swap(held);
+  for (const Owed& message : messages) {
+    callerLines -= static_cast<std::size_t>(message.lines);  // counted again as owed
+    Add(message);
+  }
 }
 
 void StepTracker::SetIdentity(std::string response) {
@@ -65,20 +74,17 @@ void StepTracker::Add(const Owed& entry) {
   owed.push_back(entry);
   owed.back().seq = next++;
   if (entry.marker) {
-    ++owedMarkers;
+    unheard.push_back(owed.back());
   } else {
     callerLines += static_cast<std::size_t>(entry.lines);
   }
 }
 
 void StepTracker::Settle(std::deque<Owed>::iterator last) {
-  for (auto o = owed.begin(); o != last + 1; ++o) {
-    if (o->marker) {
-      --owedMarkers;
-    } else {
-      callerLines -= static_cast<std::size_t>(o->lines);
-    }
-  }
+  for (auto o = owed.begin(); o != last + 1; ++o)
+    if (!o->marker) callerLines -= static_cast<std::size_t>(o->lines);
+  const Stamp settled = last->seq;
+  while (!unheard.empty() && unheard.front().seq <= settled) unheard.pop_front();
   owed.erase(owed.begin(), last + 1);
 }
 
@@ -88,6 +94,15 @@ void StepTracker::CountLine(Stamp began) {
   --oldest.lines;
   if (!oldest.marker) --callerLines;
   if (oldest.lines == 0) Settle(owed.begin());
+}
+
+// An identity line alone may end any marker's answer (line by line, the last line of it); a
+// joined answer is heard by the markers that may take its shape.
+void StepTracker::Hear(int kind, Stamp began) {
+  std::erase_if(unheard, [&](const Owed& marker) {
+    return marker.seq < began &&
+           (kind == 0 || (kind == kIdentityAmong ? marker.among : marker.least <= kind && kind <= marker.most));
+  });
 }
 
 // The response units before a final identity line: ";" outside response strings and blocks,
@@ -144,6 +159,7 @@ void StepTracker::Answered(std::string_view response, Stamp began) {
   if (owed.empty()) return;
   const int kind = AnswerKind(response);
   if (kind == kNoIdentity) return;
+  if (!unheard.empty()) Hear(kind, began);
   if (restBegan != 0) {
     CountLine(restBegan);
     restBegan = 0;
@@ -163,7 +179,7 @@ void StepTracker::Answered(std::string_view response, Stamp began) {
 }
 
 std::string StepTracker::BeginSearch() {
-  if (owedMarkers >= kMarkerKinds) return {};
+  if (unheard.size() >= static_cast<std::size_t>(kMarkerKinds)) return {};
   unsigned ofMarkers = 0;  // kinds owed markers have, and any owed entry may take, as bits
   unsigned ofAny = 0;
   for (const Owed& o : owed) {
@@ -182,7 +198,9 @@ std::string StepTracker::BeginSearch() {
     constexpr unsigned kFromOne = kAllKinds & ~1u;
     unsigned free = kFromOne & ~ofAny;
     if (free == 0) free = kFromOne & ~ofMarkers;
-    if (free == 0) free = 1u;  // markers are fewer than the kinds, and each has its own
+    // Fifteen markers or more, heard ones among them, hold every kind from 1: plain "*IDN?". Its
+    // answer settles the oldest entry, so each such search settles one, until a kind is free.
+    if (free == 0) free = 1u;
     kind = __builtin_ctz(free);
   }
   searchKind = kind;
@@ -194,10 +212,13 @@ void StepTracker::MarkerSent() {
   if (!MessageReadings::AtRest(readings)) {
     // A reading inside a string swallows the marker (no answer there); one inside a block the
     // caller left open that ends in the marker reads the rest as the caller's message goes on,
-    // and answers both as one: the marker owes every shape of that message too.
+    // and answers both as one: the marker owes every shape of that message too. A message held
+    // open at GiveUp that the marker may end is owed again, before it.
     MessageReadings::State after;
     const MessageReadings::Result result = MessageReadings::Read(readings, MarkerText(searchKind), after);
     readings = std::move(after);
+    if (!held.empty() && result.ends) OweHeld();
+    if (result.windowFrom != MessageReadings::kWindowGoesOn) windowBegan = next;
     if (result.completes) {
       marker.least = 0;
       for (const IdentityQueries& message : result.owing) {
@@ -206,14 +227,28 @@ void StepTracker::MarkerSent() {
       }
     }
   }
+  if (!held.empty() && !MessageReadings::HoldsAsking(readings)) OweHeld();
   Add(marker);
 }
 
 void StepTracker::Forget() noexcept {
   owed.clear();
-  owedMarkers = 0;
+  held.clear();
+  unheard.clear();
   callerLines = 0;
   restBegan = 0;
+}
+
+void StepTracker::GiveUp() {
+  std::deque<Owed> keep;
+  if (MessageReadings::HoldsAsking(readings)) {
+    keep.swap(held);
+    for (const Owed& o : owed)
+      if (!o.marker && o.seq >= windowBegan) keep.push_back(o);
+  }
+  Forget();
+  held.swap(keep);
+  for (const Owed& message : held) callerLines += static_cast<std::size_t>(message.lines);
 }
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

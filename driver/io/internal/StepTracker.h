@@ -55,14 +55,24 @@
 // no owed entry may take, so that its joined answer is told apart from every owed one, and settles
 // whatever an instrument that joins left uncounted before it. When the caller's messages may take
 // every kind, one that no owed marker has: a search writes its marker after every message of the
-// caller's still owed, whose answers therefore come first. At most kMarkerKinds markers are
-// owed at once: a search that finds that many unanswered sends nothing and only reads, so an
-// instrument that stays busy is sent a bounded number of queries however many commands fail.
+// caller's still owed, whose answers therefore come first. At most kMarkerKinds markers may be
+// unheard at once (no response that may end their answer has begun since they were sent): a
+// search that finds that many sends nothing and only reads, so an instrument that stays busy is
+// sent a bounded number of queries however many commands fail. An instrument that answers every
+// marker is not stalled: a caller's entry that may take any shape and is never answered (an
+// identity query inside a string, which only an instrument that rejects its unit answers) takes
+// the joined answer of a marker in its place, the oldest such first; the marker stays owed but is
+// heard, and the next search sends another. So each entry never answered costs one search that
+// runs out of time; once they are settled, the answer of a marker of a kind no owed marker has
+// settles every marker before it (with fifteen or more owed, plain markers settle one each until
+// a kind is free).
 //
 // An instrument that answers line by line and drops an identity answer leaves the count one
 // line behind for good: every search then runs out of time, and no answer is ever taken for
 // another's. The caller's clear of the I/O, once the instrument has nothing more to send, gives
-// up what is owed (Forget).
+// up what is owed (GiveUp), but for what a message still open owes: an identity query in a message
+// that some reading holds open inside a string or block is answered only when a later write
+// ends it, so it is held and owed again from the first write or marker that may end it.
 
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +115,8 @@ class StepTracker {
     MessageReadings::State after{};
     bool changes = false;
     bool over = false;
+    bool ends = false;  // a message held open before the write may be answered now
+    std::size_t windowFrom = MessageReadings::kWindowGoesOn;
   };
   [[nodiscard]] Reading Read(const void* bytes, std::size_t size,
                              std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
@@ -138,9 +150,14 @@ class StepTracker {
   // Whether the search has found the step: everything written, its marker included, is answered.
   [[nodiscard]] bool Found() const noexcept { return owed.empty(); }
 
-  // Nothing is owed any more: the instrument's output queue was emptied, or the caller says that
-  // the instrument has nothing more to send.
+  // Nothing is owed any more: the instrument's output queue was emptied.
   void Forget() noexcept;
+  // The caller says that the instrument has nothing more to send: what is owed is given up, but
+  // for the identity queries of the messages some reading still holds open (inside a string or
+  // block the caller's writes left open), which the instrument answers only once a later write
+  // ends them. Those are held, and owed again from the first write (or marker) that may end
+  // them.
+  void GiveUp();
 
   // The shape of a response: the number of response message units before a final identity line
   // (0: the identity line alone); kIdentityAmong when the identity line is one of its units but
@@ -158,6 +175,11 @@ class StepTracker {
     int lines;    // identity lines still to come, answered line by line
     bool marker;  // a step marker, not a caller's message
   };
+  // A response holding the identity line began at `began`, of the given kind: the markers
+  // written before it whose answer it may end (or be) are heard.
+  void Hear(int kind, Stamp began);
+  // Owes again what GiveUp held: a later write or marker may end the messages that held it.
+  void OweHeld();
   void Add(const Owed& entry);
   // Takes the entries up to `last`, and it, off what is owed.
   void Settle(std::deque<Owed>::iterator last);
@@ -175,9 +197,19 @@ class StepTracker {
   Stamp restBegan = 0;
   bool plainOnly = false;  // the identity holds a ";": no joined shape is told
   int searchKind = 0;      // the kind of the running search's marker
-  int owedMarkers = 0;  // the rest of what is owed is the caller's
-  // The identity lines the caller's entries still bring.
+  // The owed markers that no response has been heard for: no response that may end their answer
+  // has begun since they were sent. Only these count towards kMarkerKinds: an instrument that
+  // answers every marker is not stalled, however many markers are owed because their answers
+  // settled the caller's entries in their place. In the order sent; the rest of what is owed is
+  // the caller's, or heard markers.
+  std::deque<Owed> unheard;
+  // The identity lines the caller's entries still bring, held ones included.
   std::size_t callerLines = 0;
+  // The caller's entries of messages held open at GiveUp, to be owed again (in the order written).
+  std::deque<Owed> held;
+  // The first stamp of the window open now: the entries written since every reading last stood at
+  // a message's start (a message held open lies in it).
+  Stamp windowBegan = 0;
 };
 
 }  // namespace Morvane::OstrelLibraries::ScpiIoSupport

@@ -9,13 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -621,6 +626,126 @@ TEST(ProgramReadingTest, StringLeftOpenClosedAfterClearIO) {
     EXPECT_EQ(getter, frequency);
     if (getter == kTimeoutText) continue;  // the query would wait out its time-out as well
     EXPECT_EQ(Ask(driver, 1, 0, kGenerous), "1");
+  }
+  FakeVisa::Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The caller's recovery with ClearIO: an instrument still busy after it, a message the caller left
+// open at it, identity queries the instrument never answers.
+
+// An instrument that reads every header it is sent, strings and blocks whole (a waveform's block
+// too), and a newline inside a string as data; while `late` holds a delay, every answer comes
+// that late.
+ScriptedInstrument::StreamReader LenientInstrument(Form form, std::shared_ptr<std::atomic<int>> late = nullptr) {
+  return Morvane::Test::ReadingPrograms(Morvane::Test::ReaderOptions{}, form, ProgramUnitAnswer,
+                                        [late](std::size_t, Answers& answers) {
+                                          if (late == nullptr || *late == 0) return;
+                                          for (auto& answer : answers) answer.delay = std::chrono::milliseconds(*late);
+                                        });
+}
+
+// 8,192 samples of a sine wave as big-endian float32, as a waveform goes out: one byte in about
+// twelve is a "?".
+std::vector<unsigned char> SineSamples() {
+  std::vector<unsigned char> bytes;
+  for (int i = 0; i < 8192; ++i) {
+    const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(std::sin(2 * std::numbers::pi * i / 512)));
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(bits >> shift));
+  }
+  return bytes;
+}
+
+// After a waveform (or a string holding ";") the readings of the stream stand apart for good. A
+// query answered late, ClearIO once the instrument is idle, then a getter whose marker the busy
+// instrument answers between one and two time-outs late, so that it fails: the caller's raw
+// query after it gets its own answer or fails, never the marker's, and the session answers again.
+TEST(ClearIORecoveryTest, BusyAfterClearIONeverGivesARawQueryAnotherAnswer) {
+  const std::string frequency = Outcome([] { return kFrequency; });
+  const std::vector<unsigned char> sine = SineSamples();
+  const std::pair<const char*, std::function<void(Orvix&)>> befores[] = {
+      {"a waveform of 8,192 samples",
+       [&](Orvix& driver) {
+         (*driver.OutputChannels())[0]->OutputFunction()->ArbitraryWaveform()->LoadArbWaveform("w", sine);
+       }},
+      {"a string holding \";\"", [](Orvix& driver) { driver.System()->WriteString("DISP:TEXT 'a;b'"); }},
+  };
+  for (const auto& [name, before] : befores) {
+    for (const FormCase& form : kForms) {
+      SCOPED_TRACE(std::string(name) + ", " + form.name);
+      FakeVisa::Reset();
+      const auto late = std::make_shared<std::atomic<int>>(0);
+      ScriptedInstrument instrument(LenientInstrument(form.form, late));
+      Orvix driver(instrument.SocketResource(), true, false, "");
+      const auto output = (*driver.OutputChannels())[0]->Output();
+      before(driver);
+      EXPECT_EQ(Ask(driver, 1, 500, kShort), kTimeoutText);
+      instrument.WaitUntilIdle();
+      driver.System()->ClearIO();
+      *late = 150;  // between one and two time-outs of kShort
+      EXPECT_EQ(Outcome([&] { return output->GetFrequency(); }), kTimeoutText);
+      *late = 0;
+      const std::string raw = Outcome([&] {
+        driver.System()->SetIOTimeout(kOneTry);
+        driver.System()->WriteString("TXT:A?");
+        return driver.System()->ReadString();
+      });
+      EXPECT_TRUE(OwnOrTimeout(raw, "A"));
+      instrument.WaitUntilIdle();
+      EXPECT_EQ(Shown(Ask(driver, 2, 0, kGenerous)), "2");
+      driver.System()->SetIOTimeout(kGenerous);
+      EXPECT_EQ(Outcome([&] { return output->GetFrequency(); }), frequency);
+    }
+  }
+  FakeVisa::Reset();
+}
+
+// The caller leaves a string open in a message that holds an identity query, clears the I/O and
+// closes the string: the instrument answers that identity query then, and the driver owes it
+// again, so that neither it nor a marker's answer is read as another query's.
+TEST(ClearIORecoveryTest, AMessageOpenAtClearIOIsOwedOnceClosed) {
+  const std::pair<Form, const char*> cases[] = {{Form::kJoined, "*IDN?;DISP:TEXT 'Hello"},
+                                               {Form::kLineByLine, "*IDN? 'Hello"}};
+  for (const auto& [form, open] : cases) {
+    SCOPED_TRACE(open);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(LenientInstrument(form));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    driver.System()->WriteString(open);
+    instrument.WaitUntilIdle();
+    driver.System()->ClearIO();
+    driver.System()->WriteString("'");
+    EXPECT_TRUE(OwnOrTimeout(Ask(driver, 1, 0, kOneTry), "1"));
+    instrument.WaitUntilIdle();
+    EXPECT_EQ(Shown(Ask(driver, 2, 0, kGenerous)), "2");
+    EXPECT_EQ(Shown(Ask(driver, 3, 0, kGenerous)), "3");
+  }
+  FakeVisa::Reset();
+}
+
+// Identity queries inside a string, which an instrument that rejects the unit would answer and
+// this one never does, written in step many times; then one answer comes late. The instrument
+// answers every marker: each search settles at least one of those queries, and the session
+// answers again by itself, without ClearIO, after a failed command or so for each.
+TEST(ClearIORecoveryTest, IdentityQueriesNeverAnsweredStopNoSession) {
+  for (const int writes : {17, 40}) {
+    SCOPED_TRACE(writes);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(LenientInstrument(Form::kJoined));
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    for (int i = 0; i < writes; ++i) driver.System()->WriteString("MACRO:DEF 'm','*CLS;*IDN?'");
+    int n = 1;
+    EXPECT_EQ(Ask(driver, n, 300, kShort), kTimeoutText);
+    std::string outcome;
+    for (int call = 0; call < writes + 8 && outcome != std::to_string(n); ++call) {
+      outcome = Ask(driver, ++n, 0, kShort);
+      EXPECT_TRUE(OwnOrTimeout(outcome, std::to_string(n))) << "query " << n;
+    }
+    EXPECT_EQ(Shown(outcome), std::to_string(n)) << "no answer within " << writes + 8 << " calls";
+    for (int i = 0; i < 3; ++i) {
+      ++n;
+      EXPECT_EQ(Shown(Ask(driver, n, 0, kGenerous)), std::to_string(n)) << "query " << n;
+    }
   }
   FakeVisa::Reset();
 }

@@ -32,7 +32,7 @@ std::string Marker(int kind) {
 // sent, "" for none), "read" a whole response from a response boundary, or "read early" one that
 // began before the last search's marker, "begin" a response that is later "drop"ped part-way
 // after its head was read, "found"/"not found" whether the search has found the step,
-// "owes nothing", and "forget".
+// "owes nothing", "owes", "forget" (a device clear) and "give up" (the caller's clear of the I/O).
 struct Step {
   const char* what;
   std::string text;
@@ -67,8 +67,12 @@ void Live(StepTracker& step, const std::vector<Step>& life) {
       EXPECT_FALSE(step.Found());
     } else if (verb == "owes nothing") {
       EXPECT_FALSE(step.Owes());
+    } else if (verb == "owes") {
+      EXPECT_TRUE(step.Owes());
     } else if (verb == "forget") {
       step.Forget();
+    } else if (verb == "give up") {
+      step.GiveUp();
     } else {
       FAIL() << "no such step";
     }
@@ -420,6 +424,82 @@ TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
     StepTracker step;
     step.SetIdentity("ID");
     Live(step, c.life);
+  }
+}
+
+// The caller's clear of the I/O gives up what is owed, but for the identity queries of a message
+// that some reading still holds open (a string the newline does not end): the instrument answers
+// them once a later write ends the string, so they are owed again from that write on, and the
+// marker's own answer is never taken for theirs.
+TEST(StepTrackerTest, GivingUpKeepsWhatAMessageStillOpenOwes) {
+  const LifeCase cases[] = {
+      {"joined: the closing quote in the caller's next write",
+       {{"write", "*IDN?;DISP:TEXT 'Hello"}, {"give up", ""}, {"owes nothing", ""}, {"write", "'"}, {"owes", ""},
+        {"search", "*STB?;*IDN?"}, {"read", "ID"}, {"not found", ""}, {"read", "0;ID"}, {"found", ""}}},
+      {"line by line, a string run into the identity query",
+       {{"write", "*IDN? 'Hello"}, {"give up", ""}, {"write", "'"}, {"search", "*STB?;*IDN?"}, {"read", "ID"},
+        {"not found", ""}, {"read", "0"}, {"read", "ID"}, {"found", ""}}},
+      {"held while the string stays open, the markers it takes in included",
+       {{"write", "*IDN?;DISP:TEXT 'Hello"}, {"give up", ""}, {"write", "more"}, {"search", "*IDN?"},
+        {"give up", ""}, {"write", "'"}, {"owes", ""}}},
+      {"a string open in a message without an identity query holds nothing",
+       {{"write", "DISP:TEXT 'Hello"}, {"give up", ""}, {"write", "'"}, {"owes nothing", ""}, {"search", "*IDN?"},
+        {"read", "ID"}, {"found", ""}}},
+      {"a message ended before the clear is given up",
+       {{"write", "*IDN?"}, {"write", "DISP:TEXT 'Hello"}, {"give up", ""}, {"write", "'"}, {"owes nothing", ""}}},
+      {"a device clear forgets it all",
+       {{"write", "*IDN?;DISP:TEXT 'Hello"}, {"forget", ""}, {"write", "'"}, {"owes nothing", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepTracker step;
+    step.SetIdentity("ID");
+    Live(step, c.life);
+  }
+}
+
+// Identity queries that one instrument answers and another never does (inside a string that a
+// lenient instrument reads whole) may take any shape once the readings stand apart for good, so a
+// marker's joined answer may be taken for one of theirs. On an instrument that answers every
+// marker and none of them, each search settles at least one, and every search sends a marker:
+// markers whose answers have been heard do not count towards those that may be unanswered.
+TEST(StepTrackerTest, EntriesNeverAnsweredCostOneSearchEach) {
+  for (const int writes : {15, 16, 17, 40}) {
+    SCOPED_TRACE(writes);
+    StepTracker step;
+    step.SetIdentity("ID");
+    const std::string write = "MACRO:DEF 'm','*CLS;*IDN?'\n";
+    for (int i = 0; i < writes; ++i) step.Wrote(step.Read(write.data(), write.size()));
+    int searches = 0;
+    while (!step.Found() && searches < 3 * writes) {
+      ++searches;
+      const std::string marker = step.BeginSearch();
+      ASSERT_FALSE(marker.empty()) << "search " << searches << " sent no marker";
+      step.MarkerSent();
+      std::string answer;
+      for (std::size_t at = 0; (at = marker.find("*STB?", at)) != std::string::npos; at += 5) answer += "0;";
+      step.Answered(answer + "ID", step.BeginResponse());
+    }
+    EXPECT_TRUE(step.Found());
+    EXPECT_LE(searches, writes + 2);
+    EXPECT_EQ(step.Room(), StepTracker::kMostOwedByCaller);  // what the searches settled counts no more
+  }
+}
+
+// Many block headers inside a long block's data, each claiming more than is left: the readings
+// keep a few blocks that may end anywhere between them, however many the data holds, and the
+// next write, read through their span, keeps as few.
+TEST(StepTrackerTest, BlocksBegunInALongBlockAreKeptFew) {
+  StepTracker step;
+  step.SetIdentity("ID");
+  std::string write = "DATA #9100000000;";
+  while (write.size() < (256u << 10)) write += "#9100000000";
+  write += "\n";
+  for (int i = 0; i < 2; ++i) {
+    const StepTracker::Reading reading = step.Read(write.data(), write.size());
+    EXPECT_TRUE(reading.owing.empty());
+    EXPECT_LE(reading.after.opens.size(), 24u) << "write " << i;
+    step.Wrote(reading);
   }
 }
 

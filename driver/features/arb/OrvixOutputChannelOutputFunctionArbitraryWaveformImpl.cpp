@@ -1,10 +1,15 @@
 #include "driver/features/arb/ArbNodes.h"
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
 #include "driver/features/arb/OutputChannelOutputFunctionArbitraryWaveformRows.h"
+#include "driver/io/DefiniteLengthBlock.h"
 #include "driver/io/ScpiText.h"
 
 // The arbitrary waveform node of a channel's output function: the waveform memory (catalogs,
@@ -21,7 +26,9 @@ namespace Morvane::Orvix {
 using namespace ArbitraryWaveformRows;
 using ArbWaveform = OrvixOutputChannelOutputFunctionArbitraryWaveformImpl;
 using Seconds = std::chrono::duration<double>;
+using OstrelLibraries::ScpiIoSupport::CheckBlockByteCount;
 using OstrelLibraries::ScpiIoSupport::CheckScpiName;
+using OstrelLibraries::ScpiIoSupport::kMaxBlockBytes;
 using OstrelLibraries::ScpiIoSupport::QuoteScpiString;
 
 namespace {
@@ -30,20 +37,88 @@ constexpr const char* kSequenceCommand = "SOUR{0}:DATA:SEQ";
 
 void Append(std::vector<unsigned char>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
+using NumberBuffer = std::array<char, 400>;  // the longest double in fixed notation with six decimals fits
+
 // A repeat count as C's "%f" writes it (fixed, six decimals), whatever the process locale.
-void AppendFixedSix(std::vector<unsigned char>& out, double value) {
-  char buffer[400];  // the longest double in fixed notation with six decimals fits
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
-  Append(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+std::string_view FixedSix(double value, NumberBuffer& buffer) {
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 6).ptr;
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
-// "<keyword>" of a play control or marker mode; a value outside its table throws the keyword
+// A marker point as C's "%d" writes it.
+std::string_view Decimal(int value, NumberBuffer& buffer) {
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+// The keyword of a play control or marker mode; a value outside its table throws the keyword
 // lookup's failure.
+template <class E>
+std::string Keyword(E value) {
+  return RtEnumOf<E>(value).ToString();
+}
+
+// "<keyword>"
 template <class E>
 void AppendQuotedKeyword(std::vector<unsigned char>& out, E value) {
   out.push_back('"');
-  Append(out, RtEnumOf<E>(value).ToString());
+  Append(out, Keyword(value));
   out.push_back('"');
+}
+
+// A byte count held at the first figure no block can carry: past it the answer is "too long"
+// whatever the exact figure, and no sum or product can wrap.
+class BlockByteCount {
+ public:
+  static constexpr std::uint64_t kTooLong = kMaxBlockBytes + 1;
+
+  void Add(std::uint64_t bytes) { total_ = std::min(total_ + std::min(bytes, kTooLong), kTooLong); }
+  void Add(std::uint64_t bytes, std::uint64_t times) {
+    Add(times != 0 && bytes > kTooLong / times ? kTooLong : bytes * times);
+  }
+  std::uint64_t Total() const { return total_; }
+
+ private:
+  std::uint64_t total_ = 0;
+};
+
+// The byte count of the descriptor BuildSequence writes, without writing it: exact below the
+// block limit, BlockByteCount::kTooLong from there on. It makes the build's checks in the build's
+// order (a name that could end the message, a keyword outside its table), so a descriptor is
+// refused as too long only where its build would have got that far. The steps go round arbName's
+// names, so each name is quoted once, in the first round: the names' share is so many whole
+// rounds plus the names that a last, unfinished round reaches. Time and memory follow the
+// arguments, not the descriptor.
+std::uint64_t SequenceBytes(const std::string& sequenceName, const std::string& arbName,
+                            const ArbTrace::ArrayView<double>& repeatCount,
+                            const ArbTrace::ArrayView<ArbitraryPlayControl>& playControl,
+                            const ArbTrace::ArrayView<ArbitraryMarkerMode>& markerMode,
+                            const ArbTrace::ArrayView<int>& markerPoint) {
+  const std::size_t steps = markerPoint.count;
+  BlockByteCount bytes;
+  bytes.Add(QuoteScpiString(sequenceName).size() + 1);  // "<sequenceName>",
+  const std::size_t names = static_cast<std::size_t>(std::count(arbName.begin(), arbName.end(), ',')) + 1;
+  BlockByteCount round;      // the quoted names of one whole round
+  BlockByteCount lastRound;  // those of the names the round left unfinished reaches
+  std::size_t position = 0;  // start of the next name in arbName
+  NumberBuffer number;
+  for (std::size_t i = 0; i < steps; ++i) {
+    if (i < names) {
+      const std::size_t comma = std::min(arbName.find(',', position), arbName.size());
+      const std::size_t quoted = QuoteScpiString(arbName.substr(position, comma - position)).size();
+      position = comma + 1;
+      round.Add(quoted);
+      if (i < steps % names) lastRound.Add(quoted);
+    }
+    // The step but its name: ,<repeat count>,"<play control>","<marker mode>",<marker point>, and
+    // the comma before every step but the first.
+    bytes.Add((i > 0 ? 1 : 0) + 4 + FixedSix(repeatCount.data[i], number).size() +
+              Keyword(playControl.data[i]).size() + 2 + Keyword(markerMode.data[i]).size() + 2 +
+              Decimal(markerPoint.data[i], number).size());
+  }
+  bytes.Add(round.Total(), steps / names);
+  bytes.Add(lastRound.Total());
+  return bytes.Total();
 }
 
 }  // namespace
@@ -199,7 +274,9 @@ void ArbWaveform::CreateArbSequence(const std::string& sequenceName, const std::
 }
 
 // The names are quoted (embedded quotes doubled); a step array shorter than markerPoint is
-// refused before anything is built, longer ones keep their extra elements unused.
+// refused before anything is built, longer ones keep their extra elements unused. A descriptor
+// too long for one block is refused as the block would refuse it, from its computed size, before
+// it is built; one that fits is built into a buffer of exactly its size.
 void ArbWaveform::BuildSequence(const std::string& sequenceName, const std::string& arbName,
                                 const ArbTrace::ArrayView<double>& repeatCount,
                                 const ArbTrace::ArrayView<ArbitraryPlayControl>& playControl,
@@ -212,10 +289,17 @@ void ArbWaveform::BuildSequence(const std::string& sequenceName, const std::stri
   if (repeatCount.count < steps || playControl.count < steps || markerMode.count < steps)
     throw std::invalid_argument(kInvalidArgument);
 
+  const std::uint64_t size = SequenceBytes(sequenceName, arbName, repeatCount, playControl, markerMode, markerPoint);
+  auto io = this->session->GetFormattedIo();
+  io->mArrayFormat = 1;
+  CheckBlockByteCount(size);
+
   std::vector<unsigned char> descriptor;
+  descriptor.reserve(static_cast<std::size_t>(size));
   Append(descriptor, QuoteScpiString(sequenceName));
   descriptor.push_back(',');
   std::size_t position = 0;  // start of the next step's name in arbName
+  NumberBuffer number;
   for (std::size_t i = 0; i < steps; ++i) {
     const std::size_t comma = arbName.find(',', position);
     const std::string name = arbName.substr(position, comma == std::string::npos ? std::string::npos : comma - position);
@@ -223,17 +307,16 @@ void ArbWaveform::BuildSequence(const std::string& sequenceName, const std::stri
     if (i > 0) descriptor.push_back(',');
     Append(descriptor, QuoteScpiString(name));
     descriptor.push_back(',');
-    AppendFixedSix(descriptor, repeatCount.data[i]);
+    Append(descriptor, FixedSix(repeatCount.data[i], number));
     descriptor.push_back(',');
     AppendQuotedKeyword(descriptor, playControl.data[i]);
     descriptor.push_back(',');
     AppendQuotedKeyword(descriptor, markerMode.data[i]);
     descriptor.push_back(',');
-    Append(descriptor, std::to_string(markerPoint.data[i]));
+    Append(descriptor, Decimal(markerPoint.data[i], number));
   }
+  assert(descriptor.size() == size);
 
-  auto io = this->session->GetFormattedIo();
-  io->mArrayFormat = 1;
   OstrelLibraries::ScpiIoSupport::SendCommandWithArgument(
       *io, "SOUR" + std::to_string(this->GetRCIndex(0) + 1) + ":DATA:SEQ", descriptor);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstddef>
 #include <locale>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 #include "driver/features/arb/ArbNodes.h"
 #include "driver/framework/FrameworkExceptions.h"
 #include "tests/driver/features/FeatureTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Morvane::Orvix {
 namespace {
@@ -86,6 +89,20 @@ TEST_F(ArbitrarySequenceTest, Descriptors) {
       // Quotes in names are doubled.
       {"my\"seq", "w\"1", {{1}, {Play::once}, {Marker::maintain}, {0}},
        "SOUR1:DATA:SEQ #245\"my\"\"seq\",\"w\"\"1\",1.000000,\"once\",\"maintain\",0"},
+      // Names taken in turn over more than one round, a quote doubled each time; a long repeat
+      // count, one that rounds to -0.000000, and the widest marker points.
+      {"q", "a\"b,,c",
+       {{-4e-7, 123456789.125, 0, 2.5, 1e21},
+        {Play::repeatInf, Play::once, Play::repeatTilTrig, Play::onceWaitTrig, Play::repeat},
+        {Marker::highAtStartGoLow, Marker::lowAtStart, Marker::maintain, Marker::highAtStart, Marker::maintain},
+        {INT_MIN, INT_MAX, -1, 0, 7}},
+       "SOUR1:DATA:SEQ #3259\"q\",\"a\"\"b\",-0.000000,\"repeatInf\",\"highAtStartGoLow\",-2147483648,\"\","
+       "123456789.125000,\"once\",\"lowAtStart\",2147483647,\"c\",0.000000,\"repeatTilTrig\",\"maintain\",-1,"
+       "\"a\"\"b\",2.500000,\"onceWaitTrig\",\"highAtStart\",0,\"\",1000000000000000000000.000000,\"repeat\","
+       "\"maintain\",7"},
+      // Fewer steps than names, an empty sequence name.
+      {"", "A,B,C", {{1}, {Play::once}, {Marker::maintain}, {3}},
+       "SOUR1:DATA:SEQ #235\"\",\"A\",1.000000,\"once\",\"maintain\",3"},
   };
   for (const auto& c : cases) {
     Simulate("71809A");
@@ -179,6 +196,43 @@ TEST_F(ArbitrarySequenceTest, RefusedStepsSendNothing) {
   EXPECT_EQ(ThrownText<std::invalid_argument>([&] { Arb(1)->CreateArbSequence("seq", "A,B\r", repeat, play, marker, point); }),
             "Invalid Argument");
   EXPECT_TRUE(Commands().empty());
+}
+
+// A descriptor too long for one block is refused as the block refuses it, before it is built:
+// what the call holds at its peak stays far below the descriptor it would have built.
+TEST_F(ArbitrarySequenceTest, DescriptorTooLongForABlockIsRefusedBeforeItIsBuilt) {
+  const struct {
+    const char* what;
+    std::string sequenceName;
+    std::string arbName;
+    std::size_t steps;
+  } cases[] = {
+      {"12,000 steps of a 100,000-character name", "seq", std::string(100'000, 'w'), 12'000},
+      {"ten times the limit", "seq", std::string(100'000, 'w'), 100'000},
+      // The quoted sequence name and its comma, 10,001 bytes, then 10,000 steps of 99,999 (a comma,
+      // the quoted name's 99,969 and 29 more) less the first step's comma: 10^9 bytes exactly, the
+      // first count no block carries.
+      {"10^9 bytes exactly", std::string(9'998, 's'), std::string(99'967, 'w'), 10'000},
+      // Past the limit only with its quotes doubled.
+      {"doubled quotes", "seq", std::string(50'000, '"'), 10'000},
+      {"names taken in turn", "seq", std::string(99'990, 'w') + ",A", 19'999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Simulate("71422B");
+    const std::vector<double> repeat(c.steps, 1);
+    const std::vector<Play> play(c.steps, Play::once);
+    const std::vector<Marker> marker(c.steps, Marker::maintain);
+    const std::vector<int> point(c.steps, 0);
+    const Morvane::Test::PeakBytesScope peak;
+    EXPECT_EQ(ThrownText<std::length_error>(
+                  [&] { Arb(1)->CreateArbSequence(c.sequenceName, c.arbName, repeat, play, marker, point); }),
+              "definite-length block data must be shorter than 1000000000 bytes");
+    EXPECT_LT(peak.peak(), std::size_t{64} << 20);
+    EXPECT_EQ(Calls().size(), 1u);  // the call line
+    EXPECT_TRUE(Commands().empty());
+    TearDown();
+  }
 }
 
 // The cut of the array trace: 63 elements in full; from 64 on, the first 64 and " ...".

@@ -150,8 +150,13 @@ void ForEachChunk(std::string_view text, std::size_t from, std::size_t to, Chunk
   chunk(base, classify(padded), (std::uint64_t{1} << (to - base)) - 1);
 }
 
+// Runs are mostly short (a header, the space after it): their first bytes are looked at one by one.
+constexpr std::size_t kShortRun = 16;
+
 // The first byte at or after `at` that is not white space; text.size() when none.
 inline std::size_t SkipWhite(std::string_view text, std::size_t at) {
+  for (const std::size_t shortEnd = std::min(text.size(), at + kShortRun); at < shortEnd; ++at)
+    if (!IsWhite(text[at])) return at;
   std::size_t found = text.size();
   ForEachChunk(text, at, text.size(), [&](std::size_t base, const Masks& m, std::uint64_t valid) {
     const std::uint64_t stop = ~m.white & valid;
@@ -165,6 +170,13 @@ inline std::size_t SkipWhite(std::string_view text, std::size_t at) {
 // The first byte at or after `at` that is no header byte; text.size() when none. `query`: whether a
 // "?" lies before it.
 inline std::size_t SkipHeader(std::string_view text, std::size_t at, bool& query) {
+  for (const std::size_t shortEnd = std::min(text.size(), at + kShortRun); at < shortEnd; ++at) {
+    if (text[at] == '?') {
+      query = true;
+    } else if (!IsHeaderButQuery(text[at])) {
+      return at;
+    }
+  }
   std::size_t found = text.size();
   ForEachChunk(text, at, text.size(), [&](std::size_t base, const Masks& m, std::uint64_t valid) {
     const std::uint64_t stop = ~(m.header | m.query) & valid;

@@ -627,7 +627,10 @@ class Reader {
         const bool asked = inherited[i] && o.asks;
         if (o.mode == kString || o.mode == kStringQuote) {
           const int kind = o.quote == '"' ? 1 : 0;
-          if (asked && (quoted[kind] || o.mode == kStringQuote)) result.ends = true;  // its quote may close it
+          // Its quote, or for some instruments a newline, may end it.
+          if (asked && (quoted[kind] || o.mode == kStringQuote ||
+                        ((o.variants & kNewlineEndsString) != 0 && lastNewline != std::string_view::npos)))
+            result.ends = true;
           quotes[kind] = true;
           continue;
         }

@@ -26,6 +26,7 @@ struct Masks {
   std::uint64_t white = 0;
   std::uint64_t header = 0;  // header bytes but "?"
   std::uint64_t query = 0;   // "?"
+  bool operator==(const Masks&) const = default;
 };
 
 constexpr bool IsWhite(char c) noexcept { return static_cast<unsigned char>(c) <= 0x20 && c != '\n'; }
@@ -83,71 +84,116 @@ inline Masks ClassifyPortable(const char* p) noexcept {
 }
 
 #if defined(ORVIX_CLASSES_AVX2)
-// The same, 32 bytes at a time.
-__attribute__((target("avx2"), noinline)) inline Masks ClassifyAvx2(const char* p) noexcept {
-  Masks m;
-  const __m256i semicolon = _mm256_set1_epi8(';');
-  const __m256i newline = _mm256_set1_epi8('\n');
-  const __m256i space = _mm256_set1_epi8(0x20);
-  const __m256i query = _mm256_set1_epi8('?');
-  const __m256i lowerBit = _mm256_set1_epi8(0x20);
-  const __m256i a = _mm256_set1_epi8('a');
-  const __m256i z = _mm256_set1_epi8('z');
-  const __m256i zero = _mm256_set1_epi8('0');
-  const __m256i colon = _mm256_set1_epi8(':');
-  const __m256i underscore = _mm256_set1_epi8('_');
-  const __m256i star = _mm256_set1_epi8('*');
-  for (int part = 0; part < 2; ++part) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * part));
-    const __m256i isNewline = _mm256_cmpeq_epi8(x, newline);
-    const __m256i separator = _mm256_or_si256(_mm256_cmpeq_epi8(x, semicolon), isNewline);
-    const __m256i white = _mm256_andnot_si256(isNewline, _mm256_cmpeq_epi8(_mm256_min_epu8(x, space), x));
-    const __m256i lower = _mm256_or_si256(x, lowerBit);
-    const __m256i letter = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(lower, a), lower),
-                                            _mm256_cmpeq_epi8(_mm256_min_epu8(lower, z), lower));
-    const __m256i digitOrColon =
-        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(x, zero), x), _mm256_cmpeq_epi8(_mm256_min_epu8(x, colon), x));
-    const __m256i header = _mm256_or_si256(_mm256_or_si256(letter, digitOrColon),
-                                           _mm256_or_si256(_mm256_cmpeq_epi8(x, underscore), _mm256_cmpeq_epi8(x, star)));
-    const unsigned shift = 32u * static_cast<unsigned>(part);
-    m.separator |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(separator))) << shift;
-    m.white |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(white))) << shift;
-    m.header |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(header))) << shift;
-    m.query |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, query))))
-               << shift;
-  }
-  return m;
+// The instruction sets with classifiers of their own, the widest the processor has chosen at run
+// time.
+enum class Isa { kPortable, kAvx2, kAvx512 };
+
+inline Isa Widest() noexcept {
+  static const Isa widest = __builtin_cpu_supports("avx512bw") ? Isa::kAvx512
+                            : __builtin_cpu_supports("avx2")   ? Isa::kAvx2
+                                                               : Isa::kPortable;
+  return widest;
 }
 
-inline bool HasAvx2() noexcept {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has;
+#define ORVIX_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// The classes of 32 bytes, as the low 32 bits of each mask.
+ORVIX_AVX2 Masks Classify32Avx2(const char* p) noexcept {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  // Unsigned v <= most, by the unsigned minimum.
+  const auto atMost = [](__m256i v, __m256i most) __attribute__((target("avx2"), always_inline)) {
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(v, most), v);
+  };
+  const __m256i isNewline = _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n'));
+  const __m256i separator = _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(';')), isNewline);
+  const __m256i white = _mm256_andnot_si256(isNewline, atMost(x, _mm256_set1_epi8(0x20)));
+  // x - 'a' <= 25 for a letter of either case (the lower-case bit set), x - '0' <= 10 for a digit
+  // or ":".
+  const __m256i letter = atMost(_mm256_sub_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a')),
+                                _mm256_set1_epi8('z' - 'a'));
+  const __m256i digitOrColon = atMost(_mm256_sub_epi8(x, _mm256_set1_epi8('0')), _mm256_set1_epi8(':' - '0'));
+  const __m256i header =
+      _mm256_or_si256(_mm256_or_si256(letter, digitOrColon),
+                      _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('_')), _mm256_cmpeq_epi8(x, _mm256_set1_epi8('*'))));
+  const auto bits = [](__m256i v) __attribute__((target("avx2"), always_inline)) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(v)));
+  };
+  return {bits(separator), bits(white), bits(header), bits(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('?')))};
+}
+
+// The classes of 64 bytes, 32 at a time: inlined only into code that runs where the processor
+// has AVX2.
+ORVIX_AVX2 Masks ClassifyAvx2(const char* p) noexcept {
+  const Masks low = Classify32Avx2(p);
+  const Masks high = Classify32Avx2(p + 32);
+  return {low.separator | high.separator << 32, low.white | high.white << 32, low.header | high.header << 32,
+          low.query | high.query << 32};
+}
+#undef ORVIX_AVX2
+
+// The same, 64 at a time, straight into masks.
+__attribute__((target("avx512bw"), always_inline)) inline Masks ClassifyAvx512(const char* p) noexcept {
+  const __m512i x = _mm512_loadu_si512(p);
+  const __m512i letterOffset = _mm512_sub_epi8(_mm512_or_si512(x, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('a'));
+  const __m512i digitOffset = _mm512_sub_epi8(x, _mm512_set1_epi8('0'));
+  const __mmask64 isNewline = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\n'));
+  return {_mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(';')) | isNewline,
+          _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(0x20)) & ~isNewline,
+          _mm512_cmple_epu8_mask(letterOffset, _mm512_set1_epi8('z' - 'a')) |
+              _mm512_cmple_epu8_mask(digitOffset, _mm512_set1_epi8(':' - '0')) |
+              _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('_')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('*')),
+          _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('?'))};
 }
 #endif
-
-using Classifier = Masks (*)(const char*) noexcept;
-
-// The fastest classifier the processor allows, chosen at run time.
-inline Classifier Classify() noexcept {
-#if defined(ORVIX_CLASSES_AVX2)
-  if (HasAvx2()) return &ClassifyAvx2;
-#endif
-  return &ClassifyPortable;
-}
 
 // Calls chunk(offset, masks, valid) for each 64 bytes of text[from, to), in order, until it
 // returns false; `valid` has a bit for each byte that lies in the range (the last chunk is read
-// from a copy, padded with NUL).
+// from a copy, padded with NUL). The loop is compiled once for each classifier, so that the
+// classifier is inlined into it, and holds its own copy of `chunk`.
+#define ORVIX_FOR_EACH_CHUNK(classify)                                         \
+  std::size_t base = from;                                                     \
+  for (; base + 64 <= to; base += 64)                                          \
+    if (!chunk(base, classify(text.data() + base), ~std::uint64_t{0})) return; \
+  if (base == to) return;                                                      \
+  char padded[64] = {};                                                        \
+  std::memcpy(padded, text.data() + base, to - base);                          \
+  chunk(base, classify(padded), (std::uint64_t{1} << (to - base)) - 1);
+
+template <class Chunk>
+void ForEachChunkPortable(std::string_view text, std::size_t from, std::size_t to, Chunk chunk) {
+  ORVIX_FOR_EACH_CHUNK(ClassifyPortable)
+}
+
+#if defined(ORVIX_CLASSES_AVX2)
+template <class Chunk>
+__attribute__((target("avx2"))) void ForEachChunkAvx2(std::string_view text, std::size_t from, std::size_t to,
+                                                      Chunk chunk) {
+  ORVIX_FOR_EACH_CHUNK(ClassifyAvx2)
+}
+
+template <class Chunk>
+__attribute__((target("avx512bw"))) void ForEachChunkAvx512(std::string_view text, std::size_t from, std::size_t to,
+                                                            Chunk chunk) {
+  ORVIX_FOR_EACH_CHUNK(ClassifyAvx512)
+}
+#endif
+#undef ORVIX_FOR_EACH_CHUNK
+
 template <class Chunk>
 void ForEachChunk(std::string_view text, std::size_t from, std::size_t to, Chunk&& chunk) {
-  const Classifier classify = Classify();
-  std::size_t base = from;
-  for (; base + 64 <= to; base += 64)
-    if (!chunk(base, classify(text.data() + base), ~std::uint64_t{0})) return;
-  if (base == to) return;
-  char padded[64] = {};
-  std::memcpy(padded, text.data() + base, to - base);
-  chunk(base, classify(padded), (std::uint64_t{1} << (to - base)) - 1);
+#if defined(ORVIX_CLASSES_AVX2)
+  switch (Widest()) {
+    case Isa::kAvx512:
+      ForEachChunkAvx512(text, from, to, chunk);
+      return;
+    case Isa::kAvx2:
+      ForEachChunkAvx2(text, from, to, chunk);
+      return;
+    case Isa::kPortable:
+      break;
+  }
+#endif
+  ForEachChunkPortable(text, from, to, chunk);
 }
 
 // Runs are mostly short (a header, the space after it): their first bytes are looked at one by one.
@@ -200,24 +246,111 @@ inline std::uint64_t Reach(std::uint64_t starts, std::uint64_t pass, std::uint64
   return (sum ^ pass) | starts;
 }
 
+// Where the bytes before `at` (from `from` on) leave a unit's start: right after a separator (or
+// at `from`), and white space after it; or a header's bytes after those. So that the scan by
+// classes can begin anywhere: these are its carries there.
+struct UnitStartBefore {
+  bool separator = false;  // at `at` a unit may start
+  bool white = false;      // white space before `at` follows one
+  bool header = false;     // header bytes but "?" before `at` follow one, or white space after one
+};
+
+inline UnitStartBefore UnitStartBeforeAt(std::string_view text, std::size_t from, std::size_t at) noexcept {
+  const auto startsUnit = [&](std::size_t p) { return p == from || text[p - 1] == ';' || text[p - 1] == '\n'; };
+  const auto afterWhite = [&](std::size_t p) {  // p is a start, in white space after one, or just past it
+    std::size_t q = p;
+    while (q > from && IsWhite(text[q - 1])) --q;
+    return startsUnit(q);
+  };
+  UnitStartBefore before;
+  before.separator = startsUnit(at);
+  if (at > from && IsWhite(text[at - 1])) before.white = afterWhite(at);
+  if (at > from && IsHeaderButQuery(text[at - 1])) {
+    std::size_t h = at;
+    while (h > from && IsHeaderButQuery(text[h - 1])) --h;
+    before.header = afterWhite(h);
+  }
+  return before;
+}
+
+// Whether the "?" at `at` begins a query, read back byte by byte: its header bytes (no "?" among
+// them), then white space, then a separator or `from`.
+inline bool BeginsQuery(std::string_view text, std::size_t from, std::size_t at) noexcept {
+  std::size_t header = at;
+  while (header > from && IsHeaderButQuery(text[header - 1])) --header;
+  if (header > from && text[header - 1] == '?') return false;  // not the header's first "?"
+  std::size_t lead = header;
+  while (lead > from && IsWhite(text[lead - 1])) --lead;
+  return lead == from || text[lead - 1] == ';' || text[lead - 1] == '\n';
+}
+
+// Where "?" lie this close together (kDenseCount within kDenseSpan bytes: random bytes, one "?"
+// in 256, come so close about once in 10 MB), the bytes are classified, kSegment at a time, while
+// at least half of their 64-byte chunks hold one; elsewhere each "?" is found by memchr and read
+// back.
+constexpr std::size_t kDenseCount = 8;
+constexpr std::size_t kDenseSpan = 256;
+constexpr std::size_t kSegment = 4096;
+
 // Calls found(position) for each "?" in text[from, to) that begins a query of the reading that
 // splits at every ";" and newline: the first "?" of a header at a unit's start (after a separator,
 // or at `from`, and white space). Which it is, is told by the bytes of its header, read back
-// from it.
+// from it. Each stretch of the text is looked at the cheaper way for what it holds: where "?"
+// are few (random bytes hold one in 256) each is found and read back, where they are many (a
+// float32 waveform holds one in 12, text may hold one in every few) the bytes are classified,
+// so that any data costs about the same. Either way every byte before a "?" is read back at most
+// once, so the look is linear in the text's size.
 template <class Found>
 void ForEachQueryStart(std::string_view text, std::size_t from, std::size_t to, Found&& found) {
-  std::uint64_t separatorBefore = 1;  // `from` is a unit's start
-  std::uint64_t whiteCarry = 0;
-  std::uint64_t headerCarry = 0;
-  ForEachChunk(text, from, to, [&](std::size_t base, const Masks& m, std::uint64_t valid) {
-    const std::uint64_t starts = (m.separator << 1) | separatorBefore;
-    separatorBefore = m.separator >> 63;
-    const std::uint64_t afterWhite = Reach(starts, m.white, whiteCarry);
-    const std::uint64_t afterHeader = Reach(afterWhite, m.header, headerCarry);
-    for (std::uint64_t queries = afterHeader & m.query & valid; queries != 0; queries &= queries - 1)
-      found(base + static_cast<std::size_t>(__builtin_ctzll(queries)));
-    return true;
-  });
+  std::size_t at = from;
+  bool dense = false;
+  bool carried = false;  // `before` holds the carries at `at`
+  UnitStartBefore before;
+  while (at < to) {
+    if (!dense) {
+      std::size_t recent[kDenseCount - 1] = {};  // the last "?" found, by their count modulo the size
+      std::size_t seen = 0;
+      for (const char* q = static_cast<const char*>(std::memchr(text.data() + at, '?', to - at)); q != nullptr;
+           q = static_cast<const char*>(std::memchr(q + 1, '?', static_cast<std::size_t>(text.data() + to - (q + 1))))) {
+        const auto pos = static_cast<std::size_t>(q - text.data());
+        if (seen >= kDenseCount - 1 && pos - recent[seen % (kDenseCount - 1)] < kDenseSpan) {
+          dense = true;
+          at = pos;
+          carried = false;
+          break;
+        }
+        recent[seen++ % (kDenseCount - 1)] = pos;
+        if (BeginsQuery(text, from, pos)) found(pos);
+      }
+      if (!dense) return;
+    }
+    const std::size_t end = std::min(to, at + kSegment);
+    if (!carried) before = UnitStartBeforeAt(text, from, at);
+    // What the chunks leave: the carries at `end`, and how many chunks hold a "?". The chunk
+    // function's own copies (held by value) stay in registers, and are handed out at the last.
+    struct Left {
+      UnitStartBefore before;
+      std::size_t asking = 0;
+    } left;
+    ForEachChunk(text, at, end,
+                 [&found, &left, separatorBefore = std::uint64_t{before.separator},
+                  whiteCarry = std::uint64_t{before.white}, headerCarry = std::uint64_t{before.header},
+                  asking = std::size_t{0}, last = end - 1](std::size_t base, const Masks& m, std::uint64_t valid) mutable {
+                   const std::uint64_t starts = (m.separator << 1) | separatorBefore;
+                   separatorBefore = m.separator >> 63;
+                   const std::uint64_t afterWhite = Reach(starts, m.white, whiteCarry);
+                   const std::uint64_t afterHeader = Reach(afterWhite, m.header, headerCarry);
+                   asking += (m.query & valid) != 0 ? 1 : 0;
+                   for (std::uint64_t queries = afterHeader & m.query & valid; queries != 0; queries &= queries - 1)
+                     found(base + static_cast<std::size_t>(__builtin_ctzll(queries)));
+                   if (base + 64 > last) left = {{separatorBefore != 0, whiteCarry != 0, headerCarry != 0}, asking};
+                   return true;
+                 });
+    before = left.before;
+    dense = 2 * left.asking >= (end - at + 63) / 64;
+    carried = end - at == kSegment;
+    at = end;
+  }
 }
 
 // How many "?" in `text` may end an identity query's "*IDN?" (in any case; "?" among the first
@@ -243,7 +376,7 @@ inline std::size_t CountIdentityEnds(std::string_view text, std::size_t most) no
     const __m128i d = _mm_cmpeq_epi8(lowered(2), _mm_set1_epi8('d'));
     const __m128i n = _mm_cmpeq_epi8(lowered(1), _mm_set1_epi8('n'));
     mask &= static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(star, i), _mm_and_si128(d, n))));
-    count += static_cast<std::size_t>(__builtin_popcount(mask));
+    for (; mask != 0; mask &= mask - 1) ++count;
   }
 #endif
   for (; at < text.size() && count <= most; ++at) {

@@ -17,7 +17,40 @@ namespace {
 
 namespace ByteClasses = OstrelLibraries::ScpiIoSupport::ByteClasses;
 
-bool IsHeaderByte(char c) { return ByteClasses::IsHeaderButQuery(c) || c == '?'; }
+// Letters, digits, "_", ":", "*" and "?".
+bool IsHeaderByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+         c == '*' || c == '?';
+}
+
+#if defined(ORVIX_CLASSES_AVX2)
+__attribute__((target("avx2"))) ByteClasses::Masks Avx2(const char* p) { return ByteClasses::ClassifyAvx2(p); }
+__attribute__((target("avx512bw"))) ByteClasses::Masks Avx512(const char* p) { return ByteClasses::ClassifyAvx512(p); }
+#endif
+
+// Every classifier the processor can run gives every byte value the class of reading it alone.
+TEST(ByteClassesTest, ClassifiersAgreeOnEveryByte) {
+  std::vector<std::pair<const char*, ByteClasses::Masks (*)(const char*)>> classifiers = {
+      {"portable", &ByteClasses::ClassifyPortable}};
+#if defined(ORVIX_CLASSES_AVX2)
+  if (__builtin_cpu_supports("avx2")) classifiers.emplace_back("AVX2", &Avx2);
+  if (__builtin_cpu_supports("avx512bw")) classifiers.emplace_back("AVX-512", &Avx512);
+#endif
+  for (int first = 0; first < 256; first += 64) {
+    char bytes[64];
+    ByteClasses::Masks expected;
+    for (int i = 0; i < 64; ++i) {
+      const char c = static_cast<char>(first + (i * 37) % 64);  // every value of the range, out of order
+      bytes[i] = c;
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      if (c == ';' || c == '\n') expected.separator |= bit;
+      if (static_cast<unsigned char>(c) <= 0x20 && c != '\n') expected.white |= bit;
+      if (IsHeaderByte(c) && c != '?') expected.header |= bit;
+      if (c == '?') expected.query |= bit;
+    }
+    for (const auto& [name, classify] : classifiers) EXPECT_TRUE(classify(bytes) == expected) << name << " from " << first;
+  }
+}
 
 // Each "?" whose header, read back byte by byte, begins a unit: after white space and a ";" or
 // newline, or at `from`.
@@ -86,6 +119,39 @@ TEST(ByteClassesTest, ScansAgreeWithReadingByteByByte) {
       ends += head == "*idn" && text[i - 4] == '*' ? 1 : 0;
     }
     EXPECT_EQ(ByteClasses::CountIdentityEnds(text, text.size()), ends);
+  }
+}
+
+// Long texts whose stretches hold "?" sparsely (found one by one) or densely (classified), and
+// runs of one class across stretches: the scan switches between the two ways and agrees with
+// reading byte by byte wherever it switches.
+TEST(ByteClassesTest, QueryStartsAgreeAcrossStretchesOfAnyDensity) {
+  std::mt19937 random(9);
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    while (text.size() < 40'000) {
+      const std::size_t length = random() % 6000;
+      switch (random() % 4) {
+        case 0: text += RandomText(random, length); break;                 // "?" in about one byte of 29
+        case 1: {                                                           // "?" in about one byte of 256
+          std::string sparse(length, 'x');
+          for (char& c : sparse) c = static_cast<char>(random() % 255 == 0 ? '?' : "A ;\n:_\x80"[random() % 7]);
+          text += sparse;
+          break;
+        }
+        case 2: text += std::string(length, "A \t?"[random() % 4]); break;  // one class
+        default: {
+          std::string units;
+          while (units.size() < length) units += std::string(random() % 3, ' ') + "*IDN?" + (random() % 2 ? ";" : "\n");
+          text += units;
+        }
+      }
+    }
+    const std::size_t from = random() % 100;
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::vector<std::size_t> starts;
+    ByteClasses::ForEachQueryStart(text, from, text.size(), [&](std::size_t pos) { starts.push_back(pos); });
+    EXPECT_EQ(starts, QueryStartsOneByOne(text, from, text.size()));
   }
 }
 

@@ -353,32 +353,93 @@ void ForEachQueryStart(std::string_view text, std::size_t from, std::size_t to, 
   }
 }
 
+// The "?" among the 64 bytes at `p` with a "*" four bytes before (p - 4 must be readable): rare in
+// any data but identity queries.
+inline std::uint64_t StarQueriesPortable(const char* p) noexcept {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  for (int part = 0; part < 4; ++part) {
+    const char* at = p + 16 * part;
+    const __m128i query = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('?'));
+    const __m128i star = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 4)), _mm_set1_epi8('*'));
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(query, star))))
+            << (16 * part);
+  }
+#else
+  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == '?' && p[i - 4] == '*') << i;
+#endif
+  return mask;
+}
+
+#if defined(ORVIX_CLASSES_AVX2)
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t StarQueriesAvx2(const char* p) noexcept {
+  std::uint64_t mask = 0;
+  for (int part = 0; part < 2; ++part) {
+    const char* at = p + 32 * part;
+    const __m256i query =
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), _mm256_set1_epi8('?'));
+    const __m256i star =
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 4)), _mm256_set1_epi8('*'));
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(query, star))))
+            << (32 * part);
+  }
+  return mask;
+}
+
+__attribute__((target("avx512bw"), always_inline)) inline std::uint64_t StarQueriesAvx512(const char* p) noexcept {
+  return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8('?')) &
+         _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p - 4), _mm512_set1_epi8('*'));
+}
+#endif
+
+// Counts, from `at` on in steps of 64 bytes while 64 remain, the "?" that end "*IDN?" in any case,
+// until the count passes `most`; `at` is left where the steps ended. At least 4 bytes lie before
+// `at`.
+#define ORVIX_COUNT_IDENTITY_ENDS(starQueries)                                                          \
+  std::size_t count = 0;                                                                                \
+  for (; at + 64 <= text.size() && count <= most; at += 64) {                                           \
+    for (std::uint64_t mask = starQueries(text.data() + at); mask != 0; mask &= mask - 1) {             \
+      const char* q = text.data() + at + static_cast<std::size_t>(__builtin_ctzll(mask));               \
+      count += (q[-3] | 0x20) == 'i' && (q[-2] | 0x20) == 'd' && (q[-1] | 0x20) == 'n' ? 1 : 0;         \
+    }                                                                                                   \
+  }                                                                                                     \
+  return count;
+
+inline std::size_t CountIdentityEndsPortable(std::string_view text, std::size_t& at, std::size_t most) noexcept {
+  ORVIX_COUNT_IDENTITY_ENDS(StarQueriesPortable)
+}
+
+#if defined(ORVIX_CLASSES_AVX2)
+__attribute__((target("avx2"))) inline std::size_t CountIdentityEndsAvx2(std::string_view text, std::size_t& at,
+                                                                         std::size_t most) noexcept {
+  ORVIX_COUNT_IDENTITY_ENDS(StarQueriesAvx2)
+}
+
+__attribute__((target("avx512bw"))) inline std::size_t CountIdentityEndsAvx512(std::string_view text, std::size_t& at,
+                                                                               std::size_t most) noexcept {
+  ORVIX_COUNT_IDENTITY_ENDS(StarQueriesAvx512)
+}
+#endif
+#undef ORVIX_COUNT_IDENTITY_ENDS
+
 // How many "?" in `text` may end an identity query's "*IDN?" (in any case; "?" among the first
-// four bytes may end one the text before began), counted up to `most` + 1.
+// four bytes may end one the text before began); counting stops once it passes `most`.
 inline std::size_t CountIdentityEnds(std::string_view text, std::size_t most) noexcept {
   std::size_t count = 0;
   const std::size_t head = std::min<std::size_t>(4, text.size());
   for (std::size_t i = 0; i < head; ++i) count += text[i] == '?' ? 1 : 0;
   std::size_t at = head;
-#if defined(__SSE2__)
-  const __m128i query = _mm_set1_epi8('?');
-  const __m128i lowerBit = _mm_set1_epi8(0x20);
-  for (; at + 16 <= text.size() && count <= most; at += 16) {
-    const char* p = text.data() + at;
-    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(last, query)));
-    if (mask == 0) continue;
-    const auto lowered = [&](int back) {
-      return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - back)), lowerBit);
-    };
-    const __m128i star = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 4)), _mm_set1_epi8('*'));
-    const __m128i i = _mm_cmpeq_epi8(lowered(3), _mm_set1_epi8('i'));
-    const __m128i d = _mm_cmpeq_epi8(lowered(2), _mm_set1_epi8('d'));
-    const __m128i n = _mm_cmpeq_epi8(lowered(1), _mm_set1_epi8('n'));
-    mask &= static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(star, i), _mm_and_si128(d, n))));
-    for (; mask != 0; mask &= mask - 1) ++count;
-  }
+  if (count <= most) {
+#if defined(ORVIX_CLASSES_AVX2)
+    switch (Widest()) {
+      case Isa::kAvx512: count += CountIdentityEndsAvx512(text, at, most - count); break;
+      case Isa::kAvx2: count += CountIdentityEndsAvx2(text, at, most - count); break;
+      case Isa::kPortable: count += CountIdentityEndsPortable(text, at, most - count); break;
+    }
+#else
+    count += CountIdentityEndsPortable(text, at, most - count);
 #endif
+  }
   for (; at < text.size() && count <= most; ++at) {
     if (text[at] != '?' || text[at - 4] != '*') continue;
     count += (text[at - 3] | 0x20) == 'i' && (text[at - 2] | 0x20) == 'd' && (text[at - 1] | 0x20) == 'n' ? 1 : 0;

@@ -147,7 +147,7 @@ class MessageReadings {
 
   // How many identity queries a write may hold at most, counted without reading it: every "?"
   // that ends "*IDN?" in any case, and any "?" among its first four bytes (a header the write
-  // before began). Stops counting past `most`.
+  // before began). Stops counting once past `most`.
   [[nodiscard]] static std::size_t MostIdentityQueries(std::string_view write, std::size_t most) noexcept;
 };
 

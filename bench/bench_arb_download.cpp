@@ -6,6 +6,11 @@
 // iteration (the download allocates its command text afresh too; also asked for huge pages, as
 // that text is) and into one allocated once.
 //
+// The data is a ramp of bytes (i * 7, every byte value equally often: one "?", one ";" and one
+// newline in every 256 bytes, evenly spaced), or, over VISA as well, float32 sine samples as a
+// caller packs them (bench/SineSamples.h: one byte in 12 a "?", in runs), which a raw socket's
+// session reads differently for identity queries.
+//
 // Memory: this program counts the heap blocks of its own thread by their usable size (the
 // emulator serves on threads of its own, uncounted, and keeps no command history here). The
 // memory manager reports the peak of the whole benchmark function (max_bytes_used, the caller's
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
+#include "bench/SineSamples.h"
 #include "core/detail/LargeBlocks.h"
 #include "driver/api/Handles.h"
 #include "driver/api/Orvix.h"
@@ -191,6 +197,12 @@ std::vector<unsigned char> Samples(std::size_t size) {
   return data;
 }
 
+enum class Waveform { Ramp, Sine };
+
+std::vector<unsigned char> Data(Waveform waveform, std::size_t size) {
+  return waveform == Waveform::Sine ? Bench::BigEndianSine<std::vector<unsigned char>>(size) : Samples(size);
+}
+
 // Downloads of the caller's vector (or a view of it); "call_peak_x_data" is the peak of one
 // more call after the timed loop above what was in use before it (the caller's array not
 // counted). Through the real paths also the peaks above what the open session held before the
@@ -198,11 +210,11 @@ std::vector<unsigned char> Samples(std::size_t size) {
 // the first download of the session ("first_peak_x_data") and of one more after the timed loop,
 // while the simulation still stores the previous block ("repeated_peak_x_data").
 template <bool view>
-void Download(benchmark::State& state, Path path) {
+void Download(benchmark::State& state, Path path, Waveform waveform = Waveform::Ramp) {
   const int64_t size = state.range(0);
   Driver driver(path);
   const long long base = heapInUse.load();
-  auto data = Samples(static_cast<std::size_t>(size));
+  auto data = Data(waveform, static_cast<std::size_t>(size));
   const Quenly::AnyVector<unsigned char> array(data.data(), size, nullptr);
   const auto download = [&] {
     if constexpr (view) {
@@ -222,6 +234,7 @@ void BM_LoadArbWaveformVector(benchmark::State& state) { Download<false>(state, 
 void BM_LoadArbWaveformAnyVector(benchmark::State& state) { Download<true>(state, Path::Discarding); }
 void BM_LoadArbWaveformSimulated(benchmark::State& state) { Download<false>(state, Path::Simulation); }
 void BM_LoadArbWaveformVisa(benchmark::State& state) { Download<false>(state, Path::Visa); }
+void BM_LoadArbWaveformVisaSine(benchmark::State& state) { Download<false>(state, Path::Visa, Waveform::Sine); }
 
 // The baselines: the same bytes copied once into a buffer allocated afresh each iteration, and
 // into one allocated once.
@@ -273,6 +286,7 @@ BENCHMARK(BM_LoadArbWaveformVector)->Apply(Sizes);
 BENCHMARK(BM_LoadArbWaveformAnyVector)->Apply(Sizes);
 BENCHMARK(BM_LoadArbWaveformSimulated)->Apply(Sizes);
 BENCHMARK(BM_LoadArbWaveformVisa)->Apply(Sizes);
+BENCHMARK(BM_LoadArbWaveformVisaSine)->Apply(Sizes);
 
 }  // namespace
 

@@ -1,10 +1,18 @@
 // The look of a raw socket's session at what the caller writes, for the identity queries that
-// any instrument may answer and where every reading of the stream stands, over 1 MB writes:
+// any instrument may answer and where every reading of the stream stands, over writes of 1 MB
+// and 8 MB (2^20 bytes a MB; the second argument):
 //   0: a list of values, then a query (every byte looked at for a separator);
 //   1: the same values without the query (only looked at: no "?", quote or "#");
 //   2: a block of random bytes, "?", ";" and newlines among them, then a query: an instrument
 //      that rejects the block's unit reads the block's data as units, so every byte counts;
-//   3: a string of text whose ";" separate nothing, then the identity query.
+//   3: a string of text whose ";" separate nothing, then the identity query;
+//   4: "DATA #9100000000;" and that header again and again: a block that claims 100,000,000
+//      bytes, still open when the write ends, whose data is block headers;
+//   5: a block of float32 sine samples (bench/SineSamples.h: one byte in 12 a "?"), then a query;
+//   6: the same block with every data byte a "?".
+// TrackerOwedBy reads the write as the session does (after it has gone out, or before when it
+// may pass the room); TrackerMayPassRoom is the look that decides which, before every write.
+// "time_per_MB" is the time per 2^20 bytes written.
 
 #include <benchmark/benchmark.h>
 
@@ -13,47 +21,82 @@
 #include <string>
 
 #include "bench/BenchSize.h"
+#include "bench/SineSamples.h"
 #include "driver/io/internal/StepTracker.h"
 
 namespace {
 
 using Morvane::OstrelLibraries::ScpiIoSupport::StepTracker;
 
-const std::size_t kMessageBytes = static_cast<std::size_t>(Morvane::Bench::Size(1 << 20, 4 << 10));
+constexpr std::int64_t kMB = 1 << 20;
 
-std::string Values() {
+std::string Values(std::size_t size) {
   std::string message = "VOLT:LIST ";
-  for (int value = 0; message.size() < kMessageBytes; ++value) message += std::to_string(value % 1000) + ',';
+  for (int value = 0; message.size() < size; ++value) message += std::to_string(value % 1000) + ',';
   message.pop_back();
   return message;
 }
 
-std::string Write(std::int64_t shape) {
+std::string ArbBlockThenQuery(const std::string& data) {
+  const std::string length = std::to_string(data.size());
+  return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?\n";
+}
+
+std::string Write(std::int64_t shape, std::size_t size) {
   switch (shape) {
-    case 0: return Values() + ";*OPC?\n";
-    case 1: return Values() + "\n";
+    case 0: return Values(size) + ";*OPC?\n";
+    case 1: return Values(size) + "\n";
     case 2: {
       std::mt19937_64 random(7);
-      std::string data(kMessageBytes, '\0');
+      std::string data(size, '\0');
       for (char& c : data) c = static_cast<char>(random());
-      const std::string length = std::to_string(data.size());
-      return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?\n";
+      return ArbBlockThenQuery(data);
     }
-    default: {
+    case 3: {
       std::string text;
-      for (std::size_t i = 0; text.size() < kMessageBytes; ++i) text += i % 8 == 7 ? "; " : "words ";
+      for (std::size_t i = 0; text.size() < size; ++i) text += i % 8 == 7 ? "; " : "words ";
       return "DISP:TEXT '" + text + "';*IDN?\n";
     }
+    case 4: {
+      std::string message = "DATA #9100000000;";
+      while (message.size() < size) message += "#9100000000";
+      return message;
+    }
+    case 5: return ArbBlockThenQuery(Morvane::Bench::BigEndianSine<std::string>(size));
+    default: return ArbBlockThenQuery(std::string(size, '?'));
   }
+}
+
+void PerMB(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  // An inverted rate: seconds per MB (printed with its prefix, "us" for microseconds).
+  const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(bytes) / kMB;
+  state.counters["time_per_MB"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void TrackerOwedBy(benchmark::State& state) {
   StepTracker tracker;
   tracker.SetIdentity("Morvane,Emulator,0,1.0");
-  const std::string message = Write(state.range(0));
+  const std::string message = Write(state.range(0), static_cast<std::size_t>(state.range(1)));
   for (auto _ : state) benchmark::DoNotOptimize(tracker.Read(message.data(), message.size()));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
+  PerMB(state, message.size());
 }
-BENCHMARK(TrackerOwedBy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void TrackerMayPassRoom(benchmark::State& state) {
+  StepTracker tracker;
+  tracker.SetIdentity("Morvane,Emulator,0,1.0");
+  const std::string message = Write(state.range(0), static_cast<std::size_t>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(tracker.MayPassRoom(message.data(), message.size()));
+  PerMB(state, message.size());
+}
+
+void Shapes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"shape", "size"})
+      ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1),
+                     {Morvane::Bench::Size(kMB, 4 << 10), Morvane::Bench::Size(8 * kMB, 8 << 10)}})
+      ->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(TrackerOwedBy)->Apply(Shapes);
+BENCHMARK(TrackerMayPassRoom)->Apply(Shapes);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The driver's VISA I/O against a plain socket client, both talking to the loopback SCPI emulator:
 // reading a 64 MB definite-length block whose data holds newline bytes, a short query round trip,
-// and a 1 MB message of values that ends in a query. The VISA path runs over the test VISA
+// a 1 MB message of values that ends in a query, and a 1 MB block of float32 sine samples (one
+// byte in 12 a "?", bench/SineSamples.h) that ends in a query. The VISA path runs over the test VISA
 // library's SOCKET resources (real TCP). Both clients read into fresh memory, as any caller does
 // (no allocator settings). The look at what the caller writes is measured on its own in
 // bench_step_tracker.
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "bench/BenchSize.h"
+#include "bench/SineSamples.h"
 #include "driver/io/VisaInstrumentIo.h"
 #include "tests/support/emulator/ScpiEmulator.h"
 #include "tests/support/fakevisa/FakeVisa.h"
@@ -39,6 +41,14 @@ std::string ValuesThenQuery() {
   for (int value = 0; message.size() < kMessageBytes; ++value) message += std::to_string(value % 1000) + ',';
   message.back() = ';';
   return message + "*OPC?";
+}
+
+// A waveform download as a caller writes one: a block of kMessageBytes of float32 sine samples,
+// then a query.
+std::string SineBlockThenQuery() {
+  const std::string data = Morvane::Bench::BigEndianSine<std::string>(kMessageBytes);
+  const std::string length = std::to_string(data.size());
+  return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?";
 }
 
 // One emulator for the whole run, holding a block of random bytes (newlines included), 64 MB
@@ -191,6 +201,30 @@ void VisaValuesThenQuery(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (message.size() + 1)));
 }
 BENCHMARK(VisaValuesThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void PlainSocketSineBlockThenQuery(benchmark::State& state) {
+  Emulator().KeepCommands(false);
+  PlainClient client(Emulator().Port());
+  const std::string message = SineBlockThenQuery() + '\n';
+  for (auto _ : state) {
+    client.Send(message);
+    benchmark::DoNotOptimize(client.ReadLine());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
+}
+BENCHMARK(PlainSocketSineBlockThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void VisaSineBlockThenQuery(benchmark::State& state) {
+  Emulator().KeepCommands(false);
+  auto io = OpenVisa();
+  const std::string message = SineBlockThenQuery();
+  for (auto _ : state) {
+    io->WriteString(message);
+    benchmark::DoNotOptimize(io->ReadString());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (message.size() + 1)));
+}
+BENCHMARK(VisaSineBlockThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 
 }  // namespace

@@ -29,7 +29,7 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/OrvixConfig.cmake.in
   ${PROJECT_BINARY_DIR}/OrvixConfig.cmake
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Orvix)
 # Every minor version may change the exported interface, so a request for another minor version
-# (find_package(Orvix 0.3) of an add-on written for 0.3) is refused here, before the loader would.
+# (find_package(Orvix 0.4) of an add-on written for 0.4) is refused here, before the loader would.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/OrvixConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/OrvixConfig.cmake ${PROJECT_BINARY_DIR}/OrvixConfigVersion.cmake

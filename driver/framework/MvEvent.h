@@ -16,7 +16,13 @@
 #include "driver/OrvixApiExport.h"
 #include "logging/ILogger.h"
 
+namespace Morvane::Orvix {
+class ServiceRequestEventArgs;
+}  // namespace Morvane::Orvix
+
 namespace Morvane::OstrelLibraries {
+
+class IviWarningEventArgs;
 
 class ORVIX_API MvEventHandler {
  public:
@@ -32,8 +38,21 @@ class ORVIX_API MvEventHandler {
 template <class Args>
 class MvEventHandlerT : public MvEventHandler {
  public:
+  ~MvEventHandlerT() override;  // not inline: the library alone compiles it for its instantiations
   virtual void OnEvent(const Args& args) = 0;
 };
+
+template <class Args>
+MvEventHandlerT<Args>::~MvEventHandlerT() = default;
+
+// The handlers of the library's own events with an argument (warnings, service requests) are
+// instantiated once, in the library (MvEvent.cpp), which exports their vtables, type information
+// and destructors: an application's handler uses those, and the check of the exported interface
+// sees every virtual function of these classes (scripts/abi.sh), as it does for the base. Every
+// translation unit that uses the template sees these declarations, so none compiles its own copy.
+// Handlers of any other argument type are instantiated where they are used, as usual.
+extern template class ORVIX_API MvEventHandlerT<IviWarningEventArgs>;
+extern template class ORVIX_API MvEventHandlerT<Orvix::ServiceRequestEventArgs>;
 
 // The handler of an event without an argument.
 template <>

@@ -38,10 +38,10 @@ if(NOT output MATCHES "\\[libOrvixApi\\.so\\.${soversion}\\]")
   message(FATAL_ERROR "the add-on does not need libOrvixApi.so.${SOVERSION}:\n${output}")
 endif()
 run("${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH "${WORK_DIR}/build/orvix_addon")
-if(NOT output STREQUAL "71422B\n1\n")
-  message(FATAL_ERROR "the add-on printed '${output}', not the model 71422B and 1 (simulating)")
+if(NOT output STREQUAL "71422B\n1\nW1\n")
+  message(FATAL_ERROR "the add-on printed '${output}', not the model 71422B, 1 (simulating) and W1 (its handler's warning)")
 endif()
-message(STATUS "add-on built against ${prefix} printed the model and the flat function's answer")
+message(STATUS "add-on built against ${prefix} printed the model, the flat function's answer and its handler's warning")
 
 # An add-on written for the minor version before asks for it and is refused when configured, not
 # when loaded. A project without languages is enough: the version file refuses before the package

@@ -84,15 +84,10 @@ inline Masks ClassifyPortable(const char* p) noexcept {
 }
 
 #if defined(ORVIX_CLASSES_AVX2)
-// The instruction sets with classifiers of their own, the widest the processor has chosen at run
-// time.
-enum class Isa { kPortable, kAvx2, kAvx512 };
-
-inline Isa Widest() noexcept {
-  static const Isa widest = __builtin_cpu_supports("avx512bw") ? Isa::kAvx512
-                            : __builtin_cpu_supports("avx2")   ? Isa::kAvx2
-                                                               : Isa::kPortable;
-  return widest;
+// Whether the processor has AVX2, for the code compiled for it (chosen at run time).
+inline bool HasAvx2() noexcept {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
 }
 
 #define ORVIX_AVX2 __attribute__((target("avx2"), always_inline)) inline
@@ -131,19 +126,6 @@ ORVIX_AVX2 Masks ClassifyAvx2(const char* p) noexcept {
 }
 #undef ORVIX_AVX2
 
-// The same, 64 at a time, straight into masks.
-__attribute__((target("avx512bw"), always_inline)) inline Masks ClassifyAvx512(const char* p) noexcept {
-  const __m512i x = _mm512_loadu_si512(p);
-  const __m512i letterOffset = _mm512_sub_epi8(_mm512_or_si512(x, _mm512_set1_epi8(0x20)), _mm512_set1_epi8('a'));
-  const __m512i digitOffset = _mm512_sub_epi8(x, _mm512_set1_epi8('0'));
-  const __mmask64 isNewline = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\n'));
-  return {_mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(';')) | isNewline,
-          _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(0x20)) & ~isNewline,
-          _mm512_cmple_epu8_mask(letterOffset, _mm512_set1_epi8('z' - 'a')) |
-              _mm512_cmple_epu8_mask(digitOffset, _mm512_set1_epi8(':' - '0')) |
-              _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('_')) | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('*')),
-          _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('?'))};
-}
 #endif
 
 // Calls chunk(offset, masks, valid) for each 64 bytes of text[from, to), in order, until it
@@ -171,26 +153,15 @@ __attribute__((target("avx2"))) void ForEachChunkAvx2(std::string_view text, std
   ORVIX_FOR_EACH_CHUNK(ClassifyAvx2)
 }
 
-template <class Chunk>
-__attribute__((target("avx512bw"))) void ForEachChunkAvx512(std::string_view text, std::size_t from, std::size_t to,
-                                                            Chunk chunk) {
-  ORVIX_FOR_EACH_CHUNK(ClassifyAvx512)
-}
 #endif
 #undef ORVIX_FOR_EACH_CHUNK
 
 template <class Chunk>
 void ForEachChunk(std::string_view text, std::size_t from, std::size_t to, Chunk&& chunk) {
 #if defined(ORVIX_CLASSES_AVX2)
-  switch (Widest()) {
-    case Isa::kAvx512:
-      ForEachChunkAvx512(text, from, to, chunk);
-      return;
-    case Isa::kAvx2:
-      ForEachChunkAvx2(text, from, to, chunk);
-      return;
-    case Isa::kPortable:
-      break;
+  if (HasAvx2()) {
+    ForEachChunkAvx2(text, from, to, chunk);
+    return;
   }
 #endif
   ForEachChunkPortable(text, from, to, chunk);
@@ -386,10 +357,6 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t StarQueriesA
   return mask;
 }
 
-__attribute__((target("avx512bw"), always_inline)) inline std::uint64_t StarQueriesAvx512(const char* p) noexcept {
-  return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8('?')) &
-         _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p - 4), _mm512_set1_epi8('*'));
-}
 #endif
 
 // Counts, from `at` on in steps of 64 bytes while 64 remain, the "?" that end "*IDN?" in any case,
@@ -414,11 +381,6 @@ __attribute__((target("avx2"))) inline std::size_t CountIdentityEndsAvx2(std::st
                                                                          std::size_t most) noexcept {
   ORVIX_COUNT_IDENTITY_ENDS(StarQueriesAvx2)
 }
-
-__attribute__((target("avx512bw"))) inline std::size_t CountIdentityEndsAvx512(std::string_view text, std::size_t& at,
-                                                                               std::size_t most) noexcept {
-  ORVIX_COUNT_IDENTITY_ENDS(StarQueriesAvx512)
-}
 #endif
 #undef ORVIX_COUNT_IDENTITY_ENDS
 
@@ -431,11 +393,7 @@ inline std::size_t CountIdentityEnds(std::string_view text, std::size_t most) no
   std::size_t at = head;
   if (count <= most) {
 #if defined(ORVIX_CLASSES_AVX2)
-    switch (Widest()) {
-      case Isa::kAvx512: count += CountIdentityEndsAvx512(text, at, most - count); break;
-      case Isa::kAvx2: count += CountIdentityEndsAvx2(text, at, most - count); break;
-      case Isa::kPortable: count += CountIdentityEndsPortable(text, at, most - count); break;
-    }
+    count += HasAvx2() ? CountIdentityEndsAvx2(text, at, most - count) : CountIdentityEndsPortable(text, at, most - count);
 #else
     count += CountIdentityEndsPortable(text, at, most - count);
 #endif

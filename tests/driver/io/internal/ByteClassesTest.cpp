@@ -25,7 +25,6 @@ bool IsHeaderByte(char c) {
 
 #if defined(ORVIX_CLASSES_AVX2)
 __attribute__((target("avx2"))) ByteClasses::Masks Avx2(const char* p) { return ByteClasses::ClassifyAvx2(p); }
-__attribute__((target("avx512bw"))) ByteClasses::Masks Avx512(const char* p) { return ByteClasses::ClassifyAvx512(p); }
 #endif
 
 // Every classifier the processor can run gives every byte value the class of reading it alone.
@@ -33,8 +32,7 @@ TEST(ByteClassesTest, ClassifiersAgreeOnEveryByte) {
   std::vector<std::pair<const char*, ByteClasses::Masks (*)(const char*)>> classifiers = {
       {"portable", &ByteClasses::ClassifyPortable}};
 #if defined(ORVIX_CLASSES_AVX2)
-  if (__builtin_cpu_supports("avx2")) classifiers.emplace_back("AVX2", &Avx2);
-  if (__builtin_cpu_supports("avx512bw")) classifiers.emplace_back("AVX-512", &Avx512);
+  if (ByteClasses::HasAvx2()) classifiers.emplace_back("AVX2", &Avx2);
 #endif
   for (int first = 0; first < 256; first += 64) {
     char bytes[64];

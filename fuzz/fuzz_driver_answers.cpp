@@ -96,15 +96,16 @@
 // ClearIO (one never answered, read into another message, not answered once, whole and in one part,
 // or answered while the framing of what was still to be read was not sure): with 16 unheard it
 // rightly waits, as for an instrument that stays busy. A call of the caller's own that then fails
-// after it wrote or read, its message not gone out, is a search in vain; the count starts again at
-// any write but a marker and at System ClearIO. It may reach the number of identity queries written
-// so far ("*IDN?" in any letter case, in the caller's writes and the driver's commands, and in
-// every marker but those written at a message's start once every answer came at once), each of
-// which may be owed and never answered, plus 4 for what the stream held when the watch began (a
-// response kept from a failed read may cost a search that runs out of time inside it and one that
-// drops it, and the first identity answer after the drop counts for the oldest entry only); one
-// more is a finding. Not watched: an identity line that holds ";", which is told only alone, so
-// that a joined identity answer of the caller's is never counted.
+// after it wrote or read, its WriteString or WriteBytes not returned (an empty message writes
+// nothing and returns), is a search in vain; the count starts again at any write but a marker and
+// at System ClearIO. It may reach the number of identity queries written so far ("*IDN?" in any
+// letter case, in the caller's writes and the driver's commands, and in every marker but those
+// written at a message's start once every answer came at once), each of which may be owed and never
+// answered, plus 4 for what the stream held when the watch began (a response kept from a failed
+// read may cost a search that runs out of time inside it and one that drops it, and the first
+// identity answer after the drop counts for the oldest entry only); one more is a finding. Not
+// watched: an identity line that holds ";", which is told only alone, so that a joined identity
+// answer of the caller's is never counted.
 //
 // The time an input takes. The caller's writes of one input take at most 1 MiB in all (a write
 // stops taking bytes past it, and a call whose write would pass it is not made), so that an
@@ -1031,8 +1032,10 @@ class Instrument {
     }
   }
 
-  // The caller's message went out: it was the call's last write so far.
+  // The caller's message went out (an empty one writes nothing): it was the call's last write so
+  // far.
   void CallerWrote() {
+    call.callerWrote = true;
     if (pending) Apply(*std::exchange(pending, std::nullopt), false);
   }
 
@@ -1265,11 +1268,7 @@ class Instrument {
   void Apply(const Write& write, bool marker) {
     sources[write.origin] = marker ? Source::Marker : write.caller != nullptr ? Source::Caller : Source::Driver;
     if (!marker || !write.quiet || write.carried) identityQueries += IdentityQueriesIn(write.command);
-    if (!marker) {
-      searchesInVain = 0;
-      mayGoUnheard = 0;
-      call.stepFound = true;
-    }
+    if (!marker) searchesInVain = mayGoUnheard = 0;
     // On a raw socket the caller's first write after System ClearIO goes out without a search
     // while a string or block its writes left open may swallow a marker; else a search's marker
     // is the first.
@@ -1363,14 +1362,14 @@ class Instrument {
            mayGoUnheard < kMarkerKinds;
   }
 
-  // A watched call failed after it wrote or read, and its message did not go out: its search
-  // did not end. Each entry owed that is never answered may cost one such search, and so may what
+  // A watched call failed after it wrote or read, its write of the caller's message not returned:
+  // its search did not end. Each entry owed that is never answered may cost one such search, and so may what
   // is left of the answers in the stream when the watch began (a response kept from a failed read
   // and its drop, and the first identity answer after the drop, which counts for the oldest entry
   // only); more, and the session does not find its step again by itself.
   void NoteSearchInVain() {
     const bool didIO = FakeVisa::CallCount("viRead") + FakeVisa::CallCount("viWrite") != call.ioAtStart;
-    if (!call.watched || call.stepFound || !didIO) return;
+    if (!call.watched || call.callerWrote || !didIO) return;
     ++searchesInVain;
     if (Logging())
       std::fprintf(stderr, "            a search in vain: %d since the session last found its step\n", searchesInVain);
@@ -1454,7 +1453,7 @@ class Instrument {
     bool mayClear = false;     // the driver may clear the I/O itself when it fails
     bool watched = false;      // its search must end, unless the bound allows (Watched)
     int ioAtStart = 0;         // viRead and viWrite calls made before it
-    bool stepFound = false;    // it wrote something but a marker
+    bool callerWrote = false;  // the caller's WriteString or WriteBytes returned
   } call;
   std::optional<Write> pending;  // a write alike to the caller's message and a marker
   std::vector<Exchange> callWrites;

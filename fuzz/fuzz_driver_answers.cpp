@@ -1363,10 +1363,10 @@ class Instrument {
   }
 
   // A watched call failed after it wrote or read, its write of the caller's message not returned:
-  // its search did not end. Each entry owed that is never answered may cost one such search, and so may what
-  // is left of the answers in the stream when the watch began (a response kept from a failed read
-  // and its drop, and the first identity answer after the drop, which counts for the oldest entry
-  // only); more, and the session does not find its step again by itself.
+  // its search did not end. Each entry owed that is never answered may cost one such search, and
+  // so may what is left of the answers in the stream when the watch began (a response kept from a
+  // failed read and its drop, and the first identity answer after the drop, which counts for the
+  // oldest entry only); more, and the session does not find its step again by itself.
   void NoteSearchInVain() {
     const bool didIO = FakeVisa::CallCount("viRead") + FakeVisa::CallCount("viWrite") != call.ioAtStart;
     if (!call.watched || call.callerWrote || !didIO) return;

@@ -51,9 +51,9 @@
 // counted from the write, in the session's time-out T then (a search writes its marker with what
 // is left of its time, or after System ClearIO with the short wait for what has arrived):
 //   bits 0-2: 0-1 at once, 2 after 3/2 of the session's own time-out (the one the call began
-//             with: a marker comes between one and two of the caller's time-outs late), 3 after
-//             a stall of 256 T, 4 after T/2, 5 just past the time-out (T + 5 ms), 6 after 3 T,
-//             7 never;
+//             with, T at the open: a marker comes between one and two of the caller's time-outs
+//             late), 3 after a stall of 256 T, 4 after T/2, 5 just past the time-out (T + 5 ms),
+//             6 after 3 T, 7 never;
 //   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
 //   bits 4-5: 0 whole; 1-3 in two pieces, cut at that many quarters of its length, the second
 //             piece the gap after the first;
@@ -1186,8 +1186,8 @@ class Instrument {
       if (Logging()) std::fprintf(stderr, "            never answered\n");
       return answer;
     }
-    const std::uint64_t at = Milliseconds(kArrival[record.timing & 7u],
-                                          (record.timing & 7u) == kLateAfterSearch ? ownTimeoutMs : timeoutMs);
+    const bool own = (record.timing & 7u) == kLateAfterSearch && ownTimeoutMs != 0;  // not at the open
+    const std::uint64_t at = Milliseconds(kArrival[record.timing & 7u], own ? ownTimeoutMs : timeoutMs);
     const std::uint64_t gap = Milliseconds(kGap[record.timing >> 6], timeoutMs);
     const std::string bytes = cut ? text : text + '\n';
     const std::size_t piece = bytes.size() * ((record.timing >> 4) & 3u) / 4;
@@ -1435,7 +1435,7 @@ class Instrument {
   // Whether the session answers again by itself.
   static constexpr int kSpareSearches = 4;
   std::uint64_t lastArrival = 0;     // when the last part of an answer given comes
-  ViUInt32 ownTimeoutMs = 0;         // the session's own time-out, as the call began
+  ViUInt32 ownTimeoutMs = 0;         // the session's own time-out, as the call began (0: the open)
   std::uint64_t identityQueries = 0;  // in every write but the markers written quiet at a message's start
   int searchesInVain = 0;            // watched calls in a row whose search did not end
   // Markers since the driver last found its step (any write but a marker) or System ClearIO whose

@@ -6,10 +6,11 @@
 // caller's own I/O: a write of the caller's, built from input bytes, through System WriteString or
 // WriteBytes with its answers left unread, the same with its answers' responses read through System
 // ReadString, and System ClearIO. Driver exceptions are the expected outcome of junk and of answers
-// that do not come in time; crashes, sanitizer reports and hangs are findings, and so are a block
-// read that reports success where the instrument sent no block, a reader that succeeds with a value
-// other than the one its own queries were answered with, and more step markers sent while the
-// driver reads nothing than may be unanswered at once.
+// that do not come in time; crashes, sanitizer reports, hangs and inputs that outlast libFuzzer's
+// time-out (see The time an input takes) are findings, and so are a block read that reports success
+// where the instrument sent no block, a reader that succeeds with a value other than the one its
+// own queries were answered with, more step markers sent while the driver reads nothing than may
+// be unanswered at once, and a session that does not find its step again by itself (see Liveness).
 //
 // The instrument. It reads every byte written to it, the driver's commands, its step markers and
 // the caller's writes alike, with the reader of IEEE 488.2 program messages that the test
@@ -47,9 +48,12 @@
 // answer follows on. No record's text holds the identity line as a unit of a response, at its end
 // or before a ";": after each identity line in it that ";", a newline or the text's end follows
 // goes a byte the identity does not hold. The record's timing byte says when the answer comes,
-// counted from the write, in the session's time-out T then:
-//   bits 0-2: 0-2 at once, 3 after a stall of 256 T, 4 after T/2, 5 just past the time-out
-//             (T + 5 ms), 6 after 3 T, 7 never;
+// counted from the write, in the session's time-out T then (a search writes its marker with what
+// is left of its time, or after System ClearIO with the short wait for what has arrived):
+//   bits 0-2: 0-1 at once, 2 after 3/2 of the session's own time-out (the one the call began
+//             with, T at the open: a marker comes between one and two of the caller's time-outs
+//             late), 3 after a stall of 256 T, 4 after T/2, 5 just past the time-out (T + 5 ms),
+//             6 after 3 T, 7 never;
 //   bit 3:    the instrument answers twice: a second copy follows the first after the gap;
 //   bits 4-5: 0 whole; 1-3 in two pieces, cut at that many quarters of its length, the second
 //             piece the gap after the first;
@@ -76,9 +80,40 @@
 // WriteString returns (its last write was the caller's message, any write before it a search's
 // marker) or the call ends without it returning (it wrote no message of the caller's).
 //
-// Markers in flight. On a raw socket the driver sends a marker only while fewer than 16 are
-// unanswered, and only a response it reads can answer one: no more than 16 may go out while it
-// reads no byte (System ClearIO gives up what is owed and starts the count again).
+// Markers in flight. On a raw socket the driver sends a marker only while fewer than 16 are unheard
+// (no response that may end their answer has begun since they went out), and only a response it
+// reads can be heard: no more than 16 may go out while it reads no byte (System ClearIO gives up
+// what is owed and starts the count again).
+//
+// Liveness. On a raw socket to an instrument that joins its answers, the session finds its step
+// again by itself, without System ClearIO, however many entries it owes are never answered (an
+// identity query in a string, which an instrument that rejects the unit answers and a lenient one
+// never does): a marker's joined answer settles the oldest entry it may be taken for and every
+// entry before that, so each such entry costs at most one search that does not end. It is watched
+// once the records are used up and every answer given has come (each later one comes at once),
+// while the instrument stands at a message's start (it answers every marker, at once and whole) and
+// fewer than 16 markers may have gone unheard since the driver last found its step or System
+// ClearIO (one never answered, read into another message, not answered once, whole and in one part,
+// or answered while the framing of what was still to be read was not sure): with 16 unheard it
+// rightly waits, as for an instrument that stays busy. A call of the caller's own that then fails
+// after it wrote or read, its WriteString or WriteBytes not returned (an empty message writes
+// nothing and returns), is a search in vain; the count starts again at any write but a marker and
+// at System ClearIO. It may reach the number of identity queries written so far ("*IDN?" in any
+// letter case, in the caller's writes and the driver's commands, and in every marker but those
+// written at a message's start once every answer came at once), each of which may be owed and never
+// answered, plus 4 for what the stream held when the watch began (a response kept from a failed
+// read may cost a search that runs out of time inside it and one that drops it, and the first
+// identity answer after the drop counts for the oldest entry only); one more is a finding. Not
+// watched: an identity line that holds ";", which is told only alone, so that a joined identity
+// answer of the caller's is never counted.
+//
+// The time an input takes. The caller's writes of one input take at most 1 MiB in all (a write
+// stops taking bytes past it, and a call whose write would pass it is not made), so that an
+// input's work stays bounded however far its pieces expand; the slowest inputs then take about
+// 10 s with sanitizers on a loaded machine (sixteen calls, each made 621 times, with the status
+// check and tracing; or a MiB of the caller's text). scripts/test.sh runs this target with
+// libFuzzer's -timeout=60: a reader of the caller's writes whose time grows with the square of
+// their size outlasts it on one piece of 24,000 block headers (264,000 bytes).
 //
 // What cannot be checked. An extra answer may read as a valid value for a later query; the driver
 // cannot tell it apart and finds out only once something fails to parse. Extra answers: a second
@@ -88,26 +123,31 @@
 // ended early; on a raw socket also the rest of an answer whose start was dropped (a response read
 // in part that a clear of the I/O dropped, that the drop of what had arrived after System ClearIO
 // stopped inside, or that a failed search may have dropped because it went on with it), and the
-// answers still to come at System ClearIO. System ClearIO says that the instrument has nothing more
-// to send: the driver gives up what it owes, and its next search first drops what has arrived (a
-// call that reads before its first write, a marker, shows it). While a string or block the caller
-// left open may still take in a marker, the caller's next write goes out instead, after that drop
-// and without a search (a call that reads before its first write, the caller's message, after
-// System ClearIO shows it); the session stays out of step, and its next command searches. The
-// driver's own clears, after a failed screen dump or status check, keep what is owed
-// and drop only a response kept from a failed read. A failed search can drop a response only when
-// its call began out of step (after a failed call) with a message read in part. From the write that
-// brings an extra answer, calls are not checked until the session has been seen to find its step
-// again:
+// answers still to come at System ClearIO of the messages the instrument had ended by then (the
+// answers of a message it ends later are owed, below). System ClearIO says that the instrument has
+// nothing more to send: the driver gives up what it owes, but for the identity queries of a message
+// that one of its readings still holds open, which are owed again once a later write (the caller's,
+// a command's or a marker) may end that message; and its next search first drops what has arrived
+// (a call that reads before its first write, a marker, shows it). While nothing has been written
+// since System ClearIO and a string or block the caller left open may still take in a marker, the
+// caller's write goes out instead, after that drop and without a search (a call that reads before
+// its first write, the caller's message as the first write after System ClearIO, shows it); the
+// session stays out of step, and its next command searches. Once anything has gone out after System
+// ClearIO (a marker, a command of the driver's own, the caller's message), the caller's writes
+// search first like every other. The driver's own clears, after a failed screen dump or status
+// check, keep what is owed and drop only a response kept from a failed read. A failed search can
+// drop a response only when its call began out of step (after a failed call) with a message read in
+// part. From the write that brings an extra answer, calls are not checked until the session has
+// been seen to find its step again:
 //   - IEEE 488.2: a device clear (viClear) after that write. It empties the instrument's output
 //     queue and the driver forgets any response read in part, so nothing stale is left.
 //   - Raw socket: the driver writes a command right after a step search that was clean. A search
 //     reads responses until everything owed is settled (StepTracker's rules), the newest marker
 //     included, and the command goes out only then. Nothing is written after the newest marker
-//     until that command (a search that finds 16 markers unanswered sends none and only reads),
-//     so its answer is the last to come before the command; a search that cannot end before that
-//     answer (a clean one) leaves nothing stale. The newest marker must end one message, its own or
-//     one of the caller's that it was read into, answered exactly once and whole, and either
+//     until that command (a search that finds 16 markers unheard sends none and only reads), so its
+//     answer is the last to come before the command; a search that cannot end before that answer (a
+//     clean one) leaves nothing stale. The newest marker must end one message, its own or one of
+//     the caller's that it was read into, answered exactly once and whole, and either
 //       (a) every answer given before it had been read in full when it was written: then all
 //           that can come before its answer is the rest of a response kept from a failed read,
 //           which never settles what was written after it began; or
@@ -120,17 +160,19 @@
 //           the shape of a marker one kind above the one answered. A spare identity line is one
 //           that no owed entry stands for: a second copy of an identity answer, and every identity
 //           answer still to come when a search found its step or System ClearIO gave up what was
-//           owed (nothing is owed then). Every other identity line given counts as owed: a
-//           marker's, and every one given for the caller's messages. A message begun in a caller's
+//           owed (nothing is owed then for a message the instrument had ended). Every other
+//           identity line given counts as owed: a marker's, and every one given for the caller's
+//           messages, a message ended after System ClearIO included. A message begun in a caller's
 //           write is the caller's to its end, whatever writes it takes in (only the caller's writes
 //           leave a string or block open), a marker's units read into it included. Whichever
 //           reading the instrument follows, the driver must owe, for each message of the caller's,
 //           at least one identity line per identity answer the instrument gives, and an entry that
 //           a joined answer of the shape given settles. When it owes less, a spare line settles a
 //           marker early and a later query returns another's answer: a finding. When it owes more,
-//           commands fail with the time-out until System ClearIO, which is safe. With framing sure
-//           and no spare, a response settles nothing written after its own query (counted line by
-//           line, an identity line settles a line of the oldest entry; joined, an answer settles
+//           commands fail with the time-out, which is safe (joined, each entry owed that is never
+//           answered may cost one, see Liveness; line by line, until System ClearIO). With framing
+//           sure and no spare, a response settles nothing written after its own query (counted line
+//           by line, an identity line settles a line of the oldest entry; joined, an answer settles
 //           the oldest entry of its shape, its own or one whose answer was lost, and those before),
 //           and nothing owed is ever forgotten, so the newest marker is settled by its own answer
 //           or not at all. A spare settles an entry in another's place, whose own answer is spare
@@ -159,13 +201,16 @@
 // line (up to a newline, byte 0x01 a newline; an empty or malformed one, or one that a fixed field
 // of an answer ends with, gives way to the fixed one), then the caller's writes (bytes 0x00-0x7F
 // stand for themselves, 0xFE takes the next byte as it is, 0xFF ends the write, any other byte is a
-// piece of kPieces: the headers, strings, blocks and runs of white space that matter), then the
+// piece (Pieces): the headers, strings, blocks and runs of white space that matter, and long
+// blocks, the longest 264,000 bytes; at most 1 MiB in all, see The time an input takes), then the
 // records: a timing byte and the text up to a newline.
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -869,8 +914,8 @@ struct Exchange {
   std::vector<std::string> answers;
 };
 
-// The spans of time the input can name, fixed or in the session's time-out T.
-enum class Span { None, Ms1, Ms5, Ms20, HalfT, JustPastT, ThreeT, Stall };
+// The spans of time the input can name, fixed or in a time-out T.
+enum class Span { None, Ms1, Ms5, Ms20, HalfT, JustPastT, OneAndHalfT, ThreeT, Stall };
 
 std::uint64_t Milliseconds(Span span, ViUInt32 timeoutMs) {
   switch (span) {
@@ -880,6 +925,7 @@ std::uint64_t Milliseconds(Span span, ViUInt32 timeoutMs) {
     case Span::Ms20: return 20;
     case Span::HalfT: return timeoutMs / 2;
     case Span::JustPastT: return static_cast<std::uint64_t>(timeoutMs) + 5;
+    case Span::OneAndHalfT: return 3ull * timeoutMs / 2;
     case Span::ThreeT: return 3ull * timeoutMs;
     case Span::Stall: return 256ull * timeoutMs;
   }
@@ -888,9 +934,13 @@ std::uint64_t Milliseconds(Span span, ViUInt32 timeoutMs) {
 
 // When an answer comes after its query (bits 0-2 of the timing byte; 7, never, is not asked
 // here), the gap before its second piece or copy (bits 6-7), and the pause before a call (the
-// pause byte, bits 0-2).
-constexpr Span kArrival[8] = {Span::None,  Span::None,      Span::None,   Span::Stall,
-                              Span::HalfT, Span::JustPastT, Span::ThreeT, Span::None};
+// pause byte, bits 0-2). The arrival is in the session's time-out at the write, but for
+// kLateAfterSearch, which is in the session's own time-out (the one a call begins with): a search
+// writes its marker with what is left of its time, or after System ClearIO with the short wait for
+// what has arrived, so that only this one comes between one and two of the caller's time-outs late.
+constexpr unsigned kLateAfterSearch = 2;
+constexpr Span kArrival[8] = {Span::None,  Span::None,      Span::OneAndHalfT, Span::Stall,
+                              Span::HalfT, Span::JustPastT, Span::ThreeT,      Span::None};
 constexpr Span kGap[4] = {Span::None, Span::Ms5, Span::JustPastT, Span::ThreeT};
 constexpr Span kPause[8] = {Span::None, Span::None,  Span::Ms1,       Span::Ms5,
                             Span::Ms20, Span::HalfT, Span::JustPastT, Span::ThreeT};
@@ -934,6 +984,7 @@ class Instrument {
     write.bytesRead = FakeVisa::BytesRead();
     write.drained = !call.wrote && FakeVisa::CallCount("viRead") != call.readsAtStart;
     write.afterClear = std::exchange(cleared, false);
+    write.quiet = Quiet();
     call.wrote = true;
     // The instrument reads the write on from where the last one left it, and answers each
     // message it ends.
@@ -948,6 +999,10 @@ class Instrument {
     std::vector<FakeVisa::TimedMessage> messages;
     for (const Answer& answer : write.answers)
       messages.insert(messages.end(), answer.messages.begin(), answer.messages.end());
+    for (const FakeVisa::TimedMessage& message : messages) {
+      for (const FakeVisa::TimedPart& part : message)
+        lastArrival = std::max(lastArrival, FakeVisa::Now() + part.delayMs);
+    }
     if (write.markerKind >= 0 && write.caller != nullptr) {
       pending = std::move(write);  // the caller's message, or a search's marker: the call's end tells
     } else {
@@ -956,18 +1011,31 @@ class Instrument {
     return messages;
   }
 
-  // A call begins: its own writes are recorded afresh.
-  void BeginCall(Role role, const CallerWrite* callerWrite) {
+  // A call begins, with the session's own time-out: its own writes are recorded afresh.
+  void BeginCall(Role role, const CallerWrite* callerWrite, ViUInt32 timeoutMs) {
     NoteDeviceClears();
-    call = {role, callerWrite, FakeVisa::CallCount("viRead"), false, outOfStep && FakeVisa::MessageReadInPart(),
-            role == Role::ClearsOnFailure || session.statusCheck};
+    call = {role,
+            callerWrite,
+            FakeVisa::CallCount("viRead"),
+            false,
+            outOfStep && FakeVisa::MessageReadInPart(),
+            role == Role::ClearsOnFailure || session.statusCheck,
+            Watched(role),
+            FakeVisa::CallCount("viRead") + FakeVisa::CallCount("viWrite"),
+            false};
+    ownTimeoutMs = timeoutMs;
     callWrites.clear();
     callUnchecked = false;
-    if (role == Role::ClearIO) cleared = true;
+    if (role == Role::ClearIO) {
+      cleared = true;
+      searchesInVain = mayGoUnheard = 0;
+    }
   }
 
-  // The caller's message went out: it was the call's last write so far.
+  // The caller's message went out (an empty one writes nothing): it was the call's last write so
+  // far.
   void CallerWrote() {
+    call.callerWrote = true;
     if (pending) Apply(*std::exchange(pending, std::nullopt), false);
   }
 
@@ -978,6 +1046,7 @@ class Instrument {
   void EndCall(bool succeeded) {
     if (pending) Apply(*std::exchange(pending, std::nullopt), true);
     if (succeeded || !session.socket) return;
+    NoteSearchInVain();
     outOfStep = true;
     if (!call.keptAtStart && !(call.mayClear && FakeVisa::MessageReadInPart())) return;
     if (Logging()) std::fprintf(stderr, "            a response read in part may have been dropped\n");
@@ -1023,6 +1092,7 @@ class Instrument {
     std::uint64_t bytesRead = 0;            // bytes taken from the instrument's output by then
     bool drained = false;                   // the call read before it, its first write
     bool afterClear = false;                // System ClearIO came after the write before it
+    bool quiet = false;                     // every answer came at once by then (Quiet)
     std::vector<Answer> answers;            // one per message it ends that brings answers
   };
 
@@ -1116,7 +1186,8 @@ class Instrument {
       if (Logging()) std::fprintf(stderr, "            never answered\n");
       return answer;
     }
-    const std::uint64_t at = Milliseconds(kArrival[record.timing & 7u], timeoutMs);
+    const bool own = (record.timing & 7u) == kLateAfterSearch && ownTimeoutMs != 0;  // not at the open
+    const std::uint64_t at = Milliseconds(kArrival[record.timing & 7u], own ? ownTimeoutMs : timeoutMs);
     const std::uint64_t gap = Milliseconds(kGap[record.timing >> 6], timeoutMs);
     const std::string bytes = cut ? text : text + '\n';
     const std::size_t piece = bytes.size() * ((record.timing >> 4) & 3u) / 4;
@@ -1196,6 +1267,8 @@ class Instrument {
   // A write once it is known to be a step marker or a command.
   void Apply(const Write& write, bool marker) {
     sources[write.origin] = marker ? Source::Marker : write.caller != nullptr ? Source::Caller : Source::Driver;
+    if (!marker || !write.quiet || write.carried) identityQueries += IdentityQueriesIn(write.command);
+    if (!marker) searchesInVain = mayGoUnheard = 0;
     // On a raw socket the caller's first write after System ClearIO goes out without a search
     // while a string or block its writes left open may swallow a marker; else a search's marker
     // is the first.
@@ -1220,6 +1293,9 @@ class Instrument {
       const bool clean = session.socket && single && (allRead || (!misframed && !spareMayCome));
       newest = Marker{clean, allRead};
       CountMarker(write);
+      // Read whole, its answer is heard: one part, read from a message's start, framing sure.
+      if (write.carried || !single || write.answers.front().messages.front().size() != 1 || misframed)
+        ++mayGoUnheard;
       if (Logging())
         std::fprintf(stderr, "            a marker of kind %d%s, %d written since bytes were last read\n",
                      write.markerKind, clean ? ", clean" : "", markersUnread);
@@ -1256,9 +1332,9 @@ class Instrument {
     if (unsure) callUnchecked = true;
   }
 
-  // The driver sends a marker only while fewer than kMarkerKinds are unanswered, and only a
-  // response it reads can answer one: no more may go out while it reads nothing (System ClearIO
-  // gives up what is owed, and starts the count again).
+  // The driver sends a marker only while fewer than kMarkerKinds are unheard, and only a response
+  // it reads can be heard: no more may go out while it reads nothing (System ClearIO gives up what
+  // is owed, and starts the count again).
   void CountMarker(const Write& write) {
     if (write.bytesRead != bytesReadAtMarker) markersUnread = 0;
     bytesReadAtMarker = write.bytesRead;
@@ -1266,6 +1342,59 @@ class Instrument {
     std::fprintf(stderr, "step markers: %d written while the driver read nothing, at most %d may be unanswered\n",
                  markersUnread, kMarkerKinds);
     std::abort();
+  }
+
+  // ---- Whether the session answers again by itself ----
+  //
+  // Every answer given has come, and every answer to come comes at once: the records are used up.
+  [[nodiscard]] bool Quiet() const { return next >= records.size() && FakeVisa::Now() >= lastArrival; }
+
+  // Whether a call of the caller's that fails before its message goes out counts as a search in
+  // vain: on a raw socket to an instrument that joins its answers, once it is quiet and stands at a
+  // message's start (so that it answers every marker at once, whole), while fewer markers than
+  // there are kinds may have gone unheard since the driver last found its step (with as many, it
+  // may rightly wait, as for an instrument that stays busy). An identity line that holds ";" is
+  // told only alone, which leaves a joined identity answer of the caller's uncounted until System
+  // ClearIO: not watched.
+  [[nodiscard]] bool Watched(Role role) const {
+    return session.socket && !session.lineByLine && session.identity.find(';') == std::string::npos &&
+           (role == Role::Write || role == Role::WriteRead) && Quiet() && reader.AtMessageStart() &&
+           mayGoUnheard < kMarkerKinds;
+  }
+
+  // A watched call failed after it wrote or read, its write of the caller's message not returned:
+  // its search did not end. Each entry owed that is never answered may cost one such search, and
+  // so may what is left of the answers in the stream when the watch began (a response kept from a
+  // failed read and its drop, and the first identity answer after the drop, which counts for the
+  // oldest entry only); more, and the session does not find its step again by itself.
+  void NoteSearchInVain() {
+    const bool didIO = FakeVisa::CallCount("viRead") + FakeVisa::CallCount("viWrite") != call.ioAtStart;
+    if (!call.watched || call.callerWrote || !didIO) return;
+    ++searchesInVain;
+    if (Logging())
+      std::fprintf(stderr, "            a search in vain: %d since the session last found its step\n", searchesInVain);
+    const std::uint64_t bound = identityQueries + kSpareSearches;
+    if (static_cast<std::uint64_t>(searchesInVain) <= bound) return;
+    std::fprintf(stderr,
+                 "liveness: %d of the caller's writes in a row did not go out (a search for the step that did not end) "
+                 "while every answer came at once; at most %llu may (%llu identity queries written, that may be "
+                 "owed and never answered, and %d more)\n",
+                 searchesInVain, static_cast<unsigned long long>(bound),
+                 static_cast<unsigned long long>(identityQueries), kSpareSearches);
+    std::abort();
+  }
+
+  // The identity queries a write may hold: "*IDN?" in any letter case.
+  static std::uint64_t IdentityQueriesIn(std::string_view command) {
+    std::uint64_t count = 0;
+    for (std::size_t at = command.find('*'); at != std::string_view::npos; at = command.find('*', at + 1)) {
+      constexpr std::string_view kQuery = "IDN?";
+      const std::string_view rest = command.substr(at + 1, kQuery.size());
+      count += rest.size() == kQuery.size() && std::equal(rest.begin(), rest.end(), kQuery.begin(), [](char a, char b) {
+                 return std::toupper(static_cast<unsigned char>(a)) == b;
+               });
+    }
+    return count;
   }
 
   // A device clear empties an IEEE 488.2 instrument of everything stale. On a raw socket it drops
@@ -1303,6 +1432,17 @@ class Instrument {
   std::uint64_t bytesReadAtMarker = 0;
   int markersUnread = 0;  // markers written since the driver last read a byte
 
+  // Whether the session answers again by itself.
+  static constexpr int kSpareSearches = 4;
+  std::uint64_t lastArrival = 0;     // when the last part of an answer given comes
+  ViUInt32 ownTimeoutMs = 0;         // the session's own time-out, as the call began (0: the open)
+  std::uint64_t identityQueries = 0;  // in every write but the markers written quiet at a message's start
+  int searchesInVain = 0;            // watched calls in a row whose search did not end
+  // Markers since the driver last found its step (any write but a marker) or System ClearIO whose
+  // answer it may not have heard: one never answered, read into another message, not whole, in
+  // pieces or twice, or given while the framing of what is still to be read was not sure.
+  int mayGoUnheard = 0;
+
   // The call under way.
   struct {
     Role role = Role::Plain;
@@ -1311,6 +1451,9 @@ class Instrument {
     bool wrote = false;
     bool keptAtStart = false;  // it may search first, going on with a response read in part
     bool mayClear = false;     // the driver may clear the I/O itself when it fails
+    bool watched = false;      // its search must end, unless the bound allows (Watched)
+    int ioAtStart = 0;         // viRead and viWrite calls made before it
+    bool callerWrote = false;  // the caller's WriteString or WriteBytes returned
   } call;
   std::optional<Write> pending;  // a write alike to the caller's message and a marker
   std::vector<Exchange> callWrites;
@@ -1484,9 +1627,12 @@ std::string TakeLine(Morvane::Fuzz::Input& input) {
 // ending in "/", "#" before a byte that starts no block), the learn query, a query it knows whose
 // answer may come before an identity line, strings and a block that hold ";*IDN?;" (which a
 // unit in error before them leaves to be read as units), and a block one byte short of the
-// driver's newline, which takes in the first byte of what is written next.
+// driver's newline, which takes in the first byte of what is written next; then a command whose
+// string holds an identity query (owed, since an instrument that rejects the unit answers it; a
+// lenient one never does), one whose string holds ";", the header of a waveform download, and a
+// block header that claims 100,000,000 bytes. The long pieces follow (see LongPieces).
 using namespace std::string_view_literals;
-constexpr std::string_view kPieces[] = {
+constexpr std::string_view kShortPieces[] = {
     "*IDN?"sv, "*idn?"sv, "*Idn?"sv, "*iDn?"sv, "*STB?"sv, "*stb?"sv, "*ESR?"sv, "*esr?"sv, "*OPC?"sv, "*oPc?"sv,
     "*CLS"sv, "*cls"sv, "*WAI"sv, "SYST:ERR?"sv, "syst:err?"sv, "System:Error?"sv, ":SYST:ERR?"sv, "FOO:BAR?"sv,
     "*XYZ?"sv, "*IDN"sv, "IDN?"sv, ":*IDN?"sv, ":*stb?"sv, "*IDN?\"x\""sv, "*IDN?,"sv, "*IDN?'y'"sv, "*IDN?#15abcd"sv,
@@ -1503,21 +1649,88 @@ constexpr std::string_view kPieces[] = {
     "TXT;B 01'"sv,
     "1FOO"sv, "*"sv, "::FOO"sv, "ABCDEFGHIJKLM"sv, "1.2.3"sv, "5 MHZ/"sv, "#,"sv, "#X"sv, "*LRN?"sv, "*lrn?"sv,
     "TXT:A?"sv, "'a;*IDN?;'"sv, "\"x;*IDN?;\""sv, "#17;*IDN?;"sv, "#13a"sv,
+    "MACRO:DEF 'm','*CLS;*IDN?'"sv, "DISP:TEXT 'a;b'"sv, "SOUR1:DATA:ARB ARB_1,"sv, "#9100000000"sv,
 };
 
+// A definite-length block of the data: its header, then the data.
+std::string Block(const std::string& data) {
+  const std::string count = std::to_string(data.size());
+  return '#' + std::to_string(count.size()) + count + data;
+}
+
+// One period of a sine in 8,192 samples, as a waveform download sends them: float32, most
+// significant byte first, in a block of 32,768 bytes, whose data holds bytes of every value
+// (newlines, quotes, ";" and "#" among them). A series in double arithmetic, which rounds alike
+// on every machine, gives the same bytes everywhere.
+std::string WaveformBlock() {
+  constexpr int kSamples = 8192;
+  constexpr double kPi = 3.14159265358979323846;
+  std::string data;
+  for (int i = 0; i < kSamples; ++i) {
+    const double x = 2 * kPi * (i - kSamples / 2) / kSamples;  // from -pi to pi
+    double term = x;
+    double sine = x;
+    for (int k = 1; k <= 10; ++k) {
+      term *= -x * x / ((2 * k) * (2 * k + 1));
+      sine += term;
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(sine));
+    for (int shift = 24; shift >= 0; shift -= 8) data += static_cast<char>((bits >> shift) & 0xFFu);
+  }
+  return Block(data);
+}
+
+// A block of 4,096 bytes of text that holds strings, ";", newlines, "#" and identity queries.
+std::string TextBlock() {
+  constexpr std::string_view kText = "'a;b' \"c;*IDN?\" ;*IDN?\n#15ab;c *idn?;'";
+  std::string data;
+  while (data.size() < 4096) data += kText;
+  data.resize(4096);
+  return Block(data);
+}
+
+// The long pieces, after the short ones: a waveform of 8,192 float32 samples and 4,096 bytes of
+// text, each a block of 4 KB or more whose data a reading that takes it for units finds full of
+// strings, ";", "#" and newlines, and 24,000 block headers that claim 100,000,000 bytes each
+// (264,000 bytes; after "DATA #9100000000;" all of it is block data, in which such a reading finds
+// a block at each "#"): the time a reader of the caller's writes takes must grow with their size
+// alone.
+std::vector<std::string> LongPieces() {
+  std::string headers;
+  for (int i = 0; i < 24000; ++i) headers += "#9100000000";
+  return {WaveformBlock(), TextBlock(), std::move(headers)};
+}
+
+const std::vector<std::string>& Pieces() {
+  static const std::vector<std::string> pieces = [] {
+    std::vector<std::string> all(std::begin(kShortPieces), std::end(kShortPieces));
+    for (std::string& piece : LongPieces()) all.push_back(std::move(piece));
+    return all;
+  }();
+  return pieces;
+}
+
+// The most bytes the caller's writes of one input take together: a write stops taking bytes past
+// it, and a call whose write would take the caller's bytes past it is not made, so that the work
+// of an input stays bounded whatever its pieces expand to.
+constexpr std::size_t kMostCallerBytes = std::size_t{1} << 20;
+
 // One write of the caller's: bytes 0x00-0x7F stand for themselves, 0xFE takes the next byte as
-// it is, 0xFF ends the write, any other byte is a piece of kPieces.
+// it is, 0xFF ends the write, any other byte is a piece (Pieces).
 CallerWrite TakeCallerWrite(Morvane::Fuzz::Input& input) {
+  const auto& pieces = Pieces();
   CallerWrite write;
   while (input.n > 0) {
     const std::uint8_t b = input.byte();
     if (b == 0xFF) break;
+    const std::uint8_t escaped = b == 0xFE ? input.byte() : 0;
+    if (write.size() >= kMostCallerBytes) continue;
     if (b == 0xFE) {
-      write += static_cast<char>(input.byte());
+      write += static_cast<char>(escaped);
     } else if (b < 0x80) {
       write += static_cast<char>(b);
     } else {
-      write += kPieces[(b - 0x80u) % std::size(kPieces)];
+      write += pieces[(b - 0x80u) % pieces.size()];
     }
   }
   return write;
@@ -1607,7 +1820,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::vector<Check> checks;
   try {
     WithDriver(session, instrument, [&](Tree& tree) {
-      std::size_t made = 0;  // calls made, the repeated ones included
+      std::size_t made = 0;         // calls made, the repeated ones included
+      std::size_t callerBytes = 0;  // written by the caller's readers, or tried
       // Makes the call; whether it read anything from the instrument.
       const auto makeCall = [&](const Call& call) {
         const std::size_t i = made++;
@@ -1618,7 +1832,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         const std::uint64_t readBefore = FakeVisa::BytesRead();
         const Reader& reader = readers[index];
         const bool writes = reader.role == Role::Write || reader.role == Role::WriteRead;
-        instrument.BeginCall(reader.role, writes ? &CallerWriteFor(call.argument) : nullptr);
+        if (writes) {
+          const std::size_t size = CallerWriteFor(call.argument).size() + 1;
+          if (callerBytes + size > kMostCallerBytes) {
+            if (Logging()) std::fprintf(stderr, "call %zu (reader %zu) not made: the caller wrote enough\n", i, index);
+            return true;
+          }
+          callerBytes += size;
+        }
+        instrument.BeginCall(reader.role, writes ? &CallerWriteFor(call.argument) : nullptr, timeoutMs);
         std::string returned;
         try {
           returned = reader.read(tree, call.argument);

@@ -38,9 +38,13 @@ if command -v clang++ >/dev/null; then
     corpus="$root/fuzz/corpus/$name"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    # An input of the answer target takes at most about 10 s; a minute catches a reader of the
+    # caller's writes whose time grows with the square of their size (see its header comment).
+    options=()
+    if [ "$name" = fuzz_driver_answers ]; then options=(-timeout=60); fi
     echo "fuzzing $name for ${FUZZ_SECONDS:-5} s"
-    "$fuzzbuild/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-5}" -print_final_stats=0 "$work" 2>"$work.log" || {
-      tail -n 60 "$work.log"; exit 1; }
+    "$fuzzbuild/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-5}" -print_final_stats=0 "${options[@]}" "$work" \
+      2>"$work.log" || { tail -n 60 "$work.log"; exit 1; }
     rm -rf "$work" "$work.log"
   done
 fi

@@ -12,11 +12,14 @@
 //   6: the same block with every data byte a "?".
 // TrackerOwedBy reads the write as the session does (after it has gone out, or before when it
 // may pass the room); TrackerMayPassRoom is the look that decides which, before every write.
-// "time_per_MB" is the time per 2^20 bytes written.
+// "time_per_MB" is the time per 2^20 bytes written. MachineLookReference is memchr over a write
+// of each size for a byte it does not hold: what one look at every byte costs the machine, from
+// its caches (a 1 MB write) or beyond them (8 MB).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -96,7 +99,18 @@ void Shapes(benchmark::internal::Benchmark* benchmark) {
                      {Morvane::Bench::Size(kMB, 4 << 10), Morvane::Bench::Size(8 * kMB, 8 << 10)}})
       ->Unit(benchmark::kMicrosecond);
 }
+void MachineLookReference(benchmark::State& state) {
+  const std::string message = Values(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(std::memchr(message.data(), '\x01', message.size()));
+  PerMB(state, message.size());
+}
+
 BENCHMARK(TrackerOwedBy)->Apply(Shapes);
 BENCHMARK(TrackerMayPassRoom)->Apply(Shapes);
+BENCHMARK(MachineLookReference)
+    ->ArgName("size")
+    ->Arg(Morvane::Bench::Size(kMB, 4 << 10))
+    ->Arg(Morvane::Bench::Size(8 * kMB, 8 << 10))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

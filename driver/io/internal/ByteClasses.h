@@ -92,28 +92,30 @@ inline bool HasAvx2() noexcept {
 
 #define ORVIX_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
+// Unsigned v <= most, by the unsigned minimum.
+ORVIX_AVX2 __m256i AtMostAvx2(__m256i v, char most) noexcept {
+  return _mm256_cmpeq_epi8(_mm256_min_epu8(v, _mm256_set1_epi8(most)), v);
+}
+
+ORVIX_AVX2 std::uint64_t BitsAvx2(__m256i v) noexcept {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(v)));
+}
+
 // The classes of 32 bytes, as the low 32 bits of each mask.
 ORVIX_AVX2 Masks Classify32Avx2(const char* p) noexcept {
   const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  // Unsigned v <= most, by the unsigned minimum.
-  const auto atMost = [](__m256i v, __m256i most) __attribute__((target("avx2"), always_inline)) {
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(v, most), v);
-  };
   const __m256i isNewline = _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n'));
   const __m256i separator = _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(';')), isNewline);
-  const __m256i white = _mm256_andnot_si256(isNewline, atMost(x, _mm256_set1_epi8(0x20)));
+  const __m256i white = _mm256_andnot_si256(isNewline, AtMostAvx2(x, 0x20));
   // x - 'a' <= 25 for a letter of either case (the lower-case bit set), x - '0' <= 10 for a digit
   // or ":".
-  const __m256i letter = atMost(_mm256_sub_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a')),
-                                _mm256_set1_epi8('z' - 'a'));
-  const __m256i digitOrColon = atMost(_mm256_sub_epi8(x, _mm256_set1_epi8('0')), _mm256_set1_epi8(':' - '0'));
+  const __m256i letter =
+      AtMostAvx2(_mm256_sub_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a')), 'z' - 'a');
+  const __m256i digitOrColon = AtMostAvx2(_mm256_sub_epi8(x, _mm256_set1_epi8('0')), ':' - '0');
   const __m256i header =
       _mm256_or_si256(_mm256_or_si256(letter, digitOrColon),
                       _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('_')), _mm256_cmpeq_epi8(x, _mm256_set1_epi8('*'))));
-  const auto bits = [](__m256i v) __attribute__((target("avx2"), always_inline)) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(v)));
-  };
-  return {bits(separator), bits(white), bits(header), bits(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('?')))};
+  return {BitsAvx2(separator), BitsAvx2(white), BitsAvx2(header), BitsAvx2(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('?')))};
 }
 
 // The classes of 64 bytes, 32 at a time: inlined only into code that runs where the processor

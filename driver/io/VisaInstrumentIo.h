@@ -28,8 +28,8 @@
 // 488.2 connection a device clear empties the instrument's output queue. A session in step pays
 // one test of a flag per read, and per write one more and a look for "?", quotes and "#" among
 // its bytes (a write that holds one is read for what instruments may answer); a write long
-// enough to hold more identity queries than may be left unread has its "?" counted before it
-// goes out.
+// enough to hold more identity queries than may be left unread has the "?" that may end one
+// ("*IDN?" in any case) counted before it goes out, 64 bytes at a time.
 
 #include <atomic>
 #include <cstddef>

@@ -123,8 +123,10 @@ class StepTracker {
   // How many more of the caller's identity queries may be left unread.
   [[nodiscard]] std::size_t Room() const noexcept { return kMostOwedByCaller - callerLines; }
   // Whether a write may hold more identity queries than there is room for, so that it must be
-  // read before it goes out. Each one found in a write has its "?" in that write, so the "?" are
-  // counted (while they may pass the room) only when the write is long enough to hold that many.
+  // read before it goes out. Each one found in a write has its "?" in that write, after "*IDN" in
+  // any case unless the header began in the write before: those "?" are counted (while they may
+  // pass the room) only when the write is long enough to hold that many. A waveform's data holds
+  // few such, however many "?" it holds, and goes out first.
   [[nodiscard]] bool MayPassRoom(const void* bytes, std::size_t size) const noexcept;
   void Wrote(const Reading& reading);
 

@@ -14,14 +14,18 @@
 // may pass the room); TrackerMayPassRoom is the look that decides which, before every write.
 // "time_per_MB" is the time per 2^20 bytes written. MachineLookReference is memchr over a write
 // of each size for a byte it does not hold: what one look at every byte costs the machine, from
-// its caches (a 1 MB write) or beyond them (8 MB).
+// its caches (a 1 MB write) or beyond them (8 MB). The ...FromMemory forms read copies of the
+// write in turn, 64 MB of them, more than the caches hold: both sizes then come from memory, so
+// their times per MB differ only by the reading itself.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSize.h"
 #include "bench/SineSamples.h"
@@ -85,6 +89,26 @@ void TrackerOwedBy(benchmark::State& state) {
   PerMB(state, message.size());
 }
 
+// Runs `look` over copies of `message` in turn, 64 MB of them (more than the caches hold).
+template <typename Look>
+void InTurnFromMemory(benchmark::State& state, const std::string& message, Look look) {
+  const auto footprint = static_cast<std::size_t>(Morvane::Bench::Size(64 * kMB, 64 << 10));
+  const std::vector<std::string> copies(std::max<std::size_t>(1, footprint / message.size()), message);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(look(copies[next]));
+    next = next + 1 == copies.size() ? 0 : next + 1;
+  }
+  PerMB(state, message.size());
+}
+
+void TrackerOwedByFromMemory(benchmark::State& state) {
+  StepTracker tracker;
+  tracker.SetIdentity("Morvane,Emulator,0,1.0");
+  InTurnFromMemory(state, Write(state.range(0), static_cast<std::size_t>(state.range(1))),
+                   [&](const std::string& copy) { return tracker.Read(copy.data(), copy.size()); });
+}
+
 void TrackerMayPassRoom(benchmark::State& state) {
   StepTracker tracker;
   tracker.SetIdentity("Morvane,Emulator,0,1.0");
@@ -93,24 +117,35 @@ void TrackerMayPassRoom(benchmark::State& state) {
   PerMB(state, message.size());
 }
 
+std::vector<std::int64_t> WriteSizes() {
+  return {Morvane::Bench::Size(kMB, 4 << 10), Morvane::Bench::Size(8 * kMB, 8 << 10)};
+}
+
 void Shapes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"shape", "size"})
-      ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1),
-                     {Morvane::Bench::Size(kMB, 4 << 10), Morvane::Bench::Size(8 * kMB, 8 << 10)}})
+      ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), WriteSizes()})
       ->Unit(benchmark::kMicrosecond);
 }
+
 void MachineLookReference(benchmark::State& state) {
   const std::string message = Values(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(std::memchr(message.data(), '\x01', message.size()));
   PerMB(state, message.size());
 }
 
+void MachineLookReferenceFromMemory(benchmark::State& state) {
+  InTurnFromMemory(state, Values(static_cast<std::size_t>(state.range(0))),
+                   [](const std::string& copy) { return std::memchr(copy.data(), '\x01', copy.size()); });
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgName("size")->ArgsProduct({WriteSizes()})->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(TrackerOwedBy)->Apply(Shapes);
+BENCHMARK(TrackerOwedByFromMemory)->Apply(Shapes);
 BENCHMARK(TrackerMayPassRoom)->Apply(Shapes);
-BENCHMARK(MachineLookReference)
-    ->ArgName("size")
-    ->Arg(Morvane::Bench::Size(kMB, 4 << 10))
-    ->Arg(Morvane::Bench::Size(8 * kMB, 8 << 10))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MachineLookReference)->Apply(Sizes);
+BENCHMARK(MachineLookReferenceFromMemory)->Apply(Sizes);
 
 }  // namespace

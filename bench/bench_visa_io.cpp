@@ -178,53 +178,39 @@ void VisaQuery(benchmark::State& state) {
 }
 BENCHMARK(VisaQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void PlainSocketValuesThenQuery(benchmark::State& state) {
+// One long message that ends in a query, then its answer: over a plain socket, and through the
+// VISA I/O (which adds the newline itself).
+void PlainSocketMessageThenQuery(benchmark::State& state, const std::string& text) {
   Emulator().KeepCommands(false);
   PlainClient client(Emulator().Port());
-  const std::string message = ValuesThenQuery() + '\n';
+  const std::string message = text + '\n';
   for (auto _ : state) {
     client.Send(message);
     benchmark::DoNotOptimize(client.ReadLine());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
 }
+
+void VisaMessageThenQuery(benchmark::State& state, const std::string& message) {
+  Emulator().KeepCommands(false);
+  auto io = OpenVisa();
+  for (auto _ : state) {
+    io->WriteString(message);
+    benchmark::DoNotOptimize(io->ReadString());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (message.size() + 1)));
+}
+
+void PlainSocketValuesThenQuery(benchmark::State& state) { PlainSocketMessageThenQuery(state, ValuesThenQuery()); }
 BENCHMARK(PlainSocketValuesThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void VisaValuesThenQuery(benchmark::State& state) {
-  Emulator().KeepCommands(false);
-  auto io = OpenVisa();
-  const std::string message = ValuesThenQuery();
-  for (auto _ : state) {
-    io->WriteString(message);
-    benchmark::DoNotOptimize(io->ReadString());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (message.size() + 1)));
-}
+void VisaValuesThenQuery(benchmark::State& state) { VisaMessageThenQuery(state, ValuesThenQuery()); }
 BENCHMARK(VisaValuesThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void PlainSocketSineBlockThenQuery(benchmark::State& state) {
-  Emulator().KeepCommands(false);
-  PlainClient client(Emulator().Port());
-  const std::string message = SineBlockThenQuery() + '\n';
-  for (auto _ : state) {
-    client.Send(message);
-    benchmark::DoNotOptimize(client.ReadLine());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
-}
+void PlainSocketSineBlockThenQuery(benchmark::State& state) { PlainSocketMessageThenQuery(state, SineBlockThenQuery()); }
 BENCHMARK(PlainSocketSineBlockThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void VisaSineBlockThenQuery(benchmark::State& state) {
-  Emulator().KeepCommands(false);
-  auto io = OpenVisa();
-  const std::string message = SineBlockThenQuery();
-  for (auto _ : state) {
-    io->WriteString(message);
-    benchmark::DoNotOptimize(io->ReadString());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (message.size() + 1)));
-}
+void VisaSineBlockThenQuery(benchmark::State& state) { VisaMessageThenQuery(state, SineBlockThenQuery()); }
 BENCHMARK(VisaSineBlockThenQuery)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 
 }  // namespace

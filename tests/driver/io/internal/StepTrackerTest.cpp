@@ -329,6 +329,17 @@ struct LifeCase {
   std::vector<Step> life;
 };
 
+// Each case's life on a tracker of its own, knowing the identity "ID".
+template <std::size_t N>
+void LiveEach(const LifeCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepTracker step;
+    step.SetIdentity("ID");
+    Live(step, c.life);
+  }
+}
+
 TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
   const LifeCase cases[] = {
       {"in step, the caller's identity query is settled by its answer",
@@ -419,12 +430,7 @@ TEST(StepTrackerTest, SearchesEndOnceEverythingOwedIsAnswered) {
         {"search", "*STB?;*STB?;*IDN?"}, {"read", "0"}, {"read", "0"}, {"read", "ID"}, {"not found", ""},
         {"forget", ""}, {"search", "*IDN?"}, {"read", "ID"}, {"found", ""}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StepTracker step;
-    step.SetIdentity("ID");
-    Live(step, c.life);
-  }
+  LiveEach(cases);
 }
 
 // The caller's clear of the I/O gives up what is owed, but for the identity queries of a message
@@ -450,12 +456,7 @@ TEST(StepTrackerTest, GivingUpKeepsWhatAMessageStillOpenOwes) {
       {"a device clear forgets it all",
        {{"write", "*IDN?;DISP:TEXT 'Hello"}, {"forget", ""}, {"write", "'"}, {"owes nothing", ""}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    StepTracker step;
-    step.SetIdentity("ID");
-    Live(step, c.life);
-  }
+  LiveEach(cases);
 }
 
 // Identity queries that one instrument answers and another never does (inside a string that a

@@ -9,7 +9,8 @@
 //   4: "DATA #9100000000;" and that header again and again: a block that claims 100,000,000
 //      bytes, still open when the write ends, whose data is block headers;
 //   5: a block of float32 sine samples (bench/SineSamples.h: one byte in 12 a "?"), then a query;
-//   6: the same block with every data byte a "?".
+//   6: the same block with every data byte a "?";
+//   7: a block of text, words with a ";" after every eighth and a newline after every 64th.
 // TrackerOwedBy reads the write as the session does (after it has gone out, or before when it
 // may pass the room); TrackerMayPassRoom is the look that decides which, before every write.
 // "time_per_MB" is the time per 2^20 bytes written. MachineLookReference is memchr over a write
@@ -44,6 +45,15 @@ std::string Values(std::size_t size) {
   return message;
 }
 
+// Words with a "; " after every eighth, and with `lines` a newline after every 64th (text a caller
+// keeps in a block: a file, a listing).
+std::string Text(std::size_t size, bool lines) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < size; ++i) text += lines && i % 64 == 63 ? "words\n" : i % 8 == 7 ? "; " : "words ";
+  text.resize(size);
+  return text;
+}
+
 std::string ArbBlockThenQuery(const std::string& data) {
   const std::string length = std::to_string(data.size());
   return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?\n";
@@ -59,18 +69,15 @@ std::string Write(std::int64_t shape, std::size_t size) {
       for (char& c : data) c = static_cast<char>(random());
       return ArbBlockThenQuery(data);
     }
-    case 3: {
-      std::string text;
-      for (std::size_t i = 0; text.size() < size; ++i) text += i % 8 == 7 ? "; " : "words ";
-      return "DISP:TEXT '" + text + "';*IDN?\n";
-    }
+    case 3: return "DISP:TEXT '" + Text(size, false) + "';*IDN?\n";
     case 4: {
       std::string message = "DATA #9100000000;";
       while (message.size() < size) message += "#9100000000";
       return message;
     }
     case 5: return ArbBlockThenQuery(Morvane::Bench::BigEndianSine<std::string>(size));
-    default: return ArbBlockThenQuery(std::string(size, '?'));
+    case 6: return ArbBlockThenQuery(std::string(size, '?'));
+    default: return ArbBlockThenQuery(Text(size, true));
   }
 }
 
@@ -123,7 +130,7 @@ std::vector<std::int64_t> WriteSizes() {
 
 void Shapes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"shape", "size"})
-      ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), WriteSizes()})
+      ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), WriteSizes()})
       ->Unit(benchmark::kMicrosecond);
 }
 

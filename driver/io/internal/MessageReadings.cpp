@@ -240,8 +240,16 @@ struct BlockEnds {
 // come cost little however many a write begins.
 void MergeBlockEnds(std::vector<BlockEnds>& blocks, std::size_t most) {
   if (blocks.size() <= most) return;
-  std::sort(blocks.begin(), blocks.end(),
-            [](const BlockEnds& a, const BlockEnds& b) { return std::pair(a.first, a.last) < std::pair(b.first, b.last); });
+  const auto byEnds = [](const BlockEnds& a, const BlockEnds& b) {
+    return std::pair(a.first, a.last) < std::pair(b.first, b.last);
+  };
+  // Blocks come mostly in the order of their ends (runs kept before, in order, then those begun
+  // since, in the order they begin): only what is out of order is sorted, then merged in.
+  const auto ordered = std::is_sorted_until(blocks.begin(), blocks.end(), byEnds);
+  if (ordered != blocks.end()) {
+    std::sort(ordered, blocks.end(), byEnds);
+    std::inplace_merge(blocks.begin(), ordered, blocks.end(), byEnds);
+  }
   struct Gap {
     std::uint64_t width;  // 0 where the next block's ends begin before the last end so far
     std::size_t after;

@@ -88,19 +88,13 @@ void PerMB(benchmark::State& state, std::size_t bytes) {
   state.counters["time_per_MB"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void TrackerOwedBy(benchmark::State& state) {
-  StepTracker tracker;
-  tracker.SetIdentity("Morvane,Emulator,0,1.0");
-  const std::string message = Write(state.range(0), static_cast<std::size_t>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(tracker.Read(message.data(), message.size()));
-  PerMB(state, message.size());
-}
-
-// Runs `look` over copies of `message` in turn, 64 MB of them (more than the caches hold).
+// Runs `look` over `message`, or from memory over copies of it in turn, 64 MB of them (more than
+// the caches hold).
 template <typename Look>
-void InTurnFromMemory(benchmark::State& state, const std::string& message, Look look) {
+void Looks(benchmark::State& state, const std::string& message, bool fromMemory, Look look) {
   const auto footprint = static_cast<std::size_t>(Morvane::Bench::Size(64 * kMB, 64 << 10));
-  const std::vector<std::string> copies(std::max<std::size_t>(1, footprint / message.size()), message);
+  const std::vector<std::string> copies(fromMemory ? std::max<std::size_t>(1, footprint / message.size()) : 1,
+                                        message);
   std::size_t next = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(look(copies[next]));
@@ -109,20 +103,21 @@ void InTurnFromMemory(benchmark::State& state, const std::string& message, Look 
   PerMB(state, message.size());
 }
 
-void TrackerOwedByFromMemory(benchmark::State& state) {
+// The tracker's read of the write of the benchmark's shape and size, as the session reads it, or
+// the look before it of whether it may pass the room.
+void TrackerLooks(benchmark::State& state, bool fromMemory, bool mayPassRoom) {
   StepTracker tracker;
   tracker.SetIdentity("Morvane,Emulator,0,1.0");
-  InTurnFromMemory(state, Write(state.range(0), static_cast<std::size_t>(state.range(1))),
-                   [&](const std::string& copy) { return tracker.Read(copy.data(), copy.size()); });
+  Looks(state, Write(state.range(0), static_cast<std::size_t>(state.range(1))), fromMemory,
+        [&](const std::string& write) {
+          return mayPassRoom ? tracker.MayPassRoom(write.data(), write.size())
+                             : tracker.Read(write.data(), write.size()).over;
+        });
 }
 
-void TrackerMayPassRoom(benchmark::State& state) {
-  StepTracker tracker;
-  tracker.SetIdentity("Morvane,Emulator,0,1.0");
-  const std::string message = Write(state.range(0), static_cast<std::size_t>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(tracker.MayPassRoom(message.data(), message.size()));
-  PerMB(state, message.size());
-}
+void TrackerOwedBy(benchmark::State& state) { TrackerLooks(state, false, false); }
+void TrackerOwedByFromMemory(benchmark::State& state) { TrackerLooks(state, true, false); }
+void TrackerMayPassRoom(benchmark::State& state) { TrackerLooks(state, false, true); }
 
 std::vector<std::int64_t> WriteSizes() {
   return {Morvane::Bench::Size(kMB, 4 << 10), Morvane::Bench::Size(8 * kMB, 8 << 10)};
@@ -134,16 +129,13 @@ void Shapes(benchmark::internal::Benchmark* benchmark) {
       ->Unit(benchmark::kMicrosecond);
 }
 
-void MachineLookReference(benchmark::State& state) {
-  const std::string message = Values(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(std::memchr(message.data(), '\x01', message.size()));
-  PerMB(state, message.size());
+void MachineLooks(benchmark::State& state, bool fromMemory) {
+  Looks(state, Values(static_cast<std::size_t>(state.range(0))), fromMemory,
+        [](const std::string& write) { return std::memchr(write.data(), '\x01', write.size()); });
 }
 
-void MachineLookReferenceFromMemory(benchmark::State& state) {
-  InTurnFromMemory(state, Values(static_cast<std::size_t>(state.range(0))),
-                   [](const std::string& copy) { return std::memchr(copy.data(), '\x01', copy.size()); });
-}
+void MachineLookReference(benchmark::State& state) { MachineLooks(state, false); }
+void MachineLookReferenceFromMemory(benchmark::State& state) { MachineLooks(state, true); }
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgName("size")->ArgsProduct({WriteSizes()})->Unit(benchmark::kMicrosecond);

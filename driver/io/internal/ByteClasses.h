@@ -228,33 +228,34 @@ struct UnitStartBefore {
   bool header = false;     // header bytes but "?" before `at` follow one, or white space after one
 };
 
+// Read back from `at` to `from`: the start of the run of header bytes but "?" that ends at `at`.
+inline std::size_t HeaderRunStart(std::string_view text, std::size_t from, std::size_t at) noexcept {
+  while (at > from && IsHeaderButQuery(text[at - 1])) --at;
+  return at;
+}
+
+// Whether `at` follows a unit's start and white space alone: a separator, or `from`, before the
+// run of white space that ends at `at`.
+inline bool FollowsUnitStart(std::string_view text, std::size_t from, std::size_t at) noexcept {
+  while (at > from && IsWhite(text[at - 1])) --at;
+  return at == from || text[at - 1] == ';' || text[at - 1] == '\n';
+}
+
 inline UnitStartBefore UnitStartBeforeAt(std::string_view text, std::size_t from, std::size_t at) noexcept {
-  const auto startsUnit = [&](std::size_t p) { return p == from || text[p - 1] == ';' || text[p - 1] == '\n'; };
-  const auto afterWhite = [&](std::size_t p) {  // p is a start, in white space after one, or just past it
-    std::size_t q = p;
-    while (q > from && IsWhite(text[q - 1])) --q;
-    return startsUnit(q);
-  };
   UnitStartBefore before;
-  before.separator = startsUnit(at);
-  if (at > from && IsWhite(text[at - 1])) before.white = afterWhite(at);
-  if (at > from && IsHeaderButQuery(text[at - 1])) {
-    std::size_t h = at;
-    while (h > from && IsHeaderButQuery(text[h - 1])) --h;
-    before.header = afterWhite(h);
-  }
+  before.separator = at == from || text[at - 1] == ';' || text[at - 1] == '\n';
+  if (at > from && IsWhite(text[at - 1])) before.white = FollowsUnitStart(text, from, at);
+  if (at > from && IsHeaderButQuery(text[at - 1]))
+    before.header = FollowsUnitStart(text, from, HeaderRunStart(text, from, at));
   return before;
 }
 
 // Whether the "?" at `at` begins a query, read back byte by byte: its header bytes (no "?" among
 // them), then white space, then a separator or `from`.
 inline bool BeginsQuery(std::string_view text, std::size_t from, std::size_t at) noexcept {
-  std::size_t header = at;
-  while (header > from && IsHeaderButQuery(text[header - 1])) --header;
+  const std::size_t header = HeaderRunStart(text, from, at);
   if (header > from && text[header - 1] == '?') return false;  // not the header's first "?"
-  std::size_t lead = header;
-  while (lead > from && IsWhite(text[lead - 1])) --lead;
-  return lead == from || text[lead - 1] == ';' || text[lead - 1] == '\n';
+  return FollowsUnitStart(text, from, header);
 }
 
 // Where "?" lie this close together (kDenseCount within kDenseSpan bytes: random bytes, one "?"
@@ -361,6 +362,11 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t StarQueriesA
 
 #endif
 
+// Whether the "?" at `q`, with a "*" four bytes before, ends "*IDN?" in any case.
+inline bool EndsIdentity(const char* q) noexcept {
+  return (q[-3] | 0x20) == 'i' && (q[-2] | 0x20) == 'd' && (q[-1] | 0x20) == 'n';
+}
+
 // Counts, from `at` on in steps of 64 bytes while 64 remain, the "?" that end "*IDN?" in any case,
 // until the count passes `most`; `at` is left where the steps ended. At least 4 bytes lie before
 // `at`.
@@ -368,8 +374,7 @@ __attribute__((target("avx2"), always_inline)) inline std::uint64_t StarQueriesA
   std::size_t count = 0;                                                                                \
   for (; at + 64 <= text.size() && count <= most; at += 64) {                                           \
     for (std::uint64_t mask = starQueries(text.data() + at); mask != 0; mask &= mask - 1) {             \
-      const char* q = text.data() + at + static_cast<std::size_t>(__builtin_ctzll(mask));               \
-      count += (q[-3] | 0x20) == 'i' && (q[-2] | 0x20) == 'd' && (q[-1] | 0x20) == 'n' ? 1 : 0;         \
+      count += EndsIdentity(text.data() + at + static_cast<std::size_t>(__builtin_ctzll(mask))) ? 1 : 0; \
     }                                                                                                   \
   }                                                                                                     \
   return count;
@@ -401,8 +406,7 @@ inline std::size_t CountIdentityEnds(std::string_view text, std::size_t most) no
 #endif
   }
   for (; at < text.size() && count <= most; ++at) {
-    if (text[at] != '?' || text[at - 4] != '*') continue;
-    count += (text[at - 3] | 0x20) == 'i' && (text[at - 2] | 0x20) == 'd' && (text[at - 1] | 0x20) == 'n' ? 1 : 0;
+    if (text[at] == '?' && text[at - 4] == '*') count += EndsIdentity(text.data() + at) ? 1 : 0;
   }
   return count;
 }

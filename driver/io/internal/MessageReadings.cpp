@@ -570,8 +570,7 @@ class Reader {
     std::size_t askedSince = unitsFrom;  // after the last identity query of the split reading's message
     ByteClasses::ForEachQueryStart(text, unitsFrom, unitsEnd, [&](std::size_t pos) {
       if (result.over) return;
-      std::size_t header = pos;
-      while (header > unitsFrom && ByteClasses::IsHeaderButQuery(text[header - 1])) --header;
+      const std::size_t header = ByteClasses::HeaderRunStart(text, unitsFrom, pos);
       if (s.unowed > 0 && newlineIn(owedSince, header)) EndSplitMessage();
       s.headerKept = static_cast<std::uint8_t>(std::min(MessageReadings::kHeaderKept, pos + 1 - header));
       std::copy_n(text.data() + header, s.headerKept, s.header);

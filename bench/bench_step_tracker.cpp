@@ -10,7 +10,11 @@
 //      bytes, still open when the write ends, whose data is block headers;
 //   5: a block of float32 sine samples (bench/SineSamples.h: one byte in 12 a "?"), then a query;
 //   6: the same block with every data byte a "?";
-//   7: a block of text, words with a ";" after every eighth and a newline after every 64th.
+//   7: a block of text, words with a ";" after every eighth and a newline after every 64th;
+//   8: a block of a setup script (bench/SetupScript.h: commands and queries, a query every 22
+//      bytes);
+//   9: a block of random bytes as in 2, with a "?" after every 32 to 64 of them: "?" close enough
+//      together that the look classifies the bytes rather than finding each "?".
 // TrackerOwedBy reads the write as the session does (after it has gone out, or before when it
 // may pass the room); TrackerMayPassRoom is the look that decides which, before every write.
 // "time_per_MB" is the time per 2^20 bytes written. MachineLookReference is memchr over a write
@@ -29,6 +33,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
+#include "bench/SetupScript.h"
 #include "bench/SineSamples.h"
 #include "driver/io/internal/StepTracker.h"
 
@@ -54,6 +59,15 @@ std::string Text(std::size_t size, bool lines) {
   return text;
 }
 
+// Random bytes ("?", ";" and newlines among them), with `queries` a "?" after every 32 to 64.
+std::string RandomBytes(std::size_t size, bool queries) {
+  std::mt19937_64 random(7);
+  std::string data(size, '\0');
+  for (char& c : data) c = static_cast<char>(random());
+  for (std::size_t at = 32 + random() % 33; queries && at < size; at += 32 + random() % 33) data[at] = '?';
+  return data;
+}
+
 std::string ArbBlockThenQuery(const std::string& data) {
   const std::string length = std::to_string(data.size());
   return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?\n";
@@ -63,12 +77,7 @@ std::string Write(std::int64_t shape, std::size_t size) {
   switch (shape) {
     case 0: return Values(size) + ";*OPC?\n";
     case 1: return Values(size) + "\n";
-    case 2: {
-      std::mt19937_64 random(7);
-      std::string data(size, '\0');
-      for (char& c : data) c = static_cast<char>(random());
-      return ArbBlockThenQuery(data);
-    }
+    case 2: return ArbBlockThenQuery(RandomBytes(size, false));
     case 3: return "DISP:TEXT '" + Text(size, false) + "';*IDN?\n";
     case 4: {
       std::string message = "DATA #9100000000;";
@@ -77,7 +86,9 @@ std::string Write(std::int64_t shape, std::size_t size) {
     }
     case 5: return ArbBlockThenQuery(Morvane::Bench::BigEndianSine<std::string>(size));
     case 6: return ArbBlockThenQuery(std::string(size, '?'));
-    default: return ArbBlockThenQuery(Text(size, true));
+    case 7: return ArbBlockThenQuery(Text(size, true));
+    case 8: return ArbBlockThenQuery(Morvane::Bench::SetupScript(size));
+    default: return ArbBlockThenQuery(RandomBytes(size, true));
   }
 }
 
@@ -125,7 +136,7 @@ std::vector<std::int64_t> WriteSizes() {
 
 void Shapes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"shape", "size"})
-      ->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), WriteSizes()})
+      ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), WriteSizes()})
       ->Unit(benchmark::kMicrosecond);
 }
 

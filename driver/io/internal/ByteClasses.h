@@ -3,8 +3,9 @@
 // The bytes of program messages by class, 64 at a time, as bit masks (bit i: the byte at i):
 // separators (";" and the newline), white space (every byte up to 0x20 but the newline), header
 // bytes other than "?" (letters, digits, "_", ":", "*"), and "?". Runs of classes are followed
-// across masks by carried additions, so that a scan over megabytes of data (a waveform's) costs
-// the same whatever its bytes, "?" on every byte or on none.
+// across masks by carried additions, so that the scan itself over megabytes of data (a waveform's)
+// costs the same whatever its bytes, "?" on every byte or on none. What its callers do with each
+// query it finds comes on top (see ForEachQueryStart).
 
 #include <algorithm>
 #include <cstddef>
@@ -272,8 +273,12 @@ constexpr std::size_t kSegment = 4096;
 // from it. Each stretch of the text is looked at the cheaper way for what it holds: where "?"
 // are few (random bytes hold one in 256) each is found and read back, where they are many (a
 // float32 waveform holds one in 12, text may hold one in every few) the bytes are classified,
-// so that any data costs about the same. Either way every byte before a "?" is read back at most
-// once, so the look is linear in the text's size.
+// so that finding them costs about the same for any data. Either way every byte before a "?" is
+// read back at most once, so the look is linear in the text's size. What `found` does with each
+// query comes on top: its unit's header is read back and counted, some 30 to 40 ns a query, so
+// data dense in queries costs more per byte than other data (a setup script sent as block data,
+// a query every 22 bytes: five to seven times random bytes, seven to ten times a waveform's
+// samples; bench_step_tracker measures every kind).
 template <class Found>
 void ForEachQueryStart(std::string_view text, std::size_t from, std::size_t to, Found&& found) {
   std::size_t at = from;

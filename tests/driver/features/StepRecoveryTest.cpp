@@ -750,6 +750,75 @@ TEST(ClearIORecoveryTest, IdentityQueriesNeverAnsweredStopNoSession) {
   FakeVisa::Reset();
 }
 
+// The same identity query never answered, after a write that leaves some reading inside a block
+// the instrument is not in with 4 KB or more of it still to come, and sixteen queries answered in
+// step, which widen the shapes that query's answer may take past every marker kind. Each marker
+// then lands in that block's data for those readings and is owed every shape, so no search
+// settles what is owed, and the session would answer again by itself only once the markers had
+// brought the block's rest under 4 KB. Every later call fails with the time-out, none returns
+// another query's answer, and ClearIO once the instrument is idle brings the session back.
+TEST(ClearIORecoveryTest, NeverAnsweredInsideALongOpenBlockWaitsForClearIO) {
+  constexpr int kGetters = 16;
+  constexpr int kLaterCalls = 8;
+  const std::string frequency = Outcome([] { return kFrequency; });
+  const std::string filler(8192, 'x');
+  const std::string unreadBlock = ";X #6100000";
+  // Strict, knowing the macro's definition too: "FOO" is skipped to the newline, the block's
+  // header in it read as text, and the macro's definition is taken whole, so the identity query
+  // in its string is never answered.
+  const auto strictWithMacros = [] {
+    Morvane::Test::ReaderOptions options = StrictReading();
+    options.knows = [knows = options.knows](std::string_view header) { return header == "MACRO:DEF" || knows(header); };
+    return Morvane::Test::ReadingPrograms(std::move(options), Form::kJoined, ProgramUnitAnswer);
+  };
+  struct Trigger {
+    const char* name;
+    std::string write;
+    std::function<ScriptedInstrument::StreamReader()> instrument;
+  };
+  const Trigger triggers[] = {
+      {"a block in a string, the newline in it read as data", "DISP:TEXT 'Line 1\nOrder #512345'",
+       [] { return LenientInstrument(Form::kJoined); }},
+      {"a block in a unit the instrument rejects and skips", "FOO #6100000" + filler, strictWithMacros},
+      {"a block in a block's data, the block read whole",
+       "DATA #48192" + unreadBlock + filler.substr(unreadBlock.size()),
+       [] { return LenientInstrument(Form::kJoined); }},
+  };
+  for (const Trigger& trigger : triggers) {
+    SCOPED_TRACE(trigger.name);
+    FakeVisa::Reset();
+    ScriptedInstrument instrument(trigger.instrument());
+    Orvix driver(instrument.SocketResource(), true, false, "");
+    const auto output = (*driver.OutputChannels())[0]->Output();
+    const auto getFrequency = [&](std::chrono::milliseconds timeout) {
+      driver.System()->SetIOTimeout(timeout);
+      return Outcome([&] { return output->GetFrequency(); });
+    };
+    driver.System()->WriteString(trigger.write);
+    for (int i = 0; i < kGetters; ++i) EXPECT_EQ(getFrequency(kGenerous), frequency) << "getter " << i;
+    driver.System()->WriteString("MACRO:DEF 'm','*CLS;*IDN?'");
+    int n = 1;
+    EXPECT_EQ(Ask(driver, n, 300, kShort), kTimeoutText);
+    std::string outcome;
+    for (int call = 0; call < kLaterCalls; ++call) {
+      if (call % 2 == 0) {
+        outcome = Ask(driver, ++n, 0, kShort);
+        EXPECT_TRUE(OwnOrTimeout(outcome, std::to_string(n))) << "query " << n;
+      } else {
+        outcome = getFrequency(kShort);
+        EXPECT_TRUE(OwnOrTimeout(outcome, frequency)) << "frequency, call " << call;
+      }
+    }
+    EXPECT_EQ(outcome, kTimeoutText) << "answered again by itself: ClearIO has nothing to bring back";
+    instrument.WaitUntilIdle();
+    driver.System()->ClearIO();
+    ++n;
+    EXPECT_EQ(Shown(Ask(driver, n, 0, kGenerous)), std::to_string(n)) << "the first query after ClearIO";
+    EXPECT_EQ(getFrequency(kGenerous), frequency);
+  }
+  FakeVisa::Reset();
+}
+
 // One write of 70,000 identity queries would take those unread past the bound: it is refused, and
 // the instrument receives nothing of it. The session answers on.
 TEST(ProgramReadingTest, TooManyIdentityQueriesRefusedUnsent) {

@@ -11,7 +11,7 @@
 //   5: a block of float32 sine samples (bench/SineSamples.h: one byte in 12 a "?"), then a query;
 //   6: the same block with every data byte a "?";
 //   7: a block of text, words with a ";" after every eighth and a newline after every 64th;
-//   8: a block of a setup script (bench/SetupScript.h: commands and queries, a query every 22
+//   8: a block of a setup script (bench/BlockWrites.h: commands and queries, a query every 22
 //      bytes);
 //   9: a block of random bytes as in 2, with a "?" after every 32 to 64 of them: "?" close enough
 //      together that the look classifies the bytes rather than finding each "?".
@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "bench/BenchSize.h"
-#include "bench/SetupScript.h"
+#include "bench/BlockWrites.h"
 #include "bench/SineSamples.h"
 #include "driver/io/internal/StepTracker.h"
 
@@ -68,27 +68,25 @@ std::string RandomBytes(std::size_t size, bool queries) {
   return data;
 }
 
-std::string ArbBlockThenQuery(const std::string& data) {
-  const std::string length = std::to_string(data.size());
-  return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?\n";
-}
+// The block's message as written, its newline included.
+std::string BlockWrite(const std::string& data) { return Morvane::Bench::ArbBlockThenQuery(data) + '\n'; }
 
 std::string Write(std::int64_t shape, std::size_t size) {
   switch (shape) {
     case 0: return Values(size) + ";*OPC?\n";
     case 1: return Values(size) + "\n";
-    case 2: return ArbBlockThenQuery(RandomBytes(size, false));
+    case 2: return BlockWrite(RandomBytes(size, false));
     case 3: return "DISP:TEXT '" + Text(size, false) + "';*IDN?\n";
     case 4: {
       std::string message = "DATA #9100000000;";
       while (message.size() < size) message += "#9100000000";
       return message;
     }
-    case 5: return ArbBlockThenQuery(Morvane::Bench::BigEndianSine<std::string>(size));
-    case 6: return ArbBlockThenQuery(std::string(size, '?'));
-    case 7: return ArbBlockThenQuery(Text(size, true));
-    case 8: return ArbBlockThenQuery(Morvane::Bench::SetupScript(size));
-    default: return ArbBlockThenQuery(RandomBytes(size, true));
+    case 5: return BlockWrite(Morvane::Bench::BigEndianSine<std::string>(size));
+    case 6: return BlockWrite(std::string(size, '?'));
+    case 7: return BlockWrite(Text(size, true));
+    case 8: return BlockWrite(Morvane::Bench::SetupScript(size));
+    default: return BlockWrite(RandomBytes(size, true));
   }
 }
 

@@ -2,7 +2,7 @@
 // reading a 64 MB definite-length block whose data holds newline bytes, a short query round trip,
 // a 1 MB message of values that ends in a query, and a 1 MB block of float32 sine samples (one
 // byte in 12 a "?", bench/SineSamples.h) or of a setup script (a query every 22 bytes,
-// bench/SetupScript.h) that ends in a query. The VISA path runs over the test VISA library's
+// bench/BlockWrites.h) that ends in a query. The VISA path runs over the test VISA library's
 // SOCKET resources (real TCP). Both clients read into fresh memory, as any caller does (no
 // allocator settings). The look at what the caller writes is measured on its own in
 // bench_step_tracker.
@@ -22,7 +22,7 @@
 #include <string>
 
 #include "bench/BenchSize.h"
-#include "bench/SetupScript.h"
+#include "bench/BlockWrites.h"
 #include "bench/SineSamples.h"
 #include "driver/io/VisaInstrumentIo.h"
 #include "tests/support/emulator/ScpiEmulator.h"
@@ -45,17 +45,11 @@ std::string ValuesThenQuery() {
   return message + "*OPC?";
 }
 
-// A block download as a caller writes one: `data` in a block, then a query.
-std::string BlockThenQuery(const std::string& data) {
-  const std::string length = std::to_string(data.size());
-  return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?";
-}
-
 // A waveform: kMessageBytes of float32 sine samples.
-std::string SineBlockThenQuery() { return BlockThenQuery(Morvane::Bench::BigEndianSine<std::string>(kMessageBytes)); }
+std::string SineBlockThenQuery() { return Morvane::Bench::ArbBlockThenQuery(Morvane::Bench::BigEndianSine<std::string>(kMessageBytes)); }
 
 // A setup script of kMessageBytes kept in the instrument (a macro, a stored program).
-std::string ScriptBlockThenQuery() { return BlockThenQuery(Morvane::Bench::SetupScript(kMessageBytes)); }
+std::string ScriptBlockThenQuery() { return Morvane::Bench::ArbBlockThenQuery(Morvane::Bench::SetupScript(kMessageBytes)); }
 
 // One emulator for the whole run, holding a block of random bytes (newlines included), 64 MB
 // when measuring.

@@ -1,8 +1,7 @@
 #pragma once
 
-// A setup script as a caller sends one in a block (a macro, a stored program): lines of commands
-// and queries with varied numbers, separated by ";" and newlines, a query every 22 bytes. Read as
-// program messages (by an instrument that rejects the block's unit) nearly every "?" begins one.
+// Block downloads as a caller writes them, for the benchmarks of what the session makes of a write:
+// the message that carries a block, and a setup script to send in one.
 
 #include <cstddef>
 #include <random>
@@ -10,7 +9,16 @@
 
 namespace Morvane::Bench {
 
-// `bytes` of the script, cut wherever that falls.
+// `data` in a definite-length block of an arbitrary-waveform download, then a query (no newline).
+inline std::string ArbBlockThenQuery(const std::string& data) {
+  const std::string length = std::to_string(data.size());
+  return "DATA:ARB w,#" + std::to_string(length.size()) + length + data + ";*OPC?";
+}
+
+// A setup script as a caller sends one in a block (a macro, a stored program): lines of commands
+// and queries with varied numbers, separated by ";" and newlines, a query every 22 bytes. Read as
+// program messages (by an instrument that rejects the block's unit) nearly every "?" begins one.
+// `bytes` of it, cut wherever that falls.
 inline std::string SetupScript(std::size_t bytes) {
   std::mt19937_64 random(11);
   std::string script;
